@@ -1,0 +1,5 @@
+#include "Cli.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) { return ondrix::cli::Run(argc, argv, std::cout, std::cerr); }

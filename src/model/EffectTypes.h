@@ -1,0 +1,59 @@
+#pragma once
+// The effect blocks, their type lists with XG type numbers, the parameter
+// descriptor sets and the default parameters of every type.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace ondrix {
+
+inline constexpr int kEffectParams = 16;
+inline constexpr int kParamSets = 27;
+
+// Availability bits of a type entry.
+inline constexpr uint8_t AVAIL_FAMILY0 = 0x01;
+inline constexpr uint8_t AVAIL_FAMILY1 = 0x02;
+inline constexpr uint8_t AVAIL_BASIC = 11; // the basic set, offered by XG Level 1 too
+
+struct EffectParamInfo {
+    std::string_view label; // at most 6 characters, empty when unused
+    int16_t minValue;
+    int16_t maxValue;
+    uint8_t kind;           // value-display rule 0..26
+    uint8_t availability;   // bit 0 MU80 family, bit 1 other models, 7 dry/wet
+};
+
+using EffectParamSet = std::array<EffectParamInfo, kEffectParams>;
+
+// Default parameters of a type: 16 for family 0, then 16 for family 1.
+using EffectDefaults = std::array<std::array<int16_t, kEffectParams>, 2>;
+
+struct EffectTypeEntry {
+    std::string_view name;
+    uint8_t msb;
+    uint8_t lsb;
+    uint8_t paramSet;        // 0..26
+    uint8_t availability;
+    const EffectDefaults* defaults; // shared by every entry of the same type number
+};
+
+struct EffectBlockRow {
+    std::string_view name; // "REVERB", "CHORUS", "VARIATION", "DISTORTION"
+    std::span<const EffectTypeEntry> types;
+};
+
+const EffectBlockRow& EffectBlock(int block); // 0..3
+const EffectParamSet& ParamSet(int set);      // 0..26
+
+// Whether a type entry is offered for a model.
+bool TypeOffered(int block, int entry, int synthFamily, int synthModel);
+
+// Default parameter p (0..15) of an entry for a family.
+int16_t TypeDefault(const EffectTypeEntry& entry, int synthFamily, int p);
+
+// Index of the entry of `block` with this type number, or -1.
+int FindTypeEntry(int block, uint8_t msb, uint8_t lsb);
+
+} // namespace ondrix

@@ -1,0 +1,35 @@
+#pragma once
+// The XG normal voice banks and their voice lists.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace ondrix {
+
+inline constexpr int kBanks = 45;
+inline constexpr int kSfxBank = 44; // the only bank with MSB 64
+
+struct VoiceEntry {
+    uint8_t program;        // 0..127, as sent
+    std::string_view name;  // byte-exact: double ampersands and trailing blanks kept
+};
+
+struct BankRow {
+    std::string_view name;
+    uint8_t msb;
+    uint8_t lsb;
+    std::span<const VoiceEntry> voices; // rising program number
+};
+
+std::span<const BankRow> BankTable();
+const BankRow& Bank(int index); // 0..44
+
+// A name beginning with an asterisk exists only on the MU80 (family 0).
+bool VoiceOffered(std::string_view name, int synthFamily);
+
+// The voice of a bank at a program, if the bank has one.
+std::optional<VoiceEntry> FindVoice(int bank, int program);
+
+} // namespace ondrix
