@@ -1,0 +1,36 @@
+// ondrix-cli new: the working image as the editor initialises it.
+
+#include "Cli.h"
+#include "Commands.h"
+#include "files/FileIo.h"
+#include "model/ParamImage.h"
+#include "model/SynthModels.h"
+
+#include <ostream>
+
+namespace ondrix::cli {
+
+void AddNewCommand(CLI::App& app, Action& action) {
+    struct Options {
+        std::string out;
+        std::string synth = "MU80";
+    };
+    auto opts = std::make_shared<Options>();
+    CLI::App* cmd = app.add_subcommand("new", "Write the initial setup of a tone generator (.XGS)");
+    cmd->add_option("OUT", opts->out, "Setup file to write")->required();
+    AddSynthOption(*cmd, opts->synth);
+    cmd->callback([&action, opts] {
+        action = [opts](Streams s) {
+            const SynthModelInfo synth = *FindSynthByConfig(opts->synth);
+            ParamImage image{};
+            InitWorkImage(image, synth.family);
+            if (!WriteFileAtomic(opts->out, image)) {
+                s.err << "Unable to open file for saving: " << opts->out << "\n";
+                return kExitFailure;
+            }
+            return kExitOk;
+        };
+    });
+}
+
+} // namespace ondrix::cli
