@@ -12,8 +12,8 @@ inline constexpr int kBanks = 45;
 inline constexpr int kSfxBank = 44; // the only bank with MSB 64
 
 struct VoiceEntry {
-    uint8_t program;        // 0..127, as sent
-    std::string_view name;  // byte-exact: double ampersands and trailing blanks kept
+    uint8_t program;       // 0..127, as sent
+    std::string_view name; // byte-exact: double ampersands and trailing blanks kept
 };
 
 struct BankRow {
@@ -24,12 +24,15 @@ struct BankRow {
 };
 
 std::span<const BankRow> BankTable();
-const BankRow& Bank(int index); // 0..44
+const BankRow& Bank(int index); // 0..44; throws std::out_of_range otherwise
 
 // A name beginning with an asterisk exists only on the MU80 (family 0).
 bool VoiceOffered(std::string_view name, int synthFamily);
 
-// The voice of a bank at a program, if the bank has one.
+// The voice of a bank at a program, if the bank has one (none for a bank outside 0..44).
 std::optional<VoiceEntry> FindVoice(int bank, int program);
+
+// The position of that voice in the bank's voice list, or -1.
+int FindVoiceIndex(int bank, int program);
 
 } // namespace ondrix
