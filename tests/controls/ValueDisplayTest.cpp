@@ -83,19 +83,20 @@ TEST(ValueDisplay, EffectKinds) {
 }
 
 TEST(ValueDisplay, TablesHaveTheirSizesAndNeverReadPastTheEnd) {
-    const struct { ValueTable table; int size; } sizes[] = {
-        {ValueTable::NoteName, 12},       {ValueTable::EqFrequency, 61},
-        {ValueTable::ReverbTime, 70},     {ValueTable::DelayTime200, 128},
-        {ValueTable::DelayTime400, 128},  {ValueTable::RoomSize, 45},
-        {ValueTable::ModDelayOffset, 128}, {ValueTable::LfoFrequency, 128},
-        {ValueTable::Dimension, 105},     {ValueTable::ReflectionType, 6},
-        {ValueTable::PhaseMode, 6},       {ValueTable::AmpType, 4},
-        {ValueTable::Attack, 20},         {ValueTable::Release, 16},
-        {ValueTable::Ratio, 8}};
-    for (const auto& s : sizes) {
-        EXPECT_EQ(TableSize(s.table), s.size);
-        EXPECT_EQ(TableText(s.table, s.size), std::to_string(s.size).insert(0, s.size < 100 ? " " : ""));
-        EXPECT_EQ(TableText(s.table, -1), " -1");
+    // One past the end shows the plain number, as "%3d" does.
+    const struct { ValueTable table; int size; const char* past; } cases[] = {
+        {ValueTable::NoteName, 12, " 12"},       {ValueTable::EqFrequency, 61, " 61"},
+        {ValueTable::ReverbTime, 70, " 70"},     {ValueTable::DelayTime200, 128, "128"},
+        {ValueTable::DelayTime400, 128, "128"},  {ValueTable::RoomSize, 45, " 45"},
+        {ValueTable::ModDelayOffset, 128, "128"}, {ValueTable::LfoFrequency, 128, "128"},
+        {ValueTable::Dimension, 105, "105"},     {ValueTable::ReflectionType, 6, "  6"},
+        {ValueTable::PhaseMode, 6, "  6"},       {ValueTable::AmpType, 4, "  4"},
+        {ValueTable::Attack, 20, " 20"},         {ValueTable::Release, 16, " 16"},
+        {ValueTable::Ratio, 8, "  8"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(TableSize(c.table), c.size);
+        EXPECT_EQ(TableText(c.table, c.size), c.past);
+        EXPECT_EQ(TableText(c.table, -1), " -1");
     }
 }
 
