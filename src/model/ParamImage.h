@@ -87,10 +87,12 @@ std::span<const uint8_t, kDrumDefaultsSize> DrumDefaults();
 std::span<const uint8_t, 16> DrumDefaultsKey(int family, int kit, int key);
 // The 1264 bytes of one kit for a family, laid out as a drum setup.
 std::span<const uint8_t, 1264> DrumDefaultsKit(int family, int kit);
+// Both read family 0 for any family but 1, kit 0 for a kit outside 0..10 (a
+// setup with no kit recorded) and the nearest key for a key outside 13..91.
 
 // EQ presets: per EQ type 0..4, gain, frequency, Q, shape of bands 1..5.
 inline constexpr int kEqTypes = 5;
-std::span<const uint8_t, 20> EqPreset(int eqType);
+std::span<const uint8_t, 20> EqPreset(int eqType); // FLAT outside 0..4
 
 // Initialising the working image when the editor is set up.
 void InitWorkImage(ParamImage& work, int synthFamily);
