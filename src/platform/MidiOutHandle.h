@@ -1,0 +1,69 @@
+/*
+ * The output port handle the playback library plays on: a small C record of
+ * a context pointer and two send functions, which the platform layer fills
+ * for output port A. The editor keeps one handle variable per port; it points
+ * at the port's record while the port is open and is null while it is closed.
+ * The variable is atomic because the playback callback reads it on the timer
+ * thread.
+ *
+ * Plain C, so that the playback library can include it without anything of
+ * the editor.
+ */
+#ifndef ONDRIX_PLATFORM_MIDI_OUT_HANDLE_H
+#define ONDRIX_PLATFORM_MIDI_OUT_HANDLE_H
+
+#include <stdint.h>
+
+/* An atomic object that C and C++ code share: both forms have the same size,
+ * alignment and representation with GCC and Clang. */
+#ifdef __cplusplus
+#include <atomic>
+#define ONDRIX_ATOMIC(T) std::atomic<T>
+#else
+#include <stdatomic.h>
+#define ONDRIX_ATOMIC(T) _Atomic(T)
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Result codes of the send functions: those of the multimedia MIDI calls. */
+enum {
+    MIDI_RESULT_OK = 0,
+    MIDI_RESULT_INVALID_HANDLE = 5,
+    MIDI_RESULT_NO_MEMORY = 7,
+    MIDI_RESULT_NOT_READY = 67 /* busy: the same message may be tried again later */
+};
+
+/* MidiLongMessage.flags */
+enum {
+    MIDI_LONG_DONE = 0x01 /* the message has gone out; set by the port */
+};
+
+/* One complete message of any length (System Exclusive, 0xF0 ... 0xF7). */
+typedef struct MidiLongMessage {
+    const uint8_t* data;
+    uint32_t length;
+    ONDRIX_ATOMIC(uint32_t) flags; /* MIDI_LONG_*; the sender clears it before sending */
+} MidiLongMessage;
+
+typedef struct MidiOutPort {
+    void* context; /* handed back to both functions */
+    /* status | data1 << 8 | data2 << 16; as many bytes as the status implies. */
+    int (*sendShort)(void* context, uint32_t message);
+    /* The port is finished with message->data when it returns (it copies or
+     * sends the bytes); it sets MIDI_LONG_DONE once the message has gone out,
+     * before returning or later from any thread. A non-zero result means the
+     * message was not taken and MIDI_LONG_DONE is not set. */
+    int (*sendLong)(void* context, MidiLongMessage* message);
+} MidiOutPort;
+
+/* The handle variable: the open port, or null while the port is closed. */
+typedef ONDRIX_ATOMIC(const MidiOutPort*) MidiOutHandle;
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ONDRIX_PLATFORM_MIDI_OUT_HANDLE_H */

@@ -1,0 +1,19 @@
+/* Compiled as C only, never linked: the interface headers of the playback
+ * library, the port handle and the timer must stay plain C. */
+#include "platform/MidiOutHandle.h"
+#include "platform/timer/MmTimer.h"
+#include "seqplay/SeqPlay.h"
+
+#include <stddef.h>
+
+int SeqPlayCInterfaceCheck(MidiOutHandle* port, SeqTickLength* tickLength, const uint32_t* division,
+                           const SongEvent* song);
+
+int SeqPlayCInterfaceCheck(MidiOutHandle* port, SeqTickLength* tickLength, const uint32_t* division,
+                           const SongEvent* song) {
+    MmTimerCallback callback = PLAYEVENT;
+    const MidiOutPort* open = atomic_load(port);
+    if (open == NULL || open->sendShort == NULL) return -1;
+    if (_InitSeqPlay(port, tickLength, division, song) != SEQPLAY_OK) return -1;
+    return (int)timeSetEvent(5, 1, callback, 0, TIME_PERIODIC);
+}
