@@ -1,6 +1,6 @@
 #pragma once
-// Whole-file text reads and all-or-nothing text writes for small files such
-// as the configuration.
+// Small text files such as the configuration: reads that tell a missing file
+// from an unreadable one, and all-or-nothing writes that say why they failed.
 
 #include <cstdint>
 #include <filesystem>
@@ -33,10 +33,9 @@ inline constexpr std::uintmax_t kMaxTextFileBytes = 1 << 20;
 TextReadResult ReadTextFile(const std::filesystem::path& path,
                             std::uintmax_t maxBytes = kMaxTextFileBytes);
 
-// Writes a temporary file beside the target and renames it over the target,
-// so that a failure at any point leaves the old file as it was. Missing
-// parent folders are created. A symbolic link is followed and its target
-// replaced, so the link stays. An existing file's permissions are kept.
+// Replaces the file in one step (WriteFileAtomic), so a failure leaves the
+// old file as it was. Missing parent folders are created. A symbolic link is
+// followed and its target replaced, so the link stays.
 WriteResult WriteTextFileAtomically(const std::filesystem::path& path, const std::string& text);
 
 } // namespace ondrix
