@@ -1,5 +1,7 @@
 #include "app/ConfigFile.h"
 
+#include "model/NameLists.h"
+
 #include <cstdio>
 #include <span>
 
@@ -142,6 +144,28 @@ void WriteConfig(ProfileDocument& doc, const ConfigValues& v, const DeviceLists&
     doc.SetString(kOptions, "TimeBase", Decimal(v.timeBase));
     doc.SetString(kOptions, "Format", Decimal(v.format));
     doc.SetString(kOptions, "Tempo", SixDecimals(v.tempo));
+}
+
+MidiFileSettings MidiSettingsFromConfig(const ConfigValues& v) {
+    MidiFileSettings s;
+    s.format = v.format;
+    s.storedFormat = v.format;
+    s.content = v.controller >= CONTENT_EDITS_ONLY && v.controller <= CONTENT_SYSEX
+                    ? v.controller
+                    : CONTENT_EDITS_ONLY;
+    s.parts = v.parts;
+    s.timebaseIndex = v.timeBase;
+    s.division = TimebaseValue(v.timeBase);
+    s.tempo = v.tempo;
+    return s;
+}
+
+void StoreMidiSettings(const MidiFileSettings& s, ConfigValues& v) {
+    v.format = s.storedFormat;
+    v.controller = s.content;
+    v.parts = s.parts;
+    v.timeBase = s.timebaseIndex;
+    v.tempo = s.tempo;
 }
 
 ConfigLoadResult LoadConfigFile(const std::filesystem::path& path) {

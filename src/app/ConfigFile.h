@@ -5,6 +5,7 @@
 
 #include "app/PrivateProfile.h"
 #include "app/TextFile.h"
+#include "files/MidiFileSettings.h"
 #include "model/SynthModels.h"
 
 #include <filesystem>
@@ -66,6 +67,13 @@ ConfigValues ReadConfig(const ProfileDocument& doc, const DeviceLists& devices);
 // Stores every key, changed or not, and the names of the selected devices;
 // leaves all other sections and keys as they are.
 void WriteConfig(ProfileDocument& doc, const ConfigValues& values, const DeviceLists& devices);
+
+// The MIDI file settings as the configuration gives them: the working format
+// and `division` follow the stored Format and TimeBase; a Midi Content
+// outside the three choices reads as Edits Only.
+MidiFileSettings MidiSettingsFromConfig(const ConfigValues& values);
+// Copies the stored MIDI file settings back for writing.
+void StoreMidiSettings(const MidiFileSettings& settings, ConfigValues& values);
 
 struct ConfigLoadResult {
     ProfileDocument document; // empty unless the file was read
