@@ -143,10 +143,6 @@ std::string ProfileDocument::GetString(std::string_view section, std::string_vie
     return std::string(value);
 }
 
-bool ProfileDocument::HasKey(std::string_view section, std::string_view key) const {
-    return Find(section, key).keyFound;
-}
-
 void ProfileDocument::SetString(std::string_view section, std::string_view key,
                                 std::string_view value) {
     const auto loc = Find(section, key);

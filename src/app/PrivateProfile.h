@@ -19,7 +19,6 @@ class ProfileDocument {
     // enclosing quotes removed, or fallback when the section or key is missing.
     std::string GetString(std::string_view section, std::string_view key,
                           std::string_view fallback) const;
-    bool HasKey(std::string_view section, std::string_view key) const;
 
     // Replaces the key's line in place, or adds the key at the end of its
     // section, or adds the section at the end of the document.
