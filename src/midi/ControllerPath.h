@@ -29,9 +29,10 @@ struct ControllerGroup {
     int count = 0;
     bool parameterNumber = false;
 
-    std::span<const ChannelMessage> Messages() const {
+    std::span<const ChannelMessage> Messages() const& {
         return {messages.data(), static_cast<std::size_t>(count)};
     }
+    std::span<const ChannelMessage> Messages() const&& = delete;
 };
 
 // What a group needs besides index and value.

@@ -81,9 +81,11 @@ struct BlockPlan {
     // wait between messages only.
     bool waitAfterEach = false;
 
-    std::span<const BlockItem> Items() const {
+    std::span<const BlockItem> Items() const& {
         return {items.data(), static_cast<std::size_t>(count)};
     }
+    // A view into a temporary plan would dangle.
+    std::span<const BlockItem> Items() const&& = delete;
 };
 
 // The messages of one block, in sending order. An unknown kind, or a part or

@@ -12,8 +12,7 @@ using test::Bytes;
 
 std::vector<ChannelMessage> M(std::initializer_list<std::array<int, 3>> list) {
     std::vector<ChannelMessage> out;
-    for (const auto& m : list)
-        out.push_back({uint8_t(m[0]), uint8_t(m[1]), uint8_t(m[2])});
+    for (const auto& m : list) out.push_back({uint8_t(m[0]), uint8_t(m[1]), uint8_t(m[2])});
     return out;
 }
 
@@ -80,8 +79,8 @@ TEST(ControllerMessages, FormsByIndex) {
 }
 
 TEST(ControllerMessages, RowsWithoutAChannelFormGiveNothing) {
-    for (int index : {0, 1, 30, 31, 33, 34, 43, 45, 46, 50, 51, 52, 53, 54, 55, 59, 60, 78, 79, 111,
-                      149, 150, 156, 172, 173, 185, 186, 190, 221, 260})
+    for (int index : {0,  1,  30, 31, 33,  34,  43,  45,  46,  50,  51,  52,  53,  54,  55,
+                      59, 60, 78, 79, 111, 149, 150, 156, 172, 173, 185, 186, 190, 221, 260})
         EXPECT_EQ(ControllerMessagesFor(index, 64, {}).count, 0) << index;
 }
 
@@ -118,7 +117,7 @@ TEST(ControllerMessages, RoutingByReceiveChannel) {
 // ---- Through the editor core -----------------------------------------------
 
 class ControllerPathTest : public test::CoreFixture {
-protected:
+  protected:
     void SetUp() override {
         core.State().ctrlMessages = 1;
         for (int p = 0; p < 32; ++p) SetReceiveChannel(p, p);
@@ -162,8 +161,8 @@ TEST_F(ControllerPathTest, ClosedPortSendsNothing) {
 }
 
 TEST_F(ControllerPathTest, BankSelectReadsTheStoredBank) {
-    core.SetParam(44, 147, 6); // SFX
-    core.SetParam(16, 147, 7); // DETUNE1, LSB 32
+    core.SetParam(44, 147, 6);        // SFX
+    core.SetParam(16, 147, 7);        // DETUNE1, LSB 32
     core.SetParam(256 + 127, 147, 9); // a drum part's raw MSB
     core.SetParam(12, 148, 7);
     ASSERT_EQ(Sent().Size(), 7u);
@@ -194,11 +193,11 @@ TEST_F(ControllerPathTest, ExportStampsGroupsAndKeepsPortsQuiet) {
     RecordingSongSink song;
     core.BeginSongExport(song, 24);
     core.SetExportTime(50);
-    core.SetParam(1024, 2, 1);  // RPN: t, t+1, t+2, time ends at t+2
-    core.SetParam(100, 29, 1);  // single: t
-    core.SetParam(16, 147, 1);  // bank: t, t+1, time stays
-    core.SetParam(5, 148, 1);   // program change: t, second data byte 0
-    core.SetParam(70, 49, 1);   // RPN again, and no test controller in an export
+    core.SetParam(1024, 2, 1); // RPN: t, t+1, t+2, time ends at t+2
+    core.SetParam(100, 29, 1); // single: t
+    core.SetParam(16, 147, 1); // bank: t, t+1, time stays
+    core.SetParam(5, 148, 1);  // program change: t, second data byte 0
+    core.SetParam(70, 49, 1);  // RPN again, and no test controller in an export
     core.EndExport();
     EXPECT_EQ(Sent().Size(), 0u);
     const std::vector<test::Bytes> bytes{B({0xB1, 101, 0}), B({0xB1, 100, 1}), B({0xB1, 6, 64}),
@@ -232,7 +231,7 @@ TEST_F(ControllerPathTest, ExportIgnoresClosedPorts) {
 TEST_F(ControllerPathTest, TestControllerSwitchPlaysEachSource) {
     core.State().currentPart = 4;
     core.State().currentChannel = 4;
-    const Bytes expected[] = {B({0xB4, 1, 77}), B({0xE4, 0, 77}), B({0xD4, 77}),
+    const Bytes expected[] = {B({0xB4, 1, 77}),  B({0xE4, 0, 77}),  B({0xD4, 77}),
                               B({0xA4, 64, 77}), B({0xB4, 16, 77}), B({0xB4, 17, 77})};
     for (int src = 0; src < 6; ++src) {
         core.State().ctrlSource = src;

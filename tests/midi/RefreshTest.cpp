@@ -1,15 +1,14 @@
 #include "support/CoreFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 
 namespace ondrix {
 namespace {
 
+using std::chrono::milliseconds;
 using test::B;
 using test::Bytes;
-using std::chrono::milliseconds;
 
 struct Target {
     uint8_t model;
@@ -30,8 +29,13 @@ std::vector<Target> ExpectedRefreshTargets() {
     std::vector<Target> t;
     t.push_back({0x49, false, {0x01, 0x00, 0x00}});
     t.push_back({0x4C, true, {0x00, 0x00, 0x00}});
-    for (auto a : {std::array<uint8_t, 3>{0x02, 0x01, 0x00}, {0x02, 0x01, 0x10}, {0x02, 0x01, 0x20},
-                   {0x02, 0x01, 0x30}, {0x02, 0x01, 0x40}, {0x02, 0x01, 0x70}, {0x03, 0x00, 0x00},
+    for (auto a : {std::array<uint8_t, 3>{0x02, 0x01, 0x00},
+                   {0x02, 0x01, 0x10},
+                   {0x02, 0x01, 0x20},
+                   {0x02, 0x01, 0x30},
+                   {0x02, 0x01, 0x40},
+                   {0x02, 0x01, 0x70},
+                   {0x03, 0x00, 0x00},
                    {0x03, 0x00, 0x20}})
         t.push_back({0x4C, true, a});
     t.push_back({0x4C, true, {0x02, 0x40, 0x00}});
@@ -47,12 +51,13 @@ std::vector<Target> ExpectedRefreshTargets() {
     t.push_back({0x7A, true, {0x00, 0x00, 0x00}});
     t.push_back({0x49, false, {0x01, 0x00, 0x01}});
     for (uint8_t k = 0; k < 4; ++k)
-        for (uint8_t key = 13; key <= 91; ++key) t.push_back({0x4C, true, {uint8_t(0x30 + k), key, 0}});
+        for (uint8_t key = 13; key <= 91; ++key)
+            t.push_back({0x4C, true, {uint8_t(0x30 + k), key, 0}});
     return t;
 }
 
 class Mu50Fixture : public test::CoreFixture {
-protected:
+  protected:
     Mu50Fixture() : CoreFixture(1, MODEL_MU) {}
 };
 
@@ -127,7 +132,7 @@ TEST_F(RefreshTest, SendsTheWorkingImageAsEdited) {
 // ---- Resets ----------------------------------------------------------------
 
 class ResetTest : public test::CoreFixture {
-protected:
+  protected:
     void MakeEdits() {
         core.SetParam(10, 29, 0);
         core.SetParam(5, 79, 0); // current part's channel

@@ -2,17 +2,16 @@
 
 #include "support/CoreFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <numeric>
 
 namespace ondrix {
 namespace {
 
+using std::chrono::milliseconds;
 using test::B;
 using test::Bytes;
-using std::chrono::milliseconds;
 
 Bytes Framed(std::initializer_list<int> staged, bool bulk, uint8_t model, int device) {
     const Bytes s = B(staged);
@@ -28,10 +27,10 @@ TEST(XgFraming, ParameterChangeAndBulkDumpBytes) {
               B({0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x04, 0x64, 0xF7}));
     // The system dump of the factory image (tune 00 04 00 00, volume 127,
     // attenuator 0, transpose 64): checksum 36.
-    EXPECT_EQ(Framed({0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x7F, 0x00, 0x40},
-                     true, kModelXg, 0),
-              B({0xF0, 0x43, 0x00, 0x4C, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00,
-                 0x7F, 0x00, 0x40, 0x36, 0xF7}));
+    EXPECT_EQ(Framed({0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x7F, 0x00, 0x40}, true,
+                     kModelXg, 0),
+              B({0xF0, 0x43, 0x00, 0x4C, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x7F,
+                 0x00, 0x40, 0x36, 0xF7}));
 }
 
 TEST(XgFraming, DeviceNumberUsesItsLowFourBits) {
@@ -50,8 +49,9 @@ TEST(XgFraming, DeviceNumberUsesItsLowFourBits) {
 
 TEST(XgFraming, ChecksumMakesDumpSumAMultipleOf128) {
     // Sums that land on 0, just past a multiple and just before one.
-    for (const Bytes& staged : {B({0x00, 0x01, 0x00, 0x00, 0x00, 0x7F}), B({0x00, 0x01, 0, 0, 0, 0}),
-                                B({0x00, 0x02, 0x08, 0x1F, 0x00, 0x7F, 0x7F})}) {
+    for (const Bytes& staged :
+         {B({0x00, 0x01, 0x00, 0x00, 0x00, 0x7F}), B({0x00, 0x01, 0, 0, 0, 0}),
+          B({0x00, 0x02, 0x08, 0x1F, 0x00, 0x7F, 0x7F})}) {
         XgMessage m;
         ASSERT_TRUE(FrameXgMessage(staged, true, kModelXg, 0, m));
         unsigned sum = 0;
@@ -129,7 +129,8 @@ TEST(XgBlocks, DrumSetupIsOneDumpPerKey) {
     EXPECT_TRUE(plan.waitAfterEach);
     EXPECT_EQ(plan.items[0], Dump(0x32, 13, 0x00, 3600 + 1264 * 2, 16));
     EXPECT_EQ(plan.items[78], Dump(0x32, 91, 0x00, 3600 + 1264 * 2 + 16 * 78, 16));
-    for (int i = 1; i < 79; ++i) EXPECT_EQ(plan.items[i].address[1], plan.items[i - 1].address[1] + 1);
+    for (int i = 1; i < 79; ++i)
+        EXPECT_EQ(plan.items[i].address[1], plan.items[i - 1].address[1] + 1);
 }
 
 TEST(XgBlocks, OutOfRangeGivesNothing) {
@@ -143,7 +144,8 @@ TEST(XgBlocks, StagingCarriesCountAddressAndImageBytes) {
     std::array<uint8_t, kMaxStaging> staging{};
     const BlockPlan part = PlanBlock(BLOCK_PART, 1);
     ASSERT_EQ(StageBlockItem(part.items[1], image, staging), 2u + 3u + 63u);
-    EXPECT_EQ(Bytes(staging.begin(), staging.begin() + 6), B({0x00, 0x3F, 0x08, 0x01, 0x30, 277 % 101}));
+    EXPECT_EQ(Bytes(staging.begin(), staging.begin() + 6),
+              B({0x00, 0x3F, 0x08, 0x01, 0x30, 277 % 101}));
     EXPECT_EQ(staging[2 + 3 + 62], (277 + 62) % 101);
 
     const BlockPlan card = PlanBlock(BLOCK_SOUND_CARD, 0);
@@ -157,7 +159,8 @@ TEST(XgBlocks, WholeSetupDumpSequenceHas394MessagesOf12990Bytes) {
     int messages = 0;
     std::size_t bytes = 0;
     auto add = [&](int kind, int index) {
-        for (const auto& item : PlanBlock(kind, index).Items()) {
+        const BlockPlan plan = PlanBlock(kind, index);
+        for (const auto& item : plan.Items()) {
             std::array<uint8_t, kMaxStaging> staging{};
             XgMessage m;
             ASSERT_TRUE(FrameXgMessage(
@@ -222,14 +225,15 @@ TEST_F(SendBlockTest, SoundCardAndMixerMessages) {
     work[8656] = 0x11;
     work[8657] = 0x22;
     work[8658] = 0x33;
-    for (int i = 0; i < 12; ++i) work[8659 + static_cast<std::size_t>(i)] = static_cast<uint8_t>(i + 1);
+    for (int i = 0; i < 12; ++i)
+        work[8659 + static_cast<std::size_t>(i)] = static_cast<uint8_t>(i + 1);
     core.SendBlock(BLOCK_AD_SOUND, 0);
     core.SendBlock(BLOCK_SOUND_CARD, 0);
     ASSERT_EQ(Sent().Size(), 4u);
     EXPECT_EQ(SentBytes(0), B({0xF0, 0x43, 0x10, 0x4C, 0x11, 0x00, 0x00, 0x33, 0xF7}));
     // Count 12 plus data 1..12 (78) = 90, checksum 128 - 90 = 38.
-    EXPECT_EQ(SentBytes(1), B({0xF0, 0x43, 0x00, 0x7A, 0x00, 0x0C, 0x00, 0x00, 0x00, 1, 2, 3, 4, 5,
-                               6, 7, 8, 9, 10, 11, 12, 38, 0xF7}));
+    EXPECT_EQ(SentBytes(1), B({0xF0, 0x43, 0x00, 0x7A, 0x00, 0x0C, 0x00, 0x00, 0x00, 1,  2,   3,
+                               4,    5,    6,    7,    8,    9,    10,   11,   12,   38, 0xF7}));
     EXPECT_EQ(SentBytes(2), B({0xF0, 0x43, 0x10, 0x49, 0x01, 0x00, 0x01, 0x22, 0xF7}));
     EXPECT_EQ(SentBytes(3), B({0xF0, 0x43, 0x10, 0x49, 0x01, 0x00, 0x00, 0x11, 0xF7}));
 }

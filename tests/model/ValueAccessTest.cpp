@@ -1,7 +1,6 @@
-#include "model/ParamLocation.h"
-
 #include "model/BindingTable.h"
 #include "model/EffectTypes.h"
+#include "model/ParamLocation.h"
 #include "support/CoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -29,17 +28,29 @@ TEST(ParamLocation, OffsetAndAddressByBlockKind) {
         return e;
     };
     const Case cases[] = {
-        {0, 7, s, 4, {0x00, 0x00, 0x04}},                                  // system
-        {29, 5, s, 132 + 520 + 11, {0x08, 0x05, 0x0B}},                    // part
-        {29, 31, s, 132 + 104 * 31 + 11, {0x08, 0x1F, 0x0B}},              // last part
-        {49, 2, with([](EditState& e) { e.ctrlSource = SRC_CAT; }), 132 + 208 + 29 + 41,
+        {0, 7, s, 4, {0x00, 0x00, 0x04}},                     // system
+        {29, 5, s, 132 + 520 + 11, {0x08, 0x05, 0x0B}},       // part
+        {29, 31, s, 132 + 104 * 31 + 11, {0x08, 0x1F, 0x0B}}, // last part
+        {49,
+         2,
+         with([](EditState& e) { e.ctrlSource = SRC_CAT; }),
+         132 + 208 + 29 + 41,
          {0x08, 0x02, 0x1D + 48}},
-        {54, 0, with([](EditState& e) { e.ctrlSource = SRC_AC2; }), 132 + 33 + 61,
+        {54,
+         0,
+         with([](EditState& e) { e.ctrlSource = SRC_AC2; }),
+         132 + 33 + 61,
          {0x08, 0x00, 0x21 + 68}},
-        {168, 0, with([](EditState& e) { e.drumSetup = 1, e.drumKey = 36; }),
-         3600 + 1264 + 16 * 23 + 2, {0x31, 36, 0x02}},
-        {190, 0, with([](EditState& e) { e.drumSetup = 3, e.drumKey = 91; }),
-         3600 + 1264 * 3 + 16 * 78 + 15, {0x33, 91, 0x0F}},
+        {168,
+         0,
+         with([](EditState& e) { e.drumSetup = 1, e.drumKey = 36; }),
+         3600 + 1264 + 16 * 23 + 2,
+         {0x31, 36, 0x02}},
+        {190,
+         0,
+         with([](EditState& e) { e.drumSetup = 3, e.drumKey = 91; }),
+         3600 + 1264 * 3 + 16 * 78 + 15,
+         {0x33, 91, 0x0F}},
         {156, 0, with([](EditState& e) { e.eqBand = 3; }), 87, {0x02, 0x40, 0x00}},
         {158, 0, with([](EditState& e) { e.eqBand = 3; }), 88 + 12, {0x02, 0x40, 0x0D}},
         {167, 0, with([](EditState& e) { e.eqBand = 4; }), 89 + 16, {0x02, 0x40, 0x12}},
@@ -167,10 +178,10 @@ TEST_F(ValueAccessTest, EditorStateRowsChangeStateAndSendNothing) {
         int read;
     };
     const Case cases[] = {
-        {4, 9, &EditState::deviceNumber, 9, 9},   {5, 20, &EditState::deviceNumber, 20, 20},
-        {44, 7, &EditState::scaleNote, 7, 7},     {57, 4, &EditState::ctrlSource, 4, 4},
-        {163, 0, &EditState::midiThru, 0, 0},     {164, 1, &EditState::ctrlMessages, 1, 1},
-        {157, 3, &EditState::eqBand, 2, 3},       {165, 0, &EditState::drumKeyMode, 0, 0},
+        {4, 9, &EditState::deviceNumber, 9, 9}, {5, 20, &EditState::deviceNumber, 20, 20},
+        {44, 7, &EditState::scaleNote, 7, 7},   {57, 4, &EditState::ctrlSource, 4, 4},
+        {163, 0, &EditState::midiThru, 0, 0},   {164, 1, &EditState::ctrlMessages, 1, 1},
+        {157, 3, &EditState::eqBand, 2, 3},     {165, 0, &EditState::drumKeyMode, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -204,9 +215,12 @@ TEST_F(ValueAccessTest, EqBandSelectionRebindsTheFrequencyControl) {
         core.SetParam(c.value, 157, 0);
         EXPECT_EQ(core.State().eqBand, c.value - 1);
         EXPECT_EQ(core.SlotRow(159), c.row);
-        const std::vector<std::string> expected{
-            "rebind 159 " + std::to_string(c.row), std::string("enable 161 ") + (c.shape ? "1" : "0"),
-            "redraw 158", "redraw 159", "redraw 160", "redraw 161"};
+        const std::vector<std::string> expected{"rebind 159 " + std::to_string(c.row),
+                                                std::string("enable 161 ") + (c.shape ? "1" : "0"),
+                                                "redraw 158",
+                                                "redraw 159",
+                                                "redraw 160",
+                                                "redraw 161"};
         EXPECT_EQ(hooks.lines, expected);
     }
 }
@@ -368,7 +382,7 @@ TEST_F(ValueAccessTest, PartMatrixReceiveChannel) {
 }
 
 class ElementReserveTest : public test::CoreFixture {
-protected:
+  protected:
     void Reserve(std::initializer_list<std::pair<int, int>> parts) {
         for (int p = 0; p < 32; ++p) core.WorkImage()[img::Part(p)] = 0;
         for (auto [p, n] : parts) core.WorkImage()[img::Part(p)] = static_cast<uint8_t>(n);
@@ -417,9 +431,9 @@ TEST_F(ValueAccessTest, BankByIndex) {
         int lsb;
         int readBack;
     };
-    for (const Case c : {Case{0, 0, 0, 0}, Case{1, 0, 1, 1}, Case{16, 0, 32, 16},
-                         Case{43, 0, 101, 43}, Case{44, 64, 0, 44}, Case{256 + 127, 127, 0, 0},
-                         Case{256 + 64, 64, 0, 44}}) {
+    for (const Case c :
+         {Case{0, 0, 0, 0}, Case{1, 0, 1, 1}, Case{16, 0, 32, 16}, Case{43, 0, 101, 43},
+          Case{44, 64, 0, 44}, Case{256 + 127, 127, 0, 0}, Case{256 + 64, 64, 0, 44}}) {
         SCOPED_TRACE(c.value);
         ClearSent();
         core.SetParam(c.value, 147, 3);
@@ -473,7 +487,7 @@ TEST_F(ValueAccessTest, StateOutOfRangeNeverAddressesOtherBytes) {
 // ---- Context defaults from DefaultImage ------------------------------------
 
 class DefaultReadTest : public test::CoreFixture {
-protected:
+  protected:
     int16_t Default(int row, int part = 0) const {
         return core.GetParam(DefaultImage(), LookupBinding(row), part);
     }

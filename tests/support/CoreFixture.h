@@ -7,9 +7,8 @@
 #include "midi/Clock.h"
 #include "midi/RecordingPort.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -27,7 +26,7 @@ inline Bytes B(std::initializer_list<int> values) {
 
 // Logs every hook call as a short line, in order.
 class RecordingHooks final : public PanelHooks {
-public:
+  public:
     void RebindControl(int slot, int row) override { Log("rebind " + N(slot) + " " + N(row)); }
     void RedrawControl(int id) override { Log("redraw " + N(id)); }
     void EnableControl(int id, bool on) override { Log("enable " + N(id) + " " + N(on)); }
@@ -37,9 +36,7 @@ public:
     void PanelUpdate() override { Log("update"); }
     void RefreshPartDisplay() override { Log("parts"); }
     void RefreshEffectPage() override { Log("effects"); }
-    void SelectControllerNumbers(int ac1, int ac2) override {
-        Log("ac " + N(ac1) + " " + N(ac2));
-    }
+    void SelectControllerNumbers(int ac1, int ac2) override { Log("ac " + N(ac1) + " " + N(ac2)); }
     void SelectEqType(int type) override { Log("eqtype " + N(type)); }
     void InvalidatePanel() override { Log("invalidate"); }
     void ReloadMixer() override { Log("mixer"); }
@@ -51,13 +48,13 @@ public:
     }
     std::vector<std::string> lines;
 
-private:
+  private:
     static std::string N(int v) { return std::to_string(v); }
     void Log(std::string line) { lines.push_back(std::move(line)); }
 };
 
 class RecordingProgress final : public RefreshProgress {
-public:
+  public:
     explicit RecordingProgress(const MessageLog& log) : log_(log) {}
     void Show(std::string_view caption, int rangeMax) override {
         shownCaption = caption;
@@ -77,12 +74,12 @@ public:
     std::vector<int> positions;
     std::vector<std::size_t> sentBefore; // messages sent when each position was set
 
-private:
+  private:
     const MessageLog& log_;
 };
 
 class RecordingPrompt final : public Prompt {
-public:
+  public:
     bool AskYesNo(std::string_view text, std::string_view title) override {
         questions.emplace_back(text);
         titles.emplace_back(title);
@@ -94,13 +91,13 @@ public:
 };
 
 class RecordingErrors final : public MidiErrorReporter {
-public:
+  public:
     void ReportMidiError(int code) override { codes.push_back(code); }
     std::vector<int> codes;
 };
 
 class CoreFixture : public ::testing::Test {
-protected:
+  protected:
     explicit CoreFixture(int family = 0, int model = MODEL_MU)
         : core(family, model), ports(clock), progress(ports.log) {
         core.SetClock(&clock);
