@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace ondrix {
@@ -154,7 +155,8 @@ class EditorCore {
     enum class ExportMode { None, Song, Syx };
 
     // Value access helpers.
-    int16_t ContextDefault(const ParamBinding& b, int part, bool& found) const;
+    // The context default of a row read from DefaultImage; nullopt: read the image.
+    std::optional<int16_t> ContextDefault(const ParamBinding& b) const;
     void SetDrumKeyMode(int value);
     void SetElementReserve(int value, const ParamBinding& b, int part);
     void SetBank(int value, const ParamBinding& b, int part);

@@ -99,11 +99,8 @@ int16_t EditorCore::GetParam(const ParamImage& image, const ParamBinding& b, int
         break;
     }
 
-    if (&image == &DefaultImage()) {
-        bool found = false;
-        const int16_t v = ContextDefault(b, part, found);
-        if (found) return v;
-    }
+    if (&image == &DefaultImage())
+        if (const auto v = ContextDefault(b)) return *v;
 
     // The part matrix: each row addresses its own part, whatever `part` is.
     if (In(b.index, 79, 142) && b.imageOffset != kNoStorage) {
@@ -141,11 +138,9 @@ int16_t EditorCore::GetParam(const ParamImage& image, const ParamBinding& b, int
     return Fits(o, 1) ? image[o] : I16(64);
 }
 
-int16_t EditorCore::ContextDefault(const ParamBinding& b, int part, bool& found) const {
-    (void)part;
+std::optional<int16_t> EditorCore::ContextDefault(const ParamBinding& b) const {
     const EditState& s = state_;
     const int family = FamilyIndex(s.synthFamily);
-    found = true;
 
     if (const int p = EffectParamNumber(b.index); p >= 0 && In(s.effectBlock, 0, 3)) {
         const auto types = EffectBlock(s.effectBlock).types;
@@ -154,22 +149,22 @@ int16_t EditorCore::ContextDefault(const ParamBinding& b, int part, bool& found)
             return TypeDefault(types[Z(entry)], family, p);
     }
     if (IsEqBandRow(b)) {
-        if (!In(s.eqBand, 0, 4)) return 64;
+        if (!In(s.eqBand, 0, 4)) return I16(64);
         const int type = work_[img::kEq];
         const int k = b.imageOffset - 88 + 4 * s.eqBand;
-        if (In(type, 0, kEqTypes - 1) && In(k, 0, 19)) return EqPreset(type)[Z(k)];
+        if (In(type, 0, kEqTypes - 1) && In(k, 0, 19)) return I16(EqPreset(type)[Z(k)]);
     }
     if (b.block == BLK_DRUM) {
         if (!In(s.drumKey, kFirstDrumKey, kLastDrumKey) || !In(s.drumSetup, 0, kDrumSetups - 1) ||
             !In(b.imageOffset, 0, 15))
-            return 64;
+            return I16(64);
         int kit = s.setupKit[Z(s.drumSetup)];
         if (!In(kit, 0, kDrumKits - 1)) kit = 0; // no kit chosen yet: the standard kit
-        return DrumDefaultsKey(family, kit, s.drumKey)[Z(b.imageOffset)];
+        return I16(DrumDefaultsKey(family, kit, s.drumKey)[Z(b.imageOffset)]);
     }
-    if (In(b.index, 111, 142) && family == 1) return (b.index == 120 || b.index == 136) ? 0 : 2;
-    found = false;
-    return 0;
+    if (In(b.index, 111, 142) && family == 1)
+        return I16((b.index == 120 || b.index == 136) ? 0 : 2);
+    return std::nullopt;
 }
 
 // ---- SetParam --------------------------------------------------------------

@@ -547,6 +547,12 @@ TEST_F(DefaultReadTest, DrumRowsComeFromTheSetupsKit) {
     EXPECT_EQ(Default(171), 51);
     core.State().drumKey = 0;
     EXPECT_EQ(Default(168), 64);
+    // A setup without a kit reads the standard kit for family 1 as well.
+    core.State().synthFamily = 1;
+    core.State().drumKey = 36;
+    core.State().setupKit[2] = -1;
+    EXPECT_EQ(Default(181), 127); // variation send
+    EXPECT_EQ(Default(179), 32);
 }
 
 TEST_F(DefaultReadTest, ElementReserveForFamilyOne) {
