@@ -290,6 +290,26 @@ TEST_F(SendBlockTest, SongExportStampsWithoutWaiting) {
     EXPECT_EQ(song.events.size(), 81u);
 }
 
+TEST_F(SendBlockTest, ParameterChangesInAnExportTakeTheCurrentTime) {
+    RecordingSongSink song;
+    ports.a.SetOpen(false); // an export does not need the port
+    core.BeginSongExport(song, 24);
+    core.SetExportTime(7);
+    core.SetParam(100, 0, 0);
+    core.SetParam(20 + 256 * 90, 78, 0); // two messages, both at the same time
+    core.SendXgSystemOn();
+    core.EndExport();
+    ASSERT_EQ(song.events.size(), 4u);
+    EXPECT_EQ(song.events[0].bytes, B({0x43, 0x10, 0x4C, 0x00, 0x00, 0x04, 0x64, 0xF7}));
+    EXPECT_EQ(song.events[1].bytes, B({0x43, 0x10, 0x4C, 0x08, 0x00, 0x0F, 20, 0xF7}));
+    EXPECT_EQ(song.events[2].bytes, B({0x43, 0x10, 0x4C, 0x08, 0x00, 0x10, 90, 0xF7}));
+    EXPECT_EQ(song.events[3].bytes, B({0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}));
+    for (const auto& e : song.events) EXPECT_EQ(e.time, 7u);
+    EXPECT_EQ(core.ExportTime(), 7u);
+    EXPECT_TRUE(clock.Waits().empty());
+    EXPECT_EQ(ports.a.SendCalls(), 0);
+}
+
 TEST_F(SendBlockTest, SyxExportWritesWholeMessages) {
     RecordingSyxSink syx;
     core.BeginSyxExport(syx);
