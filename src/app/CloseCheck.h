@@ -3,12 +3,13 @@
 // offer to save, release help, store the settings, close the ports, and wait
 // for the ports to report that they are closed.
 
+#include "app/MessageTitles.h"
+
 #include <string_view>
 
 namespace ondrix {
 
 inline constexpr std::string_view kUnsavedEditsQuestion = "Unsaved Edits...Save First?";
-inline constexpr std::string_view kWarningTitle = "Warning";
 
 enum class SaveAnswer { Yes, No, Cancel };
 

@@ -4,6 +4,8 @@
 // hook has a do-nothing default, so the CLI and the tests override only what
 // they observe.
 
+#include "app/MessageTitles.h"
+
 #include <string_view>
 
 namespace ondrix {
@@ -61,7 +63,6 @@ class RefreshProgress {
 };
 
 // The texts of the questions and of the gauge.
-inline constexpr std::string_view kWarningTitle = "Warning";
 inline constexpr std::string_view kResetAllQuestion =
     "All Internal Synth edits will be lost...Perform Reset";
 inline constexpr std::string_view kXgResetQuestion = "All edits will be lost...Perform XG Reset";
