@@ -150,6 +150,8 @@ class EditorCore {
     }
     void SetErrorReporter(MidiErrorReporter* r) { errors_ = r ? r : &nullErrors_; }
     Clock& GetClock() const { return *clock_; }
+    Prompt& GetPrompt() const { return *prompt_; }
+    PanelHooks& GetPanelHooks() const { return *hooks_; }
 
   private:
     enum class ExportMode { None, Song, Syx };
