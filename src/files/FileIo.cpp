@@ -63,7 +63,11 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& p
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> data) {
     const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
-    std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+    // Built by appending: g++ 12 at -O3 flags "." + string with a false -Wrestrict.
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".XXXXXX";
+    std::string tmpl = (dir / name).string();
     Fd fd(::mkstemp(tmpl.data()));
     if (fd.get() < 0) return false;
     // mkstemp creates the file 0600: keep the mode of the file being replaced,

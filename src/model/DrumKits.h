@@ -1,6 +1,8 @@
 #pragma once
 // The drum kits, their key names, and the drum part mode names.
 
+#include "model/EditState.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -11,9 +13,8 @@ namespace ondrix {
 inline constexpr int kKits = 11;
 inline constexpr int kFirstSfxKit = 9;
 
-// Keys that can carry a name: 13..91; kit 0 names 13..84 and the drum kits 1..8 inherit those.
-inline constexpr int kFirstDrumKey = 13;
-inline constexpr int kLastDrumKey = 91;
+// Keys that can carry a name: kFirstDrumKey..kLastDrumKey (13..91, from EditState.h); kit 0
+// names 13..84 and the drum kits 1..8 inherit those.
 inline constexpr int kLastStandardKey = 84;
 
 struct DrumKeyName {

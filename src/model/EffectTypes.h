@@ -2,6 +2,8 @@
 // The effect blocks, their type lists with XG type numbers, the parameter
 // descriptor sets and the default parameters of every type.
 
+#include "model/EditState.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -11,7 +13,7 @@ namespace ondrix {
 
 inline constexpr int kEffectParams = 16;
 inline constexpr int kParamSets = 27;
-inline constexpr int kEffectBlocks = 4;      // reverb, chorus, variation, insertion
+// kEffectBlocks (reverb, chorus, variation, insertion) comes from EditState.h.
 inline constexpr int kPitchChangeEntry = 43; // variation entry the SW60XG offers besides
 
 // Availability bits of a type entry.

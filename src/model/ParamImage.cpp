@@ -1,6 +1,7 @@
 #include "model/ParamImage.h"
 
 #include "model/DrumDefaultsTable.h"
+#include "model/EditState.h"
 #include "model/EffectTypes.h"
 
 #include <algorithm>
@@ -20,8 +21,7 @@ static_assert(img::kMixer + img::kMixerSize == img::kUnsent);
 static_assert(img::kUnsent + 1 == kImageSize);
 
 constexpr std::size_t kFamilySize = std::size_t{kDrumKits} * img::kDrumSetupSize;
-constexpr int kFirstDrumKey = 13;
-constexpr int kLastDrumKey = kFirstDrumKey + static_cast<int>(img::kDrumKeys) - 1;
+static_assert(kLastDrumKey - kFirstDrumKey + 1 == static_cast<int>(img::kDrumKeys));
 
 constexpr void Put(ParamImage& image, std::size_t offset, std::initializer_list<uint8_t> bytes) {
     for (uint8_t b : bytes) image[offset++] = b;

@@ -1,0 +1,189 @@
+#include "app/ConfigFile.h"
+
+#include "model/NameLists.h"
+
+#include <cstdio>
+#include <span>
+
+namespace ondrix {
+namespace {
+
+constexpr std::string_view kDevices = "DEVICES";
+constexpr std::string_view kModule = "MODULE";
+constexpr std::string_view kOptions = "OPTIONS";
+
+constexpr std::string_view kNoSynth = "NONE";
+constexpr float kDefaultTempo = 120.0f;
+constexpr int kLastTimeBase = 11;
+
+struct PortKeys {
+    std::string_view number;
+    std::string_view name;
+};
+constexpr PortKeys kInKeys{"In", "InName"};
+constexpr PortKeys kOutAKeys{"OutA", "OutAName"};
+constexpr PortKeys kOutBKeys{"OutB", "OutBName"};
+
+std::string ReadValue(const ProfileDocument& doc, std::string_view section, std::string_view key,
+                      std::string_view fallback) {
+    auto value = doc.GetString(section, key, fallback);
+    if (value.size() >= kConfigValueChars) value.resize(kConfigValueChars - 1);
+    return value;
+}
+
+int ReadInt(const ProfileDocument& doc, std::string_view section, std::string_view key,
+            std::string_view fallback) {
+    return ProfileInt(ReadValue(doc, section, key, fallback));
+}
+
+// Device numbers and the thru switch are bytes; anything else reads as 0.
+int ReadByte(const ProfileDocument& doc, std::string_view section, std::string_view key) {
+    const int v = ReadInt(doc, section, key, "256");
+    return v >= 0 && v <= 255 ? v : 0;
+}
+
+int ReadInRange(const ProfileDocument& doc, std::string_view key, int fallback, int last) {
+    const std::string text = std::to_string(fallback);
+    const int v = ReadInt(doc, kOptions, key, text);
+    return v >= 0 && v <= last ? v : fallback;
+}
+
+float ReadTempo(const ProfileDocument& doc) {
+    // Checked before narrowing, so no out-of-range double reaches the float.
+    const double t = ProfileDouble(ReadValue(doc, kOptions, "Tempo", "120"));
+    return t >= 10.0 && t <= 250.0 ? static_cast<float>(t) : kDefaultTempo;
+}
+
+bool NamesEntry(std::span<const std::string> list, int entry) {
+    return entry >= 0 && static_cast<size_t>(entry) < list.size();
+}
+
+int ReadPort(const ProfileDocument& doc, const PortKeys& keys, std::span<const std::string> list) {
+    const int number = ReadInt(doc, kDevices, keys.number, "");
+    const std::string name = doc.GetString(kDevices, keys.name, "");
+    if (!name.empty()) {
+        // With several devices of one name, the stored number picks among them.
+        if (number >= 1 && NamesEntry(list, number) && list[number] == name) return number;
+        for (size_t k = 1; k < list.size(); ++k)
+            if (list[k] == name) return static_cast<int>(k);
+    }
+    return NamesEntry(list, number) ? number : 0;
+}
+
+std::string EntryName(std::span<const std::string> list, int entry) {
+    return entry >= 1 && NamesEntry(list, entry) ? list[entry] : std::string();
+}
+
+std::string Decimal(int v) {
+    return std::to_string(v);
+}
+
+std::string SixDecimals(float v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%f", static_cast<double>(v));
+    return buf;
+}
+
+} // namespace
+
+std::optional<SynthChoice> ReadSynthSetting(const ProfileDocument& doc) {
+    const std::string value = ReadValue(doc, kOptions, "Synth", kNoSynth);
+    if (value == kNoSynth) return std::nullopt;
+    if (value == "DB50") return SynthChoice{1, MODEL_DB50};
+    if (value == "MU50") return SynthChoice{1, MODEL_MU};
+    if (value == "SW60") return SynthChoice{1, MODEL_SW60};
+    if (value == "LVL1") return SynthChoice{1, MODEL_LVL1};
+    return SynthChoice{0, MODEL_MU};
+}
+
+std::string_view SynthConfigValue(SynthChoice synth) {
+    if (synth.family == 0) return "MU80";
+    switch (synth.model) {
+    case MODEL_MU:
+        return "MU50";
+    case MODEL_SW60:
+        return "SW60";
+    case MODEL_LVL1:
+        return "LVL1";
+    default:
+        return "DB50";
+    }
+}
+
+ConfigValues ReadConfig(const ProfileDocument& doc, const DeviceLists& devices) {
+    ConfigValues v;
+    v.inEntry = ReadPort(doc, kInKeys, devices.input);
+    v.outAEntry = ReadPort(doc, kOutAKeys, devices.output);
+    v.outBEntry = ReadPort(doc, kOutBKeys, devices.output);
+    v.deviceNumber = ReadByte(doc, kModule, "Device");
+    v.midiThru = ReadByte(doc, kOptions, "MidiThru");
+    v.controller = ReadInt(doc, kOptions, "Controller", "0");
+    v.parts = ReadInt(doc, kOptions, "Parts", "0");
+    v.midiFile = ReadInt(doc, kOptions, "MidiFile", "0");
+    v.syxFile = ReadInt(doc, kOptions, "SyxFile", "0");
+    v.timeBase = ReadInRange(doc, "TimeBase", kLastTimeBase, kLastTimeBase);
+    v.format = ReadInRange(doc, "Format", 1, 1);
+    v.tempo = ReadTempo(doc);
+    return v;
+}
+
+void WriteConfig(ProfileDocument& doc, const ConfigValues& v, const DeviceLists& devices) {
+    doc.SetString(kDevices, kInKeys.number, Decimal(v.inEntry));
+    doc.SetString(kDevices, kOutAKeys.number, Decimal(v.outAEntry));
+    doc.SetString(kDevices, kOutBKeys.number, Decimal(v.outBEntry));
+    doc.SetString(kDevices, kInKeys.name, EntryName(devices.input, v.inEntry));
+    doc.SetString(kDevices, kOutAKeys.name, EntryName(devices.output, v.outAEntry));
+    doc.SetString(kDevices, kOutBKeys.name, EntryName(devices.output, v.outBEntry));
+    doc.SetString(kModule, "Device", Decimal(v.deviceNumber));
+    doc.SetString(kOptions, "MidiThru", Decimal(v.midiThru));
+    doc.SetString(kOptions, "Synth", SynthConfigValue(v.synth));
+    doc.SetString(kOptions, "MidiFile", Decimal(v.midiFile));
+    doc.SetString(kOptions, "Controller", Decimal(v.controller));
+    doc.SetString(kOptions, "Parts", Decimal(v.parts));
+    doc.SetString(kOptions, "SyxFile", Decimal(v.syxFile));
+    doc.SetString(kOptions, "TimeBase", Decimal(v.timeBase));
+    doc.SetString(kOptions, "Format", Decimal(v.format));
+    doc.SetString(kOptions, "Tempo", SixDecimals(v.tempo));
+}
+
+MidiFileSettings MidiSettingsFromConfig(const ConfigValues& v) {
+    MidiFileSettings s;
+    s.format = v.format;
+    s.storedFormat = v.format;
+    s.content = v.controller >= CONTENT_EDITS_ONLY && v.controller <= CONTENT_SYSEX
+                    ? v.controller
+                    : CONTENT_EDITS_ONLY;
+    s.parts = v.parts;
+    s.timebaseIndex = v.timeBase;
+    s.division = TimebaseValue(v.timeBase);
+    s.tempo = v.tempo;
+    return s;
+}
+
+void StoreMidiSettings(const MidiFileSettings& s, ConfigValues& v) {
+    v.format = s.storedFormat;
+    v.controller = s.content;
+    v.parts = s.parts;
+    v.timeBase = s.timebaseIndex;
+    v.tempo = s.tempo;
+}
+
+ConfigLoadResult LoadConfigFile(const std::filesystem::path& path) {
+    auto read = ReadTextFile(path);
+    ConfigLoadResult result;
+    result.status = read.status;
+    result.error = std::move(read.error);
+    if (read.status == ReadStatus::Read) result.document = ProfileDocument(read.text);
+    return result;
+}
+
+WriteResult SaveConfigFile(const std::filesystem::path& path, const ConfigValues& values,
+                           const DeviceLists& devices) {
+    auto current = LoadConfigFile(path);
+    if (current.status == ReadStatus::Failed)
+        return WriteResult{false, "Settings not saved. " + current.error};
+    WriteConfig(current.document, values, devices);
+    return WriteTextFileAtomically(path, current.document.Text());
+}
+
+} // namespace ondrix

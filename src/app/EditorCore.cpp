@@ -1,0 +1,83 @@
+#include "app/EditorCore.h"
+
+namespace ondrix {
+
+EditorCore::EditorCore(int synthFamily, int synthModel) {
+    SetUp(synthFamily, synthModel);
+}
+
+void EditorCore::SetUp(int synthFamily, int synthModel) {
+    EndExport();
+    state_ = EditState{};
+    state_.synthFamily = synthFamily;
+    state_.synthModel = synthModel;
+    InitWorkImage(work_, synthFamily);
+
+    state_.currentPart = 0;
+    state_.currentChannel = work_[img::Part(0) + part::kRcvChannel];
+    int reserved = 0;
+    for (int p = 0; p < 16; ++p) reserved += work_[img::Part(p) + part::kElementReserve];
+    state_.freeElements = 32 - reserved;
+
+    for (int slot = 0; slot < kControlSlots; ++slot)
+        slotRows_[static_cast<std::size_t>(slot)] = static_cast<int16_t>(slot);
+    unsaved_ = false;
+    parameterNumberGroups_ = 0;
+}
+
+int EditorCore::SlotRow(int slot) const {
+    if (slot < 0 || slot >= kControlSlots) return slot;
+    return slotRows_[static_cast<std::size_t>(slot)];
+}
+
+void EditorCore::BindSlot(int slot, int row) {
+    if (slot < 0 || slot >= kControlSlots || !IsBindingRow(row)) return;
+    slotRows_[static_cast<std::size_t>(slot)] = static_cast<int16_t>(row);
+    hooks_->RebindControl(slot, row);
+}
+
+void EditorCore::BindEffectPage(int effectBlock) {
+    static constexpr std::array<int, kEffectBlocks> kFirstRow{6, 191, 214, 237};
+    if (effectBlock < 0 || effectBlock >= kEffectBlocks) return;
+    const int first = kFirstRow[static_cast<std::size_t>(effectBlock)];
+    for (int k = 0; k <= 22; ++k) BindSlot(6 + k, first + k);
+}
+
+void EditorCore::SelectEqBand(int band) {
+    state_.eqBand = band;
+    BindSlot(159, band == 0 ? 159 : band == 4 ? 167 : 166);
+    hooks_->EnableControl(161, band == 0 || band == 4);
+    for (int id = 158; id <= 161; ++id) hooks_->RedrawControl(id);
+}
+
+void EditorCore::SetOutPort(OutPort which, MidiOutPort* port) {
+    outPorts_[static_cast<std::size_t>(which)] = port;
+}
+
+MidiOutPort* EditorCore::OutPortHandle(OutPort which) const {
+    return outPorts_[static_cast<std::size_t>(which)];
+}
+
+void EditorCore::BeginSongExport(SongSink& sink, uint32_t blockStepTicks) {
+    exportMode_ = ExportMode::Song;
+    songSink_ = &sink;
+    syxSink_ = nullptr;
+    exportTime_ = 0;
+    blockStepTicks_ = blockStepTicks;
+}
+
+void EditorCore::BeginSyxExport(SyxSink& sink) {
+    exportMode_ = ExportMode::Syx;
+    syxSink_ = &sink;
+    songSink_ = nullptr;
+    exportTime_ = 0;
+    blockStepTicks_ = 0;
+}
+
+void EditorCore::EndExport() {
+    exportMode_ = ExportMode::None;
+    songSink_ = nullptr;
+    syxSink_ = nullptr;
+}
+
+} // namespace ondrix

@@ -1,0 +1,207 @@
+#pragma once
+// The editor's core object: the working image, the selection state, the
+// unsaved-edits flag, the ports and message buffers, and the operations that
+// read, write and send parameters. The program's panel owns one and forwards
+// to it; the CLI and the tests own one without any window. It is not copyable:
+// it hands references to its own parts to the collaborators it calls.
+
+#include "app/EditorHooks.h"
+#include "midi/Clock.h"
+#include "midi/ControllerPath.h"
+#include "midi/ExportSink.h"
+#include "midi/MidiPorts.h"
+#include "midi/XgMessages.h"
+#include "model/BindingTable.h"
+#include "model/EditState.h"
+#include "model/ParamBinding.h"
+#include "model/ParamImage.h"
+#include "model/SynthModels.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace ondrix {
+
+// Control ids that have a slot record: 0..311 (the binding rows, the
+// controller wheel 310 and the test switch 311).
+inline constexpr int kControlSlots = 312;
+
+// The image range a refresh's gauge runs over.
+inline constexpr int kRefreshRange = static_cast<int>(kImageSize);
+
+class EditorCore {
+  public:
+    explicit EditorCore(int synthFamily = 0, int synthModel = MODEL_MU);
+    EditorCore(const EditorCore&) = delete;
+    EditorCore& operator=(const EditorCore&) = delete;
+
+    // The core's share of the panel set-up: the working image initialised for
+    // the family, every EditState field at its start value (deviceNumber and
+    // midiThru as the configuration reader leaves them when it finds nothing:
+    // 0 and 1), the slots on their own rows, the unsaved-edits flag clear.
+    void SetUp(int synthFamily, int synthModel);
+
+    // ---- Model -------------------------------------------------------------
+    ParamImage& WorkImage() { return work_; }
+    const ParamImage& WorkImage() const { return work_; }
+    EditState& State() { return state_; }
+    const EditState& State() const { return state_; }
+    bool UnsavedEdits() const { return unsaved_; }
+    void SetUnsavedEdits(bool unsaved) { unsaved_ = unsaved; }
+
+    // ---- Value access ------------------------------------------------------
+    // The value a control bound to `b` shows for `part`. Reading DefaultImage()
+    // gives the context defaults (selected effect type, EQ type, drum kit,
+    // family); any other image is read as stored.
+    int16_t GetParam(const ParamImage& image, const ParamBinding& b, int part) const;
+    int16_t GetParam(const ParamBinding& b, int part) const { return GetParam(work_, b, part); }
+    // By binding row number (must be a binding row).
+    int16_t GetParam(int row, int part) const { return GetParam(work_, LookupBinding(row), part); }
+
+    // Stores `value` into the working image and sends it (XG parameter change,
+    // or the channel-message form while ctrlMessages is on), or applies an
+    // editor-state row.
+    void SetParam(int value, const ParamBinding& b, int part);
+    void SetParam(int value, int row, int part) { SetParam(value, LookupBinding(row), part); }
+
+    // ---- Control slots -----------------------------------------------------
+    // The binding row a control currently holds (its own row until rebound).
+    int SlotRow(int slot) const;
+    ParamBinding SlotBinding(int slot) const { return LookupBinding(SlotRow(slot)); }
+    // Records the rebinding and tells the panel. Ignored for a slot outside
+    // 0..311 or a number that is not a binding row.
+    void BindSlot(int slot, int row);
+    // Effect page: slots 6..28 show rows first..first+22 of the block's group
+    // (6, 191, 214, 237 for reverb, chorus, variation, insertion).
+    void BindEffectPage(int effectBlock);
+    // Band selection: eqBand, the frequency slot 159 rebound to row 159
+    // (band 0), 167 (band 4) or 166 (bands 1..3), the shape control 161
+    // enabled for bands 0 and 4 only, the band controls 158..161 redrawn.
+    void SelectEqBand(int band);
+
+    // ---- XG messages -------------------------------------------------------
+    // Frames the staged bytes (what follows the model identifier) and sends
+    // them to port A, or into the running export.
+    void SendXgMessage(std::span<const uint8_t> staged, bool bulk, uint8_t model);
+    // One area of the working image as bulk dumps (kinds BLOCK_*), paced on
+    // the clock: 120 ms before the first message, 50 ms after each message but
+    // the last, 10 ms after every key dump of a drum setup. During an export no
+    // wait is made and the export time advances by the block step per message.
+    void SendBlock(int kind, int index);
+    void SendXgSystemOn() { SendXgMessage(kXgSystemOn, false, kModelXg); }
+    void SendXgAllParameterReset() { SendXgMessage(kXgAllParameterReset, false, kModelXg); }
+
+    // ---- Channel messages --------------------------------------------------
+    // The channel-message form of an edit, on the part's receive channel.
+    void SendControllerMessage(int index, int value, int part);
+    // The current position of a controller source, played to the part (never
+    // written to an export, and not sent while one runs).
+    void SendTestController(int source, int value, int part);
+    // Number of RPN/NRPN groups sent or exported so far (the file export adds
+    // an RPN null after them).
+    uint32_t ParameterNumberGroups() const { return parameterNumberGroups_; }
+
+    // ---- Whole device ------------------------------------------------------
+    // Sends the whole working image, 42 blocks, with progress positions.
+    void RefreshSynth();
+    // Asks; on Yes sends XG All Parameter Reset, restores bytes 8656..8658,
+    // resets the editor and has the mixer reload. Returns whether it ran.
+    bool ResetAll();
+    // Image, unsaved flag, drum-key edit, EQ band and the panel back to the
+    // defaults. Nothing is sent.
+    void ResetEditor();
+    // The panel's XG reset button: asks only with unsaved edits; unless the
+    // answer is No sends XG System On and resets the editor.
+    bool XgReset();
+    // Bytes 8656..8658 (sound card and A/D system) from DefaultImage.
+    void RestoreSoundCardBytes();
+
+    // ---- Export redirection ------------------------------------------------
+    // While an export runs every message goes to the sink instead of the
+    // ports, stamped with the export time, and SendBlock does not wait.
+    // blockStepTicks: the export-time step after each block message
+    // (ExportTicks(25000, tempo, division)).
+    void BeginSongExport(SongSink& sink, uint32_t blockStepTicks);
+    // SYX file mode: XG messages go to the sink whole; channel messages are
+    // dropped (a SYX file holds System Exclusive only).
+    void BeginSyxExport(SyxSink& sink);
+    void EndExport();
+    bool ExportRunning() const { return exportMode_ != ExportMode::None; }
+    uint32_t ExportTime() const { return exportTime_; }
+    void SetExportTime(uint32_t time) { exportTime_ = time; }
+    void AdvanceExportTime(uint32_t ticks) { exportTime_ += ticks; }
+
+    // ---- Collaborators -----------------------------------------------------
+    // Ports are not owned; nullptr means no port (closed). A port must stay
+    // alive while it is attached.
+    void SetOutPort(OutPort which, MidiOutPort* port);
+    MidiOutPort* OutPortHandle(OutPort which) const;
+    void SetInPort(MidiInPort* port) { inPort_ = port; }
+    MidiInPort* InPort() const { return inPort_; }
+    // nullptr restores the built-in default (steady clock, no-op hooks, a
+    // prompt answering No, no progress display, errors ignored).
+    void SetClock(Clock* clock) { clock_ = clock ? clock : &steadyClock_; }
+    void SetPanelHooks(PanelHooks* hooks) { hooks_ = hooks ? hooks : &nullHooks_; }
+    void SetPrompt(Prompt* prompt) { prompt_ = prompt ? prompt : &noPrompt_; }
+    void SetProgress(RefreshProgress* progress) {
+        progress_ = progress ? progress : &nullProgress_;
+    }
+    void SetErrorReporter(MidiErrorReporter* r) { errors_ = r ? r : &nullErrors_; }
+    Clock& GetClock() const { return *clock_; }
+    Prompt& GetPrompt() const { return *prompt_; }
+    PanelHooks& GetPanelHooks() const { return *hooks_; }
+
+  private:
+    enum class ExportMode { None, Song, Syx };
+
+    // Value access helpers.
+    // The context default of a row read from DefaultImage; nullopt: read the image.
+    std::optional<int16_t> ContextDefault(const ParamBinding& b) const;
+    void SetDrumKeyMode(int value);
+    void SetElementReserve(int value, const ParamBinding& b, int part);
+    void SetBank(int value, const ParamBinding& b, int part);
+    void SetNoteLimits(int value, const ParamBinding& b, int part);
+    // Stores `data` at `offset`, sets the unsaved flag, sends the edit and the
+    // test controller that follows a controller destination.
+    void Commit(const ParamBinding& b, int part, std::size_t offset,
+                const std::array<uint8_t, 3>& address, std::span<const uint8_t> data,
+                int controllerValue);
+    void SendParameterChange(const std::array<uint8_t, 3>& address, std::span<const uint8_t> data);
+    int CurrentDrumSelection() const;
+
+    // Delivery.
+    void DeliverXg(const XgMessage& message);
+    void DeliverChannel(OutPort port, const ChannelMessage& m);
+
+    ParamImage work_{};
+    EditState state_{};
+    bool unsaved_ = false;
+    std::array<int16_t, kControlSlots> slotRows_{};
+
+    MidiInPort* inPort_ = nullptr;
+    std::array<MidiOutPort*, 2> outPorts_{};
+    XgMessage message_{};                        // the message buffer
+    std::array<uint8_t, kMaxStaging> staging_{}; // the staging area
+
+    ExportMode exportMode_ = ExportMode::None;
+    SongSink* songSink_ = nullptr;
+    SyxSink* syxSink_ = nullptr;
+    uint32_t exportTime_ = 0;
+    uint32_t blockStepTicks_ = 0;
+    uint32_t parameterNumberGroups_ = 0;
+
+    SteadyClock steadyClock_;
+    PanelHooks nullHooks_;
+    FixedPrompt noPrompt_{false};
+    RefreshProgress nullProgress_;
+    NullMidiErrorReporter nullErrors_;
+    Clock* clock_ = &steadyClock_;
+    PanelHooks* hooks_ = &nullHooks_;
+    Prompt* prompt_ = &noPrompt_;
+    RefreshProgress* progress_ = &nullProgress_;
+    MidiErrorReporter* errors_ = &nullErrors_;
+};
+
+} // namespace ondrix

@@ -1,0 +1,71 @@
+#pragma once
+// What the editor core asks of its surroundings: the panel's window side
+// effects, Yes/No questions, and the progress display of a refresh. Every
+// hook has a do-nothing default, so the CLI and the tests override only what
+// they observe.
+
+#include "app/MessageTitles.h"
+
+#include <string_view>
+
+namespace ondrix {
+
+// The panel's side of the value access and the resets. Control ids are the
+// panel's fixed control identifiers, which equal the binding rows of the
+// controls (the slots).
+class PanelHooks {
+  public:
+    virtual ~PanelHooks() = default;
+    // The control `slot` now holds a copy of binding row `row`.
+    virtual void RebindControl(int /*slot*/, int /*row*/) {}
+    // Repaint a control from the model.
+    virtual void RedrawControl(int /*id*/) {}
+    virtual void EnableControl(int /*id*/, bool /*enabled*/) {}
+    virtual void SetControlText(int /*id*/, std::string_view /*text*/) {}
+    // The panel update: recompute which controls are enabled and shown.
+    virtual void PanelUpdate() {}
+
+    // The panel's part of a reset to defaults, in this order.
+    virtual void RefreshPartDisplay() {}
+    virtual void RefreshEffectPage() {}
+    virtual void SelectControllerNumbers(int /*ac1*/, int /*ac2*/) {}
+    virtual void SelectEqType(int /*eqType*/) {}
+    virtual void InvalidatePanel() {}
+    // The SW mixer dialog takes its values from the image again.
+    virtual void ReloadMixer() {}
+};
+
+// A Yes/No question (the program shows a box with the error icon).
+class Prompt {
+  public:
+    virtual ~Prompt() = default;
+    virtual bool AskYesNo(std::string_view text, std::string_view title) = 0;
+};
+
+// Answers every question the same way; the core's default answers No, so a
+// caller that set no prompt never loses data to a reset.
+class FixedPrompt final : public Prompt {
+  public:
+    explicit FixedPrompt(bool answer) : answer_(answer) {}
+    bool AskYesNo(std::string_view, std::string_view) override { return answer_; }
+
+  private:
+    bool answer_;
+};
+
+// The progress gauge of a refresh. Each position is shown at once.
+class RefreshProgress {
+  public:
+    virtual ~RefreshProgress() = default;
+    virtual void Show(std::string_view /*caption*/, int /*rangeMax*/) {}
+    virtual void SetPosition(int /*position*/) {}
+    virtual void Hide() {}
+};
+
+// The texts of the questions and of the gauge.
+inline constexpr std::string_view kResetAllQuestion =
+    "All Internal Synth edits will be lost...Perform Reset";
+inline constexpr std::string_view kXgResetQuestion = "All edits will be lost...Perform XG Reset";
+inline constexpr std::string_view kRefreshCaption = "Sending Data To Synth";
+
+} // namespace ondrix

@@ -1,0 +1,187 @@
+#include "midi/ControllerPath.h"
+
+#include "app/EditorCore.h"
+#include "model/VoiceTables.h"
+
+namespace ondrix {
+namespace {
+
+constexpr uint8_t Data(int v) {
+    return static_cast<uint8_t>(v & 0x7F);
+}
+constexpr uint8_t Status(int base, int channel) {
+    return static_cast<uint8_t>(base | (channel & 0x0F));
+}
+
+struct Builder {
+    ControllerGroup group;
+    int channel;
+
+    void Cc(int number, int value) {
+        group.messages[static_cast<std::size_t>(group.count++)] = {Status(0xB0, channel),
+                                                                   Data(number), Data(value)};
+    }
+    // Parameter select (select MSB, select LSB controllers), then data entry.
+    void Number(int msbCc, int lsbCc, int msb, int lsb, int value) {
+        Cc(msbCc, msb);
+        Cc(lsbCc, lsb);
+        Cc(6, value);
+        group.parameterNumber = true;
+    }
+    void Rpn(int msb, int lsb, int value) { Number(101, 100, msb, lsb, value); }
+    void Nrpn(int msb, int lsb, int value) { Number(99, 98, msb, lsb, value); }
+};
+
+// Controller numbers of the rows sent as one control change.
+struct SingleCc {
+    int index;
+    int controller;
+};
+constexpr std::array<SingleCc, 10> kSingleCc{{{29, 7},
+                                              {32, 10},
+                                              {38, 71},
+                                              {39, 74},
+                                              {40, 91},
+                                              {41, 93},
+                                              {42, 94},
+                                              {47, 5},
+                                              {144, 73},
+                                              {146, 72}}};
+
+// Rows sent as NRPN: index, NRPN MSB, NRPN LSB (-1: the drum key).
+struct NrpnRow {
+    int index;
+    int msb;
+    int lsb;
+};
+constexpr std::array<NrpnRow, 15> kNrpnRows{{{35, 1, 8},
+                                             {36, 1, 9},
+                                             {37, 1, 10},
+                                             {145, 1, 100},
+                                             {168, 26, -1},
+                                             {169, 25, -1},
+                                             {170, 24, -1},
+                                             {171, 28, -1},
+                                             {177, 21, -1},
+                                             {178, 20, -1},
+                                             {179, 29, -1},
+                                             {180, 30, -1},
+                                             {181, 31, -1},
+                                             {188, 22, -1},
+                                             {189, 23, -1}}};
+
+} // namespace
+
+ControllerGroup ControllerMessagesFor(int index, int value, const ControllerContext& ctx) {
+    Builder b{{}, ctx.channel};
+    for (const auto& row : kSingleCc)
+        if (row.index == index) {
+            b.Cc(row.controller, value);
+            return b.group;
+        }
+    for (const auto& row : kNrpnRows)
+        if (row.index == index) {
+            b.Nrpn(row.msb, row.lsb < 0 ? ctx.drumKey : row.lsb, value);
+            return b.group;
+        }
+    switch (index) {
+    case 2:
+        b.Rpn(0, 1, value / 16);
+        break;
+    case 3:
+        b.Rpn(0, 2, value);
+        break;
+    case 48:
+        b.Cc(65, value != 0 ? 127 : 0);
+        break;
+    case 49:
+        b.Rpn(0, 0, value > 64 ? value - 64 : 0);
+        break;
+    case 77:
+        if (value != 0)
+            b.Cc(127, 0);
+        else
+            b.Cc(126, 0);
+        break;
+    case 147: {
+        b.Cc(0, ctx.bankMsb);
+        int lsb = 0;
+        if (ctx.bankMsb < 126 && ctx.bankIndex >= 0 && ctx.bankIndex < kBanks)
+            lsb = Bank(ctx.bankIndex).lsb;
+        b.Cc(32, lsb);
+        break;
+    }
+    case 148:
+        b.group.messages[0] = {Status(0xC0, ctx.channel), Data(value), 0};
+        b.group.count = 1;
+        break;
+    default:
+        break;
+    }
+    return b.group;
+}
+
+std::optional<ChannelMessage> TestControllerMessage(int source, int value, int channel, int ac1,
+                                                    int ac2) {
+    switch (source) {
+    case 0:
+        return ChannelMessage{Status(0xB0, channel), 1, Data(value)};
+    case 1:
+        return ChannelMessage{Status(0xE0, channel), 0, Data(value)};
+    case 2:
+        return ChannelMessage{Status(0xD0, channel), Data(value), 0};
+    case 3:
+        return ChannelMessage{Status(0xA0, channel), 64, Data(value)};
+    case 4:
+        return ChannelMessage{Status(0xB0, channel), Data(ac1), Data(value)};
+    case 5:
+        return ChannelMessage{Status(0xB0, channel), Data(ac2), Data(value)};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<ChannelRoute> RouteForReceiveChannel(int receiveChannel) {
+    if (receiveChannel < 0 || receiveChannel >= 32) return std::nullopt;
+    if (receiveChannel < 16) return ChannelRoute{OutPort::A, receiveChannel};
+    return ChannelRoute{OutPort::B, receiveChannel - 16};
+}
+
+// ---- The editor core's channel-message path ---------------------------------
+
+void EditorCore::SendControllerMessage(int index, int value, int part) {
+    if (part < 0 || part >= kParts) return;
+    const auto route = RouteForReceiveChannel(GetParam(79 + part, part));
+    if (!route) return;
+    if (exportMode_ == ExportMode::Syx) return;
+    if (exportMode_ == ExportMode::None) {
+        const MidiOutPort* port = outPorts_[static_cast<std::size_t>(route->port)];
+        if (port == nullptr || !port->IsOpen()) return;
+    }
+    const ControllerContext ctx{route->channel, state_.drumKey, GetParam(162, part),
+                                GetParam(147, part)};
+    const ControllerGroup group = ControllerMessagesFor(index, value, ctx);
+    if (group.count == 0) return;
+    if (group.parameterNumber) ++parameterNumberGroups_;
+    if (exportMode_ == ExportMode::Song) {
+        uint32_t stamp = exportTime_;
+        for (const auto& m : group.Messages())
+            songSink_->AddChannel(stamp++, m.status, m.data1, m.data2);
+        if (group.parameterNumber) exportTime_ += 2;
+        return;
+    }
+    for (const auto& m : group.Messages()) DeliverChannel(route->port, m);
+}
+
+void EditorCore::SendTestController(int source, int value, int part) {
+    // A test position is for the listener at the device: an export neither
+    // records it nor lets it reach a port.
+    if (ExportRunning() || part < 0 || part >= kParts) return;
+    const auto route = RouteForReceiveChannel(GetParam(79 + part, part));
+    if (!route) return;
+    const auto message = TestControllerMessage(source, value, route->channel, GetParam(55, part),
+                                               GetParam(56, part));
+    if (message) DeliverChannel(route->port, *message);
+}
+
+} // namespace ondrix

@@ -1,0 +1,62 @@
+#pragma once
+// The editor's view of its MIDI ports: what the core needs to send a message
+// and to report a failure. The platform layer implements these over a real
+// MIDI library; the core only sees the interfaces.
+
+#include <cstdint>
+#include <span>
+
+namespace ondrix {
+
+// The two output ports. Receive channels 0-15 reach port A, 16-31 port B;
+// every System Exclusive message goes to port A.
+enum class OutPort : uint8_t { A = 0, B = 1 };
+
+// Error code of a successful port call.
+inline constexpr int kMidiOk = 0;
+
+class MidiOutPort {
+  public:
+    virtual ~MidiOutPort() = default;
+    virtual bool IsOpen() const = 0;
+    // One channel message. Only the bytes the status defines go on the wire
+    // (two for program change and channel pressure, three otherwise); the
+    // unused second data byte is passed as 0. Returns the platform's error
+    // code, kMidiOk on success.
+    virtual int SendShort(uint8_t status, uint8_t data1, uint8_t data2) = 0;
+    // One complete System Exclusive message, F0 .. F7. Returns once the
+    // message has left, with the platform's error code (kMidiOk on success).
+    virtual int SendLong(std::span<const uint8_t> message) = 0;
+};
+
+class MidiInPort {
+  public:
+    virtual ~MidiInPort() = default;
+    virtual bool IsOpen() const = 0;
+};
+
+// Where a failing port call is reported (the program shows the MIDI error box).
+class MidiErrorReporter {
+  public:
+    virtual ~MidiErrorReporter() = default;
+    virtual void ReportMidiError(int code) = 0;
+};
+
+class NullMidiErrorReporter final : public MidiErrorReporter {
+  public:
+    void ReportMidiError(int) override {}
+};
+
+// Bytes a short message with this status occupies on the wire: channel
+// messages and the system common and real-time messages.
+constexpr int ShortMessageLength(uint8_t status) {
+    if (status < 0xF0) {
+        const int high = status & 0xF0;
+        return (high == 0xC0 || high == 0xD0) ? 2 : 3;
+    }
+    if (status == 0xF1 || status == 0xF3) return 2;
+    if (status == 0xF2) return 3;
+    return 1;
+}
+
+} // namespace ondrix

@@ -1,0 +1,607 @@
+#include "model/BindingTable.h"
+#include "model/EffectTypes.h"
+#include "model/ParamLocation.h"
+#include "support/CoreFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace ondrix {
+namespace {
+
+using test::B;
+using test::Bytes;
+
+// ---- Locating the bytes ----------------------------------------------------
+
+TEST(ParamLocation, OffsetAndAddressByBlockKind) {
+    struct Case {
+        int row;
+        int part;
+        EditState state;
+        std::size_t offset;
+        std::array<uint8_t, 3> address;
+    };
+    EditState s{};
+    auto with = [](auto change) {
+        EditState e{};
+        change(e);
+        return e;
+    };
+    const Case cases[] = {
+        {0, 7, s, 4, {0x00, 0x00, 0x04}},                     // system
+        {29, 5, s, 132 + 520 + 11, {0x08, 0x05, 0x0B}},       // part
+        {29, 31, s, 132 + 104 * 31 + 11, {0x08, 0x1F, 0x0B}}, // last part
+        {49,
+         2,
+         with([](EditState& e) { e.ctrlSource = SRC_CAT; }),
+         132 + 208 + 29 + 41,
+         {0x08, 0x02, 0x1D + 48}},
+        {54,
+         0,
+         with([](EditState& e) { e.ctrlSource = SRC_AC2; }),
+         132 + 33 + 61,
+         {0x08, 0x00, 0x21 + 68}},
+        {168,
+         0,
+         with([](EditState& e) { e.drumSetup = 1, e.drumKey = 36; }),
+         3600 + 1264 + 16 * 23 + 2,
+         {0x31, 36, 0x02}},
+        {190,
+         0,
+         with([](EditState& e) { e.drumSetup = 3, e.drumKey = 91; }),
+         3600 + 1264 * 3 + 16 * 78 + 15,
+         {0x33, 91, 0x0F}},
+        {156, 0, with([](EditState& e) { e.eqBand = 3; }), 87, {0x02, 0x40, 0x00}},
+        {158, 0, with([](EditState& e) { e.eqBand = 3; }), 88 + 12, {0x02, 0x40, 0x0D}},
+        {167, 0, with([](EditState& e) { e.eqBand = 4; }), 89 + 16, {0x02, 0x40, 0x12}},
+        {244, 0, with([](EditState& e) { e.effectBlock = FX_INSERTION; }), 110, {0x03, 0x00, 0x02}},
+        {244, 0, with([](EditState& e) { e.effectBlock = FX_VARIATION; }), 110, {0x02, 0x00, 0x02}},
+        {214, 0, with([](EditState& e) { e.effectBlock = FX_VARIATION; }), 70, {0x02, 0x01, 0x56}},
+        {260, 0, with([](EditState& e) { e.adPart = 1; }), 3460 + 70 + 11, {0x10, 0x01, 0x0B}},
+        {270, 0, s, 3460 + 23, {0x10, 0x00, 0x32}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const auto loc = LocateParam(LookupBinding(c.row), c.part, c.state);
+        ASSERT_TRUE(loc.has_value());
+        EXPECT_EQ(loc->offset, c.offset);
+        EXPECT_EQ(loc->address, c.address);
+    }
+}
+
+TEST(ParamLocation, NoStorageOrSelectionOutOfRange) {
+    auto with = [](auto change) {
+        EditState e{};
+        change(e);
+        return e;
+    };
+    struct Case {
+        int row;
+        int part;
+        EditState state;
+    };
+    const Case cases[] = {
+        {4, 0, {}},
+        {8, 0, {}},
+        {174, 0, with([](EditState& e) { e.drumSetup = 0, e.drumKey = 40; })}, // no parameter
+        {168, 0, with([](EditState& e) { e.drumSetup = 0, e.drumKey = 0; })},  // no key
+        {168, 0, with([](EditState& e) { e.drumSetup = 0, e.drumKey = 92; })},
+        {168, 0, with([](EditState& e) { e.drumSetup = -1, e.drumKey = 40; })}, // no setup
+        {29, 32, {}},
+        {29, -1, {}},
+        {49, 0, with([](EditState& e) { e.ctrlSource = 6; })},
+        {158, 0, with([](EditState& e) { e.eqBand = 5; })},
+        {260, 0, with([](EditState& e) { e.adPart = 2; })},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(LocateParam(LookupBinding(c.row), c.part, c.state).has_value()) << c.row;
+}
+
+// ---- GetParam and SetParam through the core --------------------------------
+
+class ValueAccessTest : public test::CoreFixture {};
+
+TEST_F(ValueAccessTest, MasterVolumeChange) {
+    core.SetParam(100, 0, 0);
+    ASSERT_EQ(Sent().Size(), 1u);
+    EXPECT_EQ(SentBytes(0), B({0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x04, 0x64, 0xF7}));
+    EXPECT_EQ(core.WorkImage()[4], 100);
+    EXPECT_EQ(core.GetParam(0, 0), 100);
+    EXPECT_TRUE(core.UnsavedEdits());
+
+    core.State().deviceNumber = 3;
+    core.SetParam(90, 0, 0);
+    EXPECT_EQ(SentBytes(1), B({0xF0, 0x43, 0x13, 0x4C, 0x00, 0x00, 0x04, 90, 0xF7}));
+}
+
+TEST_F(ValueAccessTest, MultiByteEncodings) {
+    struct Case {
+        int row;
+        int value;
+        std::size_t offset;
+        Bytes stored;
+        Bytes message;
+    };
+    const Case cases[] = {
+        {2, 1024, 0, B({0, 4, 0, 0}), B({0xF0, 0x43, 0x10, 0x4C, 0, 0, 0, 0, 4, 0, 0, 0xF7})},
+        {2, 2047, 0, B({0, 7, 15, 15}), B({0xF0, 0x43, 0x10, 0x4C, 0, 0, 0, 0, 7, 15, 15, 0xF7})},
+        {30, 200, 132 + 9, B({12, 8}), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0, 0x09, 12, 8, 0xF7})},
+        {221, 3333, 50, B({26, 5}), B({0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x42, 26, 5, 0xF7})},
+        {230, 127, 68, B({0, 127}), B({0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x54, 0, 127, 0xF7})},
+    };
+    core.State().effectBlock = FX_VARIATION;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        ClearSent();
+        core.SetParam(c.value, c.row, 0);
+        const Bytes stored(core.WorkImage().begin() + c.offset,
+                           core.WorkImage().begin() + c.offset + c.stored.size());
+        EXPECT_EQ(stored, c.stored);
+        ASSERT_EQ(Sent().Size(), 1u);
+        EXPECT_EQ(SentBytes(0), c.message);
+        EXPECT_EQ(core.GetParam(c.row, 0), c.value);
+    }
+}
+
+TEST_F(ValueAccessTest, EffectTypeOfEachBlock) {
+    struct Case {
+        int block;
+        std::size_t offset;
+        Bytes address;
+    };
+    const Case cases[] = {{FX_REVERB, 7, B({0x02, 0x01, 0x00})},
+                          {FX_CHORUS, 27, B({0x02, 0x01, 0x20})},
+                          {FX_VARIATION, 48, B({0x02, 0x01, 0x40})},
+                          {FX_INSERTION, 108, B({0x03, 0x00, 0x00})}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        ClearSent();
+        core.State().effectBlock = c.block;
+        core.SetParam(0x4A01, 59, 0);
+        EXPECT_EQ(core.WorkImage()[c.offset], 0x4A);
+        EXPECT_EQ(core.WorkImage()[c.offset + 1], 0x01);
+        EXPECT_EQ(core.GetParam(59, 0), 0x4A01);
+        Bytes expected = B({0xF0, 0x43, 0x10, 0x4C});
+        expected.insert(expected.end(), c.address.begin(), c.address.end());
+        expected.insert(expected.end(), {0x4A, 0x01, 0xF7});
+        ASSERT_EQ(Sent().Size(), 1u);
+        EXPECT_EQ(SentBytes(0), expected);
+    }
+}
+
+TEST_F(ValueAccessTest, EditorStateRowsChangeStateAndSendNothing) {
+    struct Case {
+        int row;
+        int value;
+        int EditState::*field;
+        int stored;
+        int read;
+    };
+    const Case cases[] = {
+        {4, 9, &EditState::deviceNumber, 9, 9}, {5, 20, &EditState::deviceNumber, 20, 20},
+        {44, 7, &EditState::scaleNote, 7, 7},   {57, 4, &EditState::ctrlSource, 4, 4},
+        {163, 0, &EditState::midiThru, 0, 0},   {164, 1, &EditState::ctrlMessages, 1, 1},
+        {157, 3, &EditState::eqBand, 2, 3},     {165, 0, &EditState::drumKeyMode, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        core.SetParam(c.value, c.row, 0);
+        EXPECT_EQ(core.State().*c.field, c.stored);
+        EXPECT_EQ(core.GetParam(c.row, 0), c.read);
+    }
+    EXPECT_EQ(Sent().Size(), 0u);
+    EXPECT_FALSE(core.UnsavedEdits());
+
+    const ParamImage before = core.WorkImage();
+    core.SetParam(5, 58, 0);
+    EXPECT_EQ(core.GetParam(58, 0), 0);
+    core.State().freeElements = 11;
+    core.SetParam(30, 143, 0); // display only
+    EXPECT_EQ(core.GetParam(143, 0), 11);
+    EXPECT_EQ(core.WorkImage(), before);
+    EXPECT_EQ(Sent().Size(), 0u);
+}
+
+TEST_F(ValueAccessTest, EqBandSelectionRebindsTheFrequencyControl) {
+    struct Case {
+        int value;
+        int row;
+        bool shape;
+    };
+    for (const Case c : {Case{1, 159, true}, Case{2, 166, false}, Case{3, 166, false},
+                         Case{4, 166, false}, Case{5, 167, true}}) {
+        SCOPED_TRACE(c.value);
+        hooks.lines.clear();
+        core.SetParam(c.value, 157, 0);
+        EXPECT_EQ(core.State().eqBand, c.value - 1);
+        EXPECT_EQ(core.SlotRow(159), c.row);
+        const std::vector<std::string> expected{"rebind 159 " + std::to_string(c.row),
+                                                std::string("enable 161 ") + (c.shape ? "1" : "0"),
+                                                "redraw 158",
+                                                "redraw 159",
+                                                "redraw 160",
+                                                "redraw 161"};
+        EXPECT_EQ(hooks.lines, expected);
+    }
+}
+
+TEST_F(ValueAccessTest, SwitchesRunTheirPanelFollowUps) {
+    core.SetParam(5, 44, 0);
+    EXPECT_EQ(hooks.lines, std::vector<std::string>{"redraw 45"});
+    hooks.lines.clear();
+    core.SetParam(1, 164, 0);
+    EXPECT_EQ(hooks.lines, std::vector<std::string>{"update"});
+}
+
+TEST_F(ValueAccessTest, DrumKeyEditRebindsThePartKnobs) {
+    core.State().currentPart = 2;
+    core.WorkImage()[img::Part(2) + part::kPartMode] = 4; // drum setup 3
+    core.State().drumKey = 40;
+    core.SetParam(1, 165, 2);
+    EXPECT_EQ(core.State().drumKeyMode, 1);
+    EXPECT_EQ(core.State().drumKey, 0);
+    EXPECT_EQ(core.State().drumSetup, 2);
+    for (int slot = 29; slot <= 47; ++slot) EXPECT_EQ(core.SlotRow(slot), slot + 139);
+    EXPECT_EQ(core.SlotRow(48), 48);
+    ASSERT_FALSE(hooks.lines.empty());
+    EXPECT_EQ(hooks.lines.front(), "text 165 NO DRUM KEY");
+    EXPECT_EQ(hooks.lines[1], "rebind 29 168");
+    EXPECT_EQ(hooks.lines.back(), "update");
+    EXPECT_EQ(core.GetParam(78, 2), 0); // keyboard shows no key
+
+    hooks.lines.clear();
+    core.SetParam(0, 165, 2);
+    EXPECT_EQ(core.State().drumKeyMode, 0);
+    for (int slot = 29; slot <= 47; ++slot) {
+        EXPECT_EQ(core.SlotRow(slot), slot);
+        EXPECT_TRUE(hooks.Has("enable " + std::to_string(slot) + " 1"));
+    }
+    EXPECT_EQ(hooks.lines.back(), "update");
+    EXPECT_EQ(Sent().Size(), 0u);
+}
+
+TEST_F(ValueAccessTest, DrumKeyEditOnAPartWithoutDrumSetup) {
+    core.WorkImage()[img::Part(0) + part::kPartMode] = 1; // drum part without a setup
+    core.SetParam(1, 165, 0);
+    EXPECT_EQ(core.State().drumSetup, -1);
+    core.State().drumKey = 40;
+    EXPECT_EQ(core.GetParam(168, 0), 64);
+}
+
+TEST_F(ValueAccessTest, DrumRowsWithoutAKeyRead64AndIgnoreWrites) {
+    core.State().drumSetup = 0;
+    const ParamImage before = core.WorkImage();
+    for (int key : {0, 12, 92}) {
+        core.State().drumKey = key;
+        for (int row = 168; row <= 190; ++row) {
+            EXPECT_EQ(core.GetParam(row, 0), 64) << row;
+            core.SetParam(10, row, 0);
+        }
+    }
+    core.State().drumKey = 50; // a key, but rows without a parameter
+    for (int row : {174, 175, 176, 182, 183, 184, 187}) {
+        EXPECT_EQ(core.GetParam(row, 0), 64) << row;
+        core.SetParam(10, row, 0);
+    }
+    EXPECT_EQ(core.WorkImage(), before);
+    EXPECT_EQ(Sent().Size(), 0u);
+    EXPECT_FALSE(core.UnsavedEdits());
+
+    core.SetParam(99, 171, 0); // with a key the row stores and sends
+    EXPECT_EQ(core.WorkImage()[img::DrumKey(0, 50) + 4], 99);
+    ASSERT_EQ(Sent().Size(), 1u);
+    EXPECT_EQ(SentBytes(0), B({0xF0, 0x43, 0x10, 0x4C, 0x30, 50, 0x04, 99, 0xF7}));
+}
+
+TEST_F(ValueAccessTest, RowsWithoutStorage) {
+    const ParamImage before = core.WorkImage();
+    for (int row : {8, 9, 10, 11, 12, 194, 195, 196, 197, 237, 238, 239, 240, 241}) {
+        EXPECT_EQ(core.GetParam(row, 0), 64) << row;
+        core.SetParam(1, row, 0);
+    }
+    EXPECT_EQ(core.WorkImage(), before);
+    EXPECT_EQ(Sent().Size(), 0u);
+}
+
+TEST_F(ValueAccessTest, ControlDepthRowsSkipPat) {
+    struct Case {
+        int source;
+        std::size_t byte; // of the five depths MW, Bend, CAT, AC1, AC2
+    };
+    for (int row : {220, 243}) {
+        const std::size_t base = row == 220 ? 76 : 121;
+        const uint8_t low = row == 220 ? 0x5C : 0x0D;
+        core.State().effectBlock = row == 220 ? FX_VARIATION : FX_INSERTION;
+        for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{4, 3}, Case{5, 4}}) {
+            SCOPED_TRACE(testing::Message() << row << " source " << c.source);
+            ClearSent();
+            core.State().ctrlSource = c.source;
+            core.SetParam(static_cast<int>(10 + c.byte), row, 0);
+            EXPECT_EQ(core.WorkImage()[base + c.byte], 10 + c.byte);
+            EXPECT_EQ(core.GetParam(row, 0), static_cast<int>(10 + c.byte));
+            ASSERT_EQ(Sent().Size(), 1u);
+            EXPECT_EQ(SentBytes(0)[6], low + c.byte);
+        }
+        ClearSent();
+        core.SetUnsavedEdits(false);
+        core.State().ctrlSource = SRC_PAT;
+        const ParamImage before = core.WorkImage();
+        EXPECT_EQ(core.GetParam(row, 0), 64);
+        core.SetParam(1, row, 0);
+        EXPECT_EQ(core.WorkImage(), before);
+        EXPECT_EQ(Sent().Size(), 0u);
+        EXPECT_FALSE(core.UnsavedEdits());
+    }
+}
+
+TEST_F(ValueAccessTest, ScaleTuningFollowsTheSelectedNote) {
+    core.SetParam(11, 44, 3);
+    core.SetParam(70, 45, 3);
+    EXPECT_EQ(core.WorkImage()[img::Part(3) + 58 + 11], 70);
+    EXPECT_EQ(core.GetParam(45, 3), 70);
+    ASSERT_EQ(Sent().Size(), 1u);
+    EXPECT_EQ(SentBytes(0), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x03, 0x41 + 11, 70, 0xF7}));
+}
+
+TEST_F(ValueAccessTest, KeyboardSendsTwoLimitsUnlessDrumKeyEditOrControllers) {
+    core.SetParam(100 * 256 + 20, 78, 1);
+    EXPECT_EQ(core.WorkImage()[img::Part(1) + 15], 20);
+    EXPECT_EQ(core.WorkImage()[img::Part(1) + 16], 100);
+    EXPECT_EQ(core.GetParam(78, 1), 100 * 256 + 20);
+    ASSERT_EQ(Sent().Size(), 2u);
+    EXPECT_EQ(SentBytes(0), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x01, 0x0F, 20, 0xF7}));
+    EXPECT_EQ(SentBytes(1), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x01, 0x10, 100, 0xF7}));
+
+    ClearSent();
+    const ParamImage before = core.WorkImage();
+    core.State().drumKeyMode = 1;
+    core.State().drumKey = 45;
+    EXPECT_EQ(core.GetParam(78, 1), 45 * 256 + 45);
+    core.SetParam(0x3010, 78, 1);
+    core.State().drumKeyMode = 0;
+    core.State().ctrlMessages = 1;
+    core.SetParam(0x3010, 78, 1);
+    EXPECT_EQ(core.WorkImage(), before);
+    EXPECT_EQ(Sent().Size(), 0u);
+}
+
+TEST_F(ValueAccessTest, PartMatrixReceiveChannel) {
+    core.State().currentPart = 0;
+    core.State().currentChannel = 0;
+    core.SetParam(20, 79 + 6, 0); // another part: currentChannel stays
+    EXPECT_EQ(core.WorkImage()[img::Part(6) + part::kRcvChannel], 20);
+    EXPECT_EQ(core.State().currentChannel, 0);
+    EXPECT_EQ(SentBytes(0), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x06, 0x04, 20, 0xF7}));
+    // The row addresses its own part whatever part is passed.
+    EXPECT_EQ(core.GetParam(79 + 6, 0), 20);
+    EXPECT_EQ(core.GetParam(79 + 6, 31), 20);
+
+    core.SetParam(33, 79, 5); // the current part's row: currentChannel follows
+    EXPECT_EQ(core.State().currentChannel, 33);
+    EXPECT_EQ(SentBytes(1), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x00, 0x04, 33, 0xF7}));
+}
+
+class ElementReserveTest : public test::CoreFixture {
+  protected:
+    void Reserve(std::initializer_list<std::pair<int, int>> parts) {
+        for (int p = 0; p < 32; ++p) core.WorkImage()[img::Part(p)] = 0;
+        for (auto [p, n] : parts) core.WorkImage()[img::Part(p)] = static_cast<uint8_t>(n);
+    }
+};
+
+TEST_F(ElementReserveTest, RaiseIsLimitedToTheGroupsFreeElements) {
+    Reserve({{0, 6}, {1, 2}, {9, 2}, {16, 30}});
+    // Group 1 holds 10: part 1 may rise by 22 at most.
+    core.SetParam(32, 111, 0);
+    EXPECT_EQ(core.WorkImage()[img::Part(0)], 28);
+    EXPECT_EQ(core.State().freeElements, 0);
+    ASSERT_EQ(Sent().Size(), 1u);
+    EXPECT_EQ(SentBytes(0), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x00, 0x00, 28, 0xF7}));
+
+    // A full group: a raise keeps the value and still sends it.
+    core.SetParam(5, 112, 7);
+    EXPECT_EQ(core.WorkImage()[img::Part(1)], 2);
+    EXPECT_EQ(core.State().freeElements, 0);
+    EXPECT_EQ(SentBytes(1), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x01, 0x00, 2, 0xF7}));
+
+    // Lowering frees elements.
+    core.SetParam(20, 111, 0);
+    EXPECT_EQ(core.State().freeElements, 8);
+    EXPECT_EQ(core.GetParam(111, 13), 20);
+
+    // The second group counts parts 17..32 only.
+    core.SetParam(4, 128, 0);
+    EXPECT_EQ(core.WorkImage()[img::Part(17)], 2);
+    EXPECT_EQ(core.State().freeElements, 0);
+    EXPECT_EQ(SentBytes(3), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x11, 0x00, 2, 0xF7}));
+}
+
+TEST_F(ElementReserveTest, OverfullGroupNeverGoesBelowZero) {
+    Reserve({{0, 20}, {1, 20}, {2, 4}}); // 44 reserved, e.g. from a file
+    core.SetParam(10, 113, 0);           // part 3 would be limited to 4 - 12
+    EXPECT_EQ(core.WorkImage()[img::Part(2)], 0);
+    EXPECT_EQ(core.State().freeElements, -8);
+    EXPECT_EQ(SentBytes(0)[7], 0);
+}
+
+TEST_F(ValueAccessTest, BankByIndex) {
+    struct Case {
+        int value;
+        int msb;
+        int lsb;
+        int readBack;
+    };
+    for (const Case c :
+         {Case{0, 0, 0, 0}, Case{1, 0, 1, 1}, Case{16, 0, 32, 16}, Case{43, 0, 101, 43},
+          Case{44, 64, 0, 44}, Case{256 + 127, 127, 0, 0}, Case{256 + 64, 64, 0, 44}}) {
+        SCOPED_TRACE(c.value);
+        ClearSent();
+        core.SetParam(c.value, 147, 3);
+        EXPECT_EQ(core.WorkImage()[img::Part(3) + part::kBankMsb], c.msb);
+        EXPECT_EQ(core.WorkImage()[img::Part(3) + part::kBankLsb], c.lsb);
+        EXPECT_EQ(core.GetParam(147, 3), c.readBack);
+        ASSERT_EQ(Sent().Size(), 2u);
+        EXPECT_EQ(SentBytes(0), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x03, 0x01, c.msb, 0xF7}));
+        EXPECT_EQ(SentBytes(1), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x03, 0x02, c.lsb, 0xF7}));
+    }
+    ClearSent();
+    const ParamImage before = core.WorkImage();
+    for (int bad : {-1, 45, 255, 256 + 128}) core.SetParam(bad, 147, 3);
+    EXPECT_EQ(core.WorkImage(), before);
+    EXPECT_EQ(Sent().Size(), 0u);
+}
+
+TEST_F(ValueAccessTest, BankReadBackFromStoredBytes) {
+    struct Case {
+        int msb;
+        int lsb;
+        int index;
+    };
+    for (const Case c : {Case{64, 0, 44}, Case{64, 32, 44}, Case{0, 0, 0}, Case{0, 2, 2},
+                         Case{0, 32, 16}, Case{0, 44, 28}, Case{0, 102, 44}, Case{127, 0, 0}}) {
+        core.WorkImage()[img::Part(0) + part::kBankMsb] = static_cast<uint8_t>(c.msb);
+        core.WorkImage()[img::Part(0) + part::kBankLsb] = static_cast<uint8_t>(c.lsb);
+        EXPECT_EQ(core.GetParam(147, 0), c.index) << c.msb << " " << c.lsb;
+    }
+}
+
+TEST_F(ValueAccessTest, StateOutOfRangeNeverAddressesOtherBytes) {
+    const ParamImage before = core.WorkImage();
+    core.State().eqBand = 9;
+    core.State().ctrlSource = 7;
+    core.State().adPart = 3;
+    core.State().scaleNote = 12;
+    core.State().effectBlock = 4;
+    for (int row : {158, 159, 160, 161, 49, 50, 220, 243, 260, 45, 59}) {
+        EXPECT_EQ(core.GetParam(row, 0), 64) << row;
+        core.SetParam(1, row, 0);
+    }
+    for (int p : {-1, 32, 1000}) {
+        EXPECT_EQ(core.GetParam(29, p), 64);
+        core.SetParam(1, 29, p);
+    }
+    EXPECT_EQ(core.WorkImage(), before);
+    EXPECT_EQ(Sent().Size(), 0u);
+}
+
+// ---- Context defaults from DefaultImage ------------------------------------
+
+class DefaultReadTest : public test::CoreFixture {
+  protected:
+    int16_t Default(int row, int part = 0) const {
+        return core.GetParam(DefaultImage(), LookupBinding(row), part);
+    }
+};
+
+TEST_F(DefaultReadTest, EffectParametersComeFromTheSelectedType) {
+    core.State().effectBlock = FX_REVERB;
+    core.State().effectType[FX_REVERB] = 1; // HALL 1
+    EXPECT_EQ(Default(13), 18);
+    EXPECT_EQ(Default(22), 127); // parameter 10
+    EXPECT_EQ(Default(28), 0);   // parameter 16
+    core.State().synthFamily = 1;
+    EXPECT_EQ(Default(22), 40);
+
+    core.State().synthFamily = 0;
+    core.State().effectBlock = FX_VARIATION;
+    core.State().effectType[FX_VARIATION] = 9; // DELAY LCR
+    EXPECT_EQ(Default(221), 3333);             // full two-byte value
+    EXPECT_EQ(Default(223), 5000);
+    EXPECT_EQ(Default(232), 60); // parameter 12
+
+    core.State().effectBlock = FX_INSERTION;
+    core.State().effectType[FX_INSERTION] = 1; // DISTORTION
+    EXPECT_EQ(Default(248), 64);
+    core.State().synthFamily = 1;
+    EXPECT_EQ(Default(248), 48);
+    EXPECT_EQ(Default(254), 120);
+}
+
+TEST_F(DefaultReadTest, EqBandRowsFollowTheStoredEqType) {
+    core.WorkImage()[img::kEq] = 1; // JAZZ
+    core.State().eqBand = 1;
+    EXPECT_EQ(Default(158), 66);
+    EXPECT_EQ(Default(166), 16);
+    EXPECT_EQ(Default(160), 3);
+    core.State().eqBand = 4;
+    EXPECT_EQ(Default(167), 50);
+    core.WorkImage()[img::kEq] = 3; // ROCK
+    core.State().eqBand = 3;
+    EXPECT_EQ(Default(158), 68);
+    EXPECT_EQ(Default(166), 41);
+    EXPECT_EQ(Default(160), 10);
+}
+
+TEST_F(DefaultReadTest, DrumRowsComeFromTheSetupsKit) {
+    core.State().drumSetup = 2;
+    core.State().drumKey = 36;
+    core.State().setupKit[2] = -1; // no kit chosen: the standard kit
+    EXPECT_EQ(Default(168), 127);  // level
+    EXPECT_EQ(Default(179), 32);   // reverb send
+    core.State().setupKit[2] = 9;  // SFX 1 KIT
+    EXPECT_EQ(Default(179), 127);
+    EXPECT_EQ(Default(173), 1); // receive note off
+    core.State().drumKey = 13;
+    core.State().setupKit[2] = 0;
+    EXPECT_EQ(Default(168), 102);
+    EXPECT_EQ(Default(171), 51);
+    core.State().drumKey = 0;
+    EXPECT_EQ(Default(168), 64);
+    // A setup without a kit reads the standard kit for family 1 as well.
+    core.State().synthFamily = 1;
+    core.State().drumKey = 36;
+    core.State().setupKit[2] = -1;
+    EXPECT_EQ(Default(181), 127); // variation send
+    EXPECT_EQ(Default(179), 32);
+}
+
+TEST_F(DefaultReadTest, ElementReserveForFamilyOne) {
+    EXPECT_EQ(Default(111), 6); // family 0 reads the image
+    EXPECT_EQ(Default(120), 2);
+    core.State().synthFamily = 1;
+    EXPECT_EQ(Default(111), 2);
+    EXPECT_EQ(Default(120), 0);
+    EXPECT_EQ(Default(136), 0);
+    EXPECT_EQ(Default(142), 2);
+}
+
+TEST_F(DefaultReadTest, OtherRowsReadTheFactoryImage) {
+    core.SetParam(10, 29, 0);
+    EXPECT_EQ(Default(29), 100);
+    EXPECT_EQ(Default(2), 1024);
+    EXPECT_EQ(Default(30), 128);
+    EXPECT_EQ(Default(0), 127);
+    EXPECT_EQ(Default(79 + 9), 9);
+    EXPECT_EQ(Default(147, 9), 0); // part 10: MSB 127, LSB 0
+    EXPECT_EQ(Default(162, 9), 127);
+}
+
+TEST_F(ValueAccessTest, SetUpStartsFromTheInitialisedImage) {
+    EditorCore mu50(1, MODEL_MU);
+    // Family 1: parts 1..16 reserve 2 each except part 10 with 0.
+    EXPECT_EQ(mu50.State().freeElements, 32 - 2 * 15);
+    EXPECT_EQ(mu50.State().currentChannel, 0);
+    EXPECT_EQ(mu50.State().deviceNumber, 0);
+    EXPECT_EQ(mu50.State().midiThru, 1);
+    EXPECT_FALSE(mu50.UnsavedEdits());
+    EditorCore mu80(0, MODEL_MU);
+    EXPECT_EQ(mu80.State().freeElements, 32 - (6 + 2 * 9));
+    for (int slot = 0; slot < kControlSlots; ++slot) EXPECT_EQ(mu80.SlotRow(slot), slot);
+}
+
+TEST_F(ValueAccessTest, EffectPageSlots) {
+    core.BindEffectPage(FX_CHORUS);
+    EXPECT_EQ(core.SlotRow(6), 191);
+    EXPECT_EQ(core.SlotRow(28), 213);
+    EXPECT_EQ(core.SlotRow(29), 29);
+    core.BindEffectPage(FX_INSERTION);
+    EXPECT_EQ(core.SlotRow(6), 237);
+    EXPECT_EQ(core.SlotRow(28), 259);
+    core.BindEffectPage(FX_REVERB);
+    for (int slot = 6; slot <= 28; ++slot) EXPECT_EQ(core.SlotRow(slot), slot);
+    core.BindSlot(6, 300); // not a binding row
+    EXPECT_EQ(core.SlotRow(6), 6);
+}
+
+} // namespace
+} // namespace ondrix
