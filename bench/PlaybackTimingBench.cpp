@@ -124,7 +124,7 @@ std::vector<uint64_t> IdealTimes(const ondrix::SongList& song) {
 class RecordingPort {
   public:
     explicit RecordingPort(std::size_t messages) : stamps_(messages) {}
-    const MidiOutPort* Port() const { return &port_; }
+    const MidiOutHandle* Port() const { return &port_; }
     std::size_t Count() const { return count_.load(std::memory_order_acquire); }
     Clock::time_point Stamp(std::size_t i) const { return stamps_[i]; }
 
@@ -146,7 +146,7 @@ class RecordingPort {
 
     std::vector<Clock::time_point> stamps_;
     std::atomic<std::size_t> count_{0};
-    MidiOutPort port_{this, &RecordingPort::SendShort, &RecordingPort::SendLong};
+    MidiOutHandle port_{this, &RecordingPort::SendShort, &RecordingPort::SendLong};
 };
 
 // The timer thread's CPU time so far, updated by every call.
@@ -169,7 +169,7 @@ void BM_PlaybackTiming(benchmark::State& state) {
 
     for (auto _ : state) {
         RecordingPort recorder(ideal.size());
-        MidiOutHandle handle{recorder.Port()};
+        MidiOutHandleVar handle{recorder.Port()};
         SeqTickLength tickLength{kSlowTempo / kDivision};
         const uint32_t division = kDivision;
         if (_InitSeqPlay(&handle, &tickLength, &division, song.Head()) != SEQPLAY_OK) {

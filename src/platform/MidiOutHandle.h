@@ -1,10 +1,14 @@
 /*
  * The output port handle the playback library plays on: a small C record of
- * a context pointer and two send functions, which the platform layer fills
- * for output port A. The editor keeps one handle variable per port; it points
- * at the port's record while the port is open and is null while it is closed.
- * The variable is atomic because the playback callback reads it on the timer
- * thread.
+ * a context pointer and two send functions, filled for output port A. The
+ * editor's handle variable (MidiOutHandleVar) points at the record while the
+ * port is open and is null while it is closed; it is atomic because the
+ * playback callback reads it on the timer thread.
+ *
+ * The send functions run on the timer thread, while the editor may send on
+ * the same port from its own thread: the port behind them serialises its
+ * sends. The editor never closes or changes the port while a playback that
+ * holds the handle has not finished its clean-up.
  *
  * Plain C, so that the playback library can include it without anything of
  * the editor.
@@ -48,7 +52,7 @@ typedef struct MidiLongMessage {
     ONDRIX_ATOMIC(uint32_t) flags; /* MIDI_LONG_*; the sender clears it before sending */
 } MidiLongMessage;
 
-typedef struct MidiOutPort {
+typedef struct MidiOutHandle {
     void* context; /* handed back to both functions */
     /* status | data1 << 8 | data2 << 16; as many bytes as the status implies. */
     int (*sendShort)(void* context, uint32_t message);
@@ -57,10 +61,10 @@ typedef struct MidiOutPort {
      * before returning or later from any thread. A non-zero result means the
      * message was not taken and MIDI_LONG_DONE is not set. */
     int (*sendLong)(void* context, MidiLongMessage* message);
-} MidiOutPort;
+} MidiOutHandle;
 
 /* The handle variable: the open port, or null while the port is closed. */
-typedef ONDRIX_ATOMIC(const MidiOutPort*) MidiOutHandle;
+typedef ONDRIX_ATOMIC(const MidiOutHandle*) MidiOutHandleVar;
 
 #ifdef __cplusplus
 }

@@ -6,13 +6,13 @@
 
 #include <stddef.h>
 
-int SeqPlayCInterfaceCheck(MidiOutHandle* port, SeqTickLength* tickLength, const uint32_t* division,
-                           const SongEvent* song);
+int SeqPlayCInterfaceCheck(MidiOutHandleVar* port, SeqTickLength* tickLength,
+                           const uint32_t* division, const SongEvent* song);
 
-int SeqPlayCInterfaceCheck(MidiOutHandle* port, SeqTickLength* tickLength, const uint32_t* division,
-                           const SongEvent* song) {
+int SeqPlayCInterfaceCheck(MidiOutHandleVar* port, SeqTickLength* tickLength,
+                           const uint32_t* division, const SongEvent* song) {
     MmTimerCallback callback = PLAYEVENT;
-    const MidiOutPort* open = atomic_load(port);
+    const MidiOutHandle* open = atomic_load(port);
     if (open == NULL || open->sendShort == NULL) return -1;
     if (_InitSeqPlay(port, tickLength, division, song) != SEQPLAY_OK) return -1;
     return (int)timeSetEvent(5, 1, callback, 0, TIME_PERIODIC);

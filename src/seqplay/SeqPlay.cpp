@@ -40,7 +40,7 @@ struct LongMessageBlocks {
 };
 
 struct Player {
-    MidiOutHandle* port = nullptr;
+    MidiOutHandleVar* port = nullptr;
     SeqTickLength* tickLength = nullptr;
     uint32_t divisor = 1;
     const SongEvent* current = nullptr; // the next event to play
@@ -119,7 +119,7 @@ bool GiveUpLongMessage(Player& p) {
     return p.longCalls++ >= kLongMessageCalls;
 }
 
-bool PlaySysEx(Player& p, const MidiOutPort& port, const SongEvent& event) {
+bool PlaySysEx(Player& p, const MidiOutHandle& port, const SongEvent& event) {
     LongMessageBlocks& blocks = *p.blocks;
     if (p.longSent) {
         if ((blocks.header.flags.load(std::memory_order_acquire) & MIDI_LONG_DONE) != 0)
@@ -147,7 +147,7 @@ void PlayMeta(Player& p, const SongEvent& event) {
     }
 }
 
-bool PlayEvent(Player& p, const MidiOutPort& port, const SongEvent& event) {
+bool PlayEvent(Player& p, const MidiOutHandle& port, const SongEvent& event) {
     switch (event.eventKind) {
     case SONG_KIND_CHANNEL:
         return port.sendShort(port.context, SongWordValue(event.eventWord)) !=
@@ -173,7 +173,7 @@ void Advance(Player& p) {
     p.due += gap * p.tickLength->load(std::memory_order_relaxed);
 }
 
-void PlayDueEvents(Player& p, const MidiOutPort& port) {
+void PlayDueEvents(Player& p, const MidiOutHandle& port) {
     while (p.elapsed >= p.due && p.current != nullptr &&
            p.playing.load(std::memory_order_relaxed)) {
         if (!PlayEvent(p, port, *p.current)) return; // the same event on the next call
@@ -202,7 +202,7 @@ __attribute__((destructor)) void UnloadSeqPlay() {
 
 extern "C" {
 
-SEQPLAY_API int _InitSeqPlay(MidiOutHandle* port, SeqTickLength* tickLength,
+SEQPLAY_API int _InitSeqPlay(MidiOutHandleVar* port, SeqTickLength* tickLength,
                              const uint32_t* division, const SongEvent* firstEvent) {
     Player& p = State();
     if (p.armed.load(std::memory_order_acquire)) return SEQPLAY_BUSY;
@@ -236,7 +236,7 @@ SEQPLAY_API void PLAYEVENT(unsigned int timerId, unsigned int /*message*/, uintp
         timeKillEvent(timerId);
         return;
     }
-    const MidiOutPort* port = p.port->load(std::memory_order_acquire);
+    const MidiOutHandle* port = p.port->load(std::memory_order_acquire);
     if (p.current == nullptr || port == nullptr || !p.playing.load(std::memory_order_acquire)) {
         CleanUp(p, timerId);
         return;

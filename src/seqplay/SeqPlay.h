@@ -53,7 +53,7 @@ typedef ONDRIX_ATOMIC(uint32_t) SeqTickLength;
  * `firstEvent` is an empty song: the first call ends it. On any result but
  * SEQPLAY_OK nothing is armed, and a timer started all the same is killed by
  * its first call. */
-SEQPLAY_API int _InitSeqPlay(MidiOutHandle* port, SeqTickLength* tickLength,
+SEQPLAY_API int _InitSeqPlay(MidiOutHandleVar* port, SeqTickLength* tickLength,
                              const uint32_t* division, const SongEvent* firstEvent);
 
 /* The timer callback (the arguments of MmTimerCallback). The first timer that

@@ -42,7 +42,7 @@ class FakePort {
     // The call counter the test advances; null: calls are not counted.
     explicit FakePort(const int* call = nullptr) : call_(call) {}
 
-    const MidiOutPort* Port() const { return &port_; }
+    const MidiOutHandle* Port() const { return &port_; }
 
     // Knobs, set before playing.
     int refuseShort = 0; // the next this many short sends answer "not ready"
@@ -103,7 +103,7 @@ class FakePort {
     int Call() const { return call_ != nullptr ? *call_ : 0; }
 
     const int* call_;
-    MidiOutPort port_{this, &FakePort::SendShort, &FakePort::SendLong};
+    MidiOutHandle port_{this, &FakePort::SendShort, &FakePort::SendLong};
     mutable std::mutex mutex_;
     std::vector<SentMessage> sent_;
     int shortAttempts_ = 0;

@@ -74,7 +74,7 @@ class PlayEventTest : public ::testing::Test {
     SongList song_{sink_};
     int call_ = 0;
     FakePort fake_{&call_};
-    MidiOutHandle handle_{fake_.Port()};
+    MidiOutHandleVar handle_{fake_.Port()};
     SeqTickLength tickLength_{1041};
     uint32_t division_ = 480;
     unsigned int timerId_ = 0;
@@ -180,7 +180,7 @@ TEST_F(PlayEventTest, OtherShortMessageErrorsDropTheMessage) {
         static int Short(void*, uint32_t) { return MIDI_RESULT_INVALID_HANDLE; }
         static int Long(void*, MidiLongMessage*) { return MIDI_RESULT_OK; }
     };
-    const MidiOutPort failing{nullptr, &Failing::Short, &Failing::Long};
+    const MidiOutHandle failing{nullptr, &Failing::Short, &Failing::Long};
     handle_.store(&failing);
     Note(0, 0x90, 0x3C, 0x64);
     Note(0, 0x80, 0x3C, 0x40);

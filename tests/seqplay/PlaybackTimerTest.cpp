@@ -56,7 +56,7 @@ class PlaybackTimerTest : public ::testing::Test {
     RecordingSink sink_;
     SongList song_{sink_};
     FakePort fake_;
-    MidiOutHandle handle_{fake_.Port()};
+    MidiOutHandleVar handle_{fake_.Port()};
     SeqTickLength tickLength_{1000}; // 10 ms per 10 ticks, 5 ms after the tempo change
     uint32_t division_ = 60;         // 30000 us per quarter / 60 = 500 us per tick
     unsigned int periodsBefore_ = 0;
