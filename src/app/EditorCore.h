@@ -99,6 +99,11 @@ class EditorCore {
     // The current position of a controller source, played to the part (never
     // written to an export, and not sent while one runs).
     void SendTestController(int source, int value, int part);
+    // One channel message straight to a port (never into an export): nothing
+    // for a closed port, a failure reported.
+    void SendShort(OutPort which, uint8_t status, uint8_t data1, uint8_t data2) {
+        DeliverChannel(which, ChannelMessage{status, data1, data2});
+    }
     // Number of RPN/NRPN groups sent or exported so far (the file export adds
     // an RPN null after them).
     uint32_t ParameterNumberGroups() const { return parameterNumberGroups_; }
