@@ -13,8 +13,8 @@ std::vector<std::vector<uint8_t>> SoundingNotes::TakeNoteOffs() {
     std::vector<std::vector<uint8_t>> offs;
     for (std::size_t bit = 0; bit < notes_.size(); ++bit) {
         if (!notes_.test(bit)) continue;
-        offs.push_back({static_cast<uint8_t>(0x80 | (bit / kKeys)),
-                        static_cast<uint8_t>(bit % kKeys), 0});
+        offs.push_back(
+            {static_cast<uint8_t>(0x80 | (bit / kKeys)), static_cast<uint8_t>(bit % kKeys), 0});
     }
     notes_.reset();
     return offs;

@@ -9,7 +9,7 @@
 namespace ondrix {
 
 class SoundingNotes {
-public:
+  public:
     // Follows one short message sent to the port.
     void Track(uint8_t status, uint8_t data1, uint8_t data2);
 
@@ -19,7 +19,7 @@ public:
 
     bool Any() const { return notes_.any(); }
 
-private:
+  private:
     static constexpr std::size_t kChannels = 16;
     static constexpr std::size_t kKeys = 128;
     std::bitset<kChannels * kKeys> notes_;

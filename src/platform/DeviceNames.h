@@ -26,8 +26,8 @@ int FindDeviceEntry(const DeviceList& list, std::string_view name);
 // of a name, all regardless of case. A whole name wins over parts of others.
 struct DeviceChoice {
     enum class Kind { Entry, Unknown, Ambiguous } kind = Kind::Unknown;
-    int entry = 0;                  // for Entry: the list entry (may be out of range)
-    std::vector<int> candidates;    // for Ambiguous: every entry that matched
+    int entry = 0;               // for Entry: the list entry (may be out of range)
+    std::vector<int> candidates; // for Ambiguous: every entry that matched
 };
 DeviceChoice ChooseDevice(const DeviceList& list, std::string_view typed);
 

@@ -22,7 +22,7 @@ struct ShortInput {
 };
 
 class InputQueue {
-public:
+  public:
     // More than this many unread messages means the owner is not reading;
     // further ones are dropped rather than growing without bound.
     static constexpr std::size_t kCapacity = 4096;
@@ -40,7 +40,7 @@ public:
     bool WaitNonEmpty(std::chrono::milliseconds timeout);
     void Clear();
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<ShortInput> messages_;

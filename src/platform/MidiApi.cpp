@@ -26,7 +26,9 @@ std::optional<MidiApi> ParseMidiApi(std::string_view text) {
     return std::nullopt;
 }
 
-std::string_view MidiApiName(MidiApi api) { return api == MidiApi::Alsa ? "alsa" : "jack"; }
+std::string_view MidiApiName(MidiApi api) {
+    return api == MidiApi::Alsa ? "alsa" : "jack";
+}
 
 MidiApi ChooseMidiApi(const char* envValue, std::optional<MidiApi> setting, bool alsaSequencer) {
     if (envValue != nullptr)

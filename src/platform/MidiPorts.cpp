@@ -19,7 +19,7 @@ namespace {
 // The failures RtMidi reports through its error callback while one call of
 // ours runs. The callback may also come from RtMidi's own thread.
 class ErrorSlot {
-public:
+  public:
     void Clear() { code_.store(0); }
     void Record(RtMidiError::Type type) {
         const int code = MidiErrorCodeFor(type);
@@ -29,7 +29,7 @@ public:
     }
     int Take() { return code_.exchange(0); }
 
-private:
+  private:
     std::atomic<int> code_{0};
 };
 
@@ -62,8 +62,7 @@ bool IsOwnPort(const std::string& name) {
 }
 
 // One RtMidi object (input or output) with its error capture.
-template <class Midi>
-struct Endpoint {
+template <class Midi> struct Endpoint {
     std::unique_ptr<Midi> midi;
     int createError = 0; // the code when the object could not be made
     ErrorSlot errors;
@@ -151,7 +150,7 @@ struct MidiPorts::Impl {
     Endpoint<RtMidiIn> in;
     std::array<Endpoint<RtMidiOut>, 2> out;
     std::array<SoundingNotes, 2> sounding;
-    std::vector<std::string> inDevices;  // as the system names them
+    std::vector<std::string> inDevices; // as the system names them
     std::vector<std::string> outDevices;
     DeviceList inList{std::string(kNoDeviceName)};
     DeviceList outList{std::string(kNoDeviceName)};
@@ -188,7 +187,9 @@ MidiPorts::~MidiPorts() {
     CloseMidiOut(OutPort::B);
 }
 
-MidiApi MidiPorts::Api() const { return impl_->api; }
+MidiApi MidiPorts::Api() const {
+    return impl_->api;
+}
 
 void MidiPorts::FillDeviceLists() {
     int code = 0;
@@ -200,8 +201,12 @@ void MidiPorts::FillDeviceLists() {
     impl_->outList = MakeDeviceList(impl_->outDevices);
 }
 
-const DeviceList& MidiPorts::InputList() const { return impl_->inList; }
-const DeviceList& MidiPorts::OutputList() const { return impl_->outList; }
+const DeviceList& MidiPorts::InputList() const {
+    return impl_->inList;
+}
+const DeviceList& MidiPorts::OutputList() const {
+    return impl_->outList;
+}
 
 bool MidiPorts::OpenMidiIn(int device) {
     CloseMidiIn();
@@ -209,8 +214,8 @@ bool MidiPorts::OpenMidiIn(int device) {
         impl_->Report(impl_->in.midi ? MIDIERR_BAD_DEVICE_ID : impl_->in.createError);
         return false;
     }
-    const int code = impl_->in.Open(impl_->inDevices[static_cast<std::size_t>(device)],
-                                    kInPortName);
+    const int code =
+        impl_->in.Open(impl_->inDevices[static_cast<std::size_t>(device)], kInPortName);
     impl_->Report(code);
     return code == 0;
 }
@@ -260,8 +265,12 @@ int MidiPorts::SelectPort(PortList list, int entry) {
     return 0;
 }
 
-bool MidiPorts::IsInputOpen() const { return impl_->in.open; }
-bool MidiPorts::IsOutputOpen(OutPort port) const { return impl_->Out(port).open; }
+bool MidiPorts::IsInputOpen() const {
+    return impl_->in.open;
+}
+bool MidiPorts::IsOutputOpen(OutPort port) const {
+    return impl_->Out(port).open;
+}
 
 void MidiPorts::SendShort(OutPort port, uint8_t status, uint8_t data1, uint8_t data2) {
     auto& o = impl_->Out(port);
@@ -295,7 +304,9 @@ void MidiPorts::SetInputWakeUp(std::function<void()> wake) {
     impl_->input.SetWakeUp(std::move(wake));
 }
 
-std::vector<ShortInput> MidiPorts::TakeInput() { return impl_->input.TakeAll(); }
+std::vector<ShortInput> MidiPorts::TakeInput() {
+    return impl_->input.TakeAll();
+}
 
 bool MidiPorts::WaitForInput(std::chrono::milliseconds timeout) {
     return impl_->input.WaitNonEmpty(timeout);
@@ -307,5 +318,7 @@ bool MidiPorts::WaitForInput(std::chrono::milliseconds timeout) {
 // RtMidi's JACK output makes a new ring buffer at each attempt to reach a
 // server that is not running and never frees the earlier ones. That leak is
 // the library's; keep it out of the sanitizer's report.
-extern "C" const char* __lsan_default_suppressions() { return "leak:jack_ringbuffer_create\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:jack_ringbuffer_create\n";
+}
 #endif

@@ -36,7 +36,7 @@ inline constexpr std::size_t kMaxLongMessage = 16379;
 using MidiErrorSink = std::function<void(int code)>;
 
 class MidiPorts {
-public:
+  public:
     MidiPorts(MidiApi api, MidiErrorSink report);
     ~MidiPorts(); // closes the input, then output A, then output B
     MidiPorts(const MidiPorts&) = delete;
@@ -78,7 +78,7 @@ public:
     std::vector<ShortInput> TakeInput();
     bool WaitForInput(std::chrono::milliseconds timeout);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

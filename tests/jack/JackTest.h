@@ -12,7 +12,7 @@
 namespace ondrix::test {
 
 class JackTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (InsideJackHarness()) return;
         const char* ci = std::getenv("CI");

@@ -25,7 +25,7 @@ constexpr auto kArrival = 3s; // generous: a loaded machine may lag many periods
 constexpr auto kQuiet = 300ms;
 
 class MidiPortsJack : public JackTest {
-protected:
+  protected:
     MidiPorts NewPorts() {
         return MidiPorts(MidiApi::Jack, [this](int code) { reported.push_back(code); });
     }
@@ -44,7 +44,8 @@ std::vector<std::string> SystemNames(RtMidi& midi) {
     for (unsigned i = 0; i < midi.getPortCount(); ++i) {
         std::string n = midi.getPortName(i);
         if (n.rfind("Ondrix", 0) == 0) continue;
-        std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::toupper(c); });
+        std::transform(n.begin(), n.end(), n.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
         names.push_back(n);
     }
     return names;
@@ -69,7 +70,8 @@ TEST_F(MidiPortsJack, DeviceListsStartWithNoneAndShowTheDevicesInUpperCase) {
 
     // With the editor's ports open, they still do not appear as devices.
     ASSERT_TRUE(ports.OpenMidiIn(FindDeviceEntry(ports.InputList(), "KEYBOARD:OUT") - 1));
-    ASSERT_TRUE(ports.OpenMidiOut(FindDeviceEntry(ports.OutputList(), "SYNTH A:IN") - 1, OutPort::A));
+    ASSERT_TRUE(
+        ports.OpenMidiOut(FindDeviceEntry(ports.OutputList(), "SYNTH A:IN") - 1, OutPort::A));
     ports.FillDeviceLists();
     for (const auto* list : {&ports.InputList(), &ports.OutputList()})
         for (const auto& name : *list) EXPECT_EQ(name.find("ONDRIX"), std::string::npos) << name;
@@ -161,7 +163,8 @@ TEST_F(MidiPortsJack, WithoutAServerTheListsReportDriverNotFound) {
         ports.SendShort(OutPort::A, 0x90, 60, 100); // skipped silently
     }
     setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
-    EXPECT_EQ(reported, (std::vector<int>{MIDIERR_NO_DRIVER, MIDIERR_NO_DRIVER, MIDIERR_BAD_DEVICE_ID}));
+    EXPECT_EQ(reported,
+              (std::vector<int>{MIDIERR_NO_DRIVER, MIDIERR_NO_DRIVER, MIDIERR_BAD_DEVICE_ID}));
     EXPECT_EQ(MidiErrorText(reported.front()), "Driver not found!");
 }
 
@@ -169,7 +172,8 @@ TEST_F(MidiPortsJack, ShortAndLongMessagesArriveByteExact) {
     CaptureClient synth("Synth A");
     auto ports = NewPorts();
     ports.FillDeviceLists();
-    ASSERT_TRUE(ports.OpenMidiOut(FindDeviceEntry(ports.OutputList(), "SYNTH A:IN") - 1, OutPort::A));
+    ASSERT_TRUE(
+        ports.OpenMidiOut(FindDeviceEntry(ports.OutputList(), "SYNTH A:IN") - 1, OutPort::A));
 
     Bytes longest(platform::kMaxLongMessage, 0x55);
     longest.front() = 0xF0;
@@ -184,9 +188,9 @@ TEST_F(MidiPortsJack, ShortAndLongMessagesArriveByteExact) {
     ports.SendShort(OutPort::A, 0x3C, 0x64, 0x00); // no status: nothing sent
     EXPECT_TRUE(ports.SendLong(OutPort::A, masterVolume));
     EXPECT_TRUE(ports.SendLong(OutPort::A, longest));
-    const std::vector<Bytes> expected{{0x93, 0x3C, 0x64}, {0xC3, 0x05}, {0xD3, 0x40},
-                                      {0xE3, 0x00, 0x40}, {0xF6},       masterVolume,
-                                      longest};
+    const std::vector<Bytes> expected{
+        {0x93, 0x3C, 0x64}, {0xC3, 0x05}, {0xD3, 0x40}, {0xE3, 0x00, 0x40}, {0xF6},
+        masterVolume,       longest};
     EXPECT_EQ(BytesOf(synth.WaitFor(expected.size(), kArrival)), expected);
 
     // One byte more would be dropped by RtMidi's JACK buffer without a word.
@@ -203,7 +207,8 @@ TEST_F(MidiPortsJack, ClosingAnOutputEndsTheNotesItLeftSounding) {
     CaptureClient synth("Synth A");
     auto ports = NewPorts();
     ports.FillDeviceLists();
-    ASSERT_TRUE(ports.OpenMidiOut(FindDeviceEntry(ports.OutputList(), "SYNTH A:IN") - 1, OutPort::A));
+    ASSERT_TRUE(
+        ports.OpenMidiOut(FindDeviceEntry(ports.OutputList(), "SYNTH A:IN") - 1, OutPort::A));
     ports.SendShort(OutPort::A, 0x90, 60, 100);
     ports.SendShort(OutPort::A, 0x95, 64, 90);
     ports.SendShort(OutPort::A, 0x90, 62, 100);
@@ -230,7 +235,8 @@ TEST_F(MidiPortsJack, InputIsQueuedForTheOwnerWithoutSystemExclusive) {
     const auto deadline = Clock::now() + kArrival;
     while (got.size() < 3 && Clock::now() < deadline) {
         ports.WaitForInput(100ms);
-        for (const auto& m : ports.TakeInput()) got.emplace_back(m.Bytes().begin(), m.Bytes().end());
+        for (const auto& m : ports.TakeInput())
+            got.emplace_back(m.Bytes().begin(), m.Bytes().end());
     }
     EXPECT_EQ(got, (std::vector<Bytes>{{0x90, 0x3C, 0x64}, {0xF8}, {0xC2, 0x05}}));
     EXPECT_EQ(wakeUps.load(), 3);

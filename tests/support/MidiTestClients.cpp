@@ -23,7 +23,9 @@ CaptureClient::CaptureClient(const std::string& client)
     midi_->openVirtualPort("in");
 }
 
-CaptureClient::~CaptureClient() { midi_->closePort(); }
+CaptureClient::~CaptureClient() {
+    midi_->closePort();
+}
 
 void CaptureClient::OnMessage(double, std::vector<unsigned char>* message, void* self) {
     auto* capture = static_cast<CaptureClient*>(self);
@@ -67,7 +69,9 @@ SourceClient::SourceClient(const std::string& client)
     midi_->openVirtualPort("out");
 }
 
-SourceClient::~SourceClient() { midi_->closePort(); }
+SourceClient::~SourceClient() {
+    midi_->closePort();
+}
 
 void SourceClient::Send(const std::vector<uint8_t>& message) {
     midi_->sendMessage(message.data(), message.size());

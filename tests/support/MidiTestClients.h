@@ -25,7 +25,7 @@ struct CapturedMessage {
 };
 
 class CaptureClient {
-public:
+  public:
     // Registers "<client>:in".
     explicit CaptureClient(const std::string& client = "Capture");
     ~CaptureClient();
@@ -43,7 +43,7 @@ public:
     std::vector<CapturedMessage> Messages();
     void Clear();
 
-private:
+  private:
     static void OnMessage(double, std::vector<unsigned char>* message, void* self);
 
     std::unique_ptr<RtMidiIn> midi_;
@@ -54,7 +54,7 @@ private:
 };
 
 class SourceClient {
-public:
+  public:
     // Registers "<client>:out".
     explicit SourceClient(const std::string& client = "Keyboard");
     ~SourceClient();
@@ -64,7 +64,7 @@ public:
     std::string DeviceName() const { return deviceName_; }
     void Send(const std::vector<uint8_t>& message);
 
-private:
+  private:
     std::unique_ptr<RtMidiOut> midi_;
     std::string deviceName_;
 };
