@@ -20,6 +20,7 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     Action action;
     AddNewCommand(app, action);
     AddPortsCommand(app, action);
+    AddSendCommand(app, action);
 
     try {
         app.parse(argc, argv);

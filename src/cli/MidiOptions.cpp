@@ -18,8 +18,9 @@ platform::MidiApi ChosenApi(const std::string& apiOption) {
     return platform::ChooseMidiApi(platform::ParseMidiApi(apiOption));
 }
 
-void PrintMidiError(std::ostream& err, int code) {
-    err << kMidiErrorTitle << ": " << MidiErrorText(code) << "\n";
+void PrintingErrorReporter::ReportMidiError(int code) {
+    err_ << kMidiErrorTitle << ": " << MidiErrorText(code) << "\n";
+    any_ = true;
 }
 
 } // namespace ondrix::cli

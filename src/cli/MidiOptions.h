@@ -3,6 +3,7 @@
 // way a MIDI failure is shown on the command line.
 
 #include "Commands.h"
+#include "midi/MidiPorts.h"
 #include "platform/MidiApi.h"
 
 #include <iosfwd>
@@ -17,7 +18,17 @@ CLI::Option* AddApiOption(CLI::App& cmd, std::string& value);
 // The API to use: ONDRIX_MIDI_API, then --api, then what the machine has.
 platform::MidiApi ChosenApi(const std::string& apiOption);
 
-// Prints a MIDI error as the error box would show it: "MIDI ERROR: <text>".
-void PrintMidiError(std::ostream& err, int code);
+// Shows a MIDI error as the error box would, as one line on the error
+// stream: "MIDI ERROR: <text>", and remembers that one happened.
+class PrintingErrorReporter final : public MidiErrorReporter {
+public:
+    explicit PrintingErrorReporter(std::ostream& err) : err_(err) {}
+    void ReportMidiError(int code) override;
+    bool AnyReported() const { return any_; }
+
+private:
+    std::ostream& err_;
+    bool any_ = false;
+};
 
 } // namespace ondrix::cli

@@ -3,7 +3,7 @@
 #include "Cli.h"
 #include "Commands.h"
 #include "MidiOptions.h"
-#include "platform/MidiPorts.h"
+#include "platform/RtMidiPorts.h"
 
 #include <memory>
 #include <ostream>
@@ -25,16 +25,13 @@ void AddPortsCommand(CLI::App& app, Action& action) {
     AddApiOption(*cmd, *api);
     cmd->callback([&action, api] {
         action = [api](Streams s) {
-            bool failed = false;
-            platform::MidiPorts ports(ChosenApi(*api), [&](int code) {
-                PrintMidiError(s.err, code);
-                failed = true;
-            });
+            PrintingErrorReporter errors(s.err);
+            platform::RtMidiPorts ports(ChosenApi(*api), errors);
             ports.FillDeviceLists();
             s.out << "MIDI system: " << platform::MidiApiName(ports.Api()) << "\n";
             PrintList(s.out, "Inputs", ports.InputList());
             PrintList(s.out, "Outputs", ports.OutputList());
-            return failed ? kExitFailure : kExitOk;
+            return errors.AnyReported() ? kExitFailure : kExitOk;
         };
     });
 }

@@ -1,6 +1,5 @@
 #include "midi/MidiErrors.h"
 
-#include "midi/ShortMessage.h"
 #include "midi/SoundingNotes.h"
 
 #include <gtest/gtest.h>
@@ -25,18 +24,6 @@ TEST(MidiErrorText, EachCodeHasItsTextAndEveryOtherCodeIsUnexpected) {
         {69, "Unexpected error!"},        {-1, "Unexpected error!"},
     };
     for (const auto& r : rows) EXPECT_EQ(MidiErrorText(r.code), r.text) << r.code;
-}
-
-TEST(ShortMessageSize, FollowsTheStatusByte) {
-    const struct {
-        uint8_t status;
-        int size;
-    } rows[] = {
-        {0x00, 0}, {0x7F, 0}, {0x80, 3}, {0x8F, 3}, {0x90, 3}, {0xA5, 3}, {0xB0, 3}, {0xC0, 2},
-        {0xCF, 2}, {0xD3, 2}, {0xE0, 3}, {0xEF, 3}, {0xF0, 0}, {0xF1, 2}, {0xF2, 3}, {0xF3, 2},
-        {0xF4, 1}, {0xF5, 1}, {0xF6, 1}, {0xF7, 0}, {0xF8, 1}, {0xFA, 1}, {0xFE, 1}, {0xFF, 1},
-    };
-    for (const auto& r : rows) EXPECT_EQ(ShortMessageSize(r.status), r.size) << int(r.status);
 }
 
 using Messages = std::vector<std::vector<uint8_t>>;

@@ -1,7 +1,8 @@
 #include "platform/MidiApi.h"
 
 #include "midi/MidiErrors.h"
-#include "platform/MidiPorts.h"
+#include "platform/RtMidiPorts.h"
+#include "support/CoreFixture.h"
 #include "platform/RtMidiErrors.h"
 
 #include <gtest/gtest.h>
@@ -63,8 +64,8 @@ TEST(RtMidiErrorCodes, MapOntoTheErrorBoxTexts) {
 // ALSA ports fail with "Driver not found!" instead of throwing.
 TEST(AlsaPorts, WithoutASequencerReportDriverNotFoundAndStayClosed) {
     if (AlsaSequencerPresent()) GTEST_SKIP() << "this machine has an ALSA sequencer";
-    std::vector<int> reported;
-    MidiPorts ports(MidiApi::Alsa, [&](int code) { reported.push_back(code); });
+    test::RecordingErrors errors;
+    RtMidiPorts ports(MidiApi::Alsa, errors);
     ports.FillDeviceLists();
     EXPECT_EQ(ports.InputList(), DeviceList{"NONE"});
     EXPECT_EQ(ports.OutputList(), DeviceList{"NONE"});
@@ -73,7 +74,7 @@ TEST(AlsaPorts, WithoutASequencerReportDriverNotFoundAndStayClosed) {
     EXPECT_EQ(ports.SelectPort(PortList::OutA, 1), 0);
     EXPECT_FALSE(ports.IsInputOpen() || ports.IsOutputOpen(OutPort::A) ||
                  ports.IsOutputOpen(OutPort::B));
-    EXPECT_EQ(reported, std::vector<int>(5, MIDIERR_NO_DRIVER));
+    EXPECT_EQ(errors.codes, std::vector<int>(5, MIDIERR_NO_DRIVER));
 }
 
 } // namespace

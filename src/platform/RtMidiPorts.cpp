@@ -1,7 +1,6 @@
-#include "platform/MidiPorts.h"
+#include "platform/RtMidiPorts.h"
 
 #include "midi/MidiErrors.h"
-#include "midi/ShortMessage.h"
 #include "midi/SoundingNotes.h"
 #include "platform/RtMidiErrors.h"
 
@@ -140,11 +139,44 @@ template <class Midi> struct Endpoint {
     }
 };
 
+// The core's interfaces over one port of the set.
+class OutputView final : public MidiOutPort {
+public:
+    OutputView(RtMidiPorts& ports, OutPort port) : ports_(ports), port_(port) {}
+    bool IsOpen() const override { return ports_.IsOutputOpen(port_); }
+    int SendShort(uint8_t status, uint8_t data1, uint8_t data2) override {
+        return ports_.SendShort(port_, status, data1, data2);
+    }
+    int SendLong(std::span<const uint8_t> message) override {
+        return ports_.SendLong(port_, message);
+    }
+
+private:
+    RtMidiPorts& ports_;
+    OutPort port_;
+};
+
+class InputView final : public MidiInPort {
+public:
+    explicit InputView(RtMidiPorts& ports) : ports_(ports) {}
+    bool IsOpen() const override { return ports_.IsInputOpen(); }
+
+private:
+    RtMidiPorts& ports_;
+};
+
 } // namespace
 
-struct MidiPorts::Impl {
+struct RtMidiPorts::Impl {
+    Impl(RtMidiPorts& self, MidiApi midiApi, MidiErrorReporter& reporter)
+        : api(midiApi), errors(reporter), outViews{OutputView(self, OutPort::A),
+                                                   OutputView(self, OutPort::B)},
+          inView(self) {}
+
     MidiApi api;
-    MidiErrorSink report;
+    MidiErrorReporter& errors;
+    std::array<OutputView, 2> outViews;
+    InputView inView;
     // The queue outlives the input object, whose thread pushes into it.
     InputQueue input;
     Endpoint<RtMidiIn> in;
@@ -156,14 +188,13 @@ struct MidiPorts::Impl {
     DeviceList outList{std::string(kNoDeviceName)};
 
     void Report(int code) {
-        if (code != 0 && report) report(code);
+        if (code != kMidiOk) errors.ReportMidiError(code);
     }
     Endpoint<RtMidiOut>& Out(OutPort port) { return out[static_cast<std::size_t>(port)]; }
 };
 
-MidiPorts::MidiPorts(MidiApi api, MidiErrorSink report) : impl_(std::make_unique<Impl>()) {
-    impl_->api = api;
-    impl_->report = std::move(report);
+RtMidiPorts::RtMidiPorts(MidiApi api, MidiErrorReporter& errors)
+    : impl_(std::make_unique<Impl>(*this, api, errors)) {
     impl_->in.Create(api);
     if (impl_->in.midi) {
         impl_->in.midi->setCallback(&OnRtMidiInput, &impl_->input);
@@ -181,17 +212,17 @@ MidiPorts::MidiPorts(MidiApi api, MidiErrorSink report) : impl_(std::make_unique
     for (auto& o : impl_->out) o.errors.Clear();
 }
 
-MidiPorts::~MidiPorts() {
+RtMidiPorts::~RtMidiPorts() {
     CloseMidiIn();
     CloseMidiOut(OutPort::A);
     CloseMidiOut(OutPort::B);
 }
 
-MidiApi MidiPorts::Api() const {
+MidiApi RtMidiPorts::Api() const {
     return impl_->api;
 }
 
-void MidiPorts::FillDeviceLists() {
+void RtMidiPorts::FillDeviceLists() {
     int code = 0;
     impl_->inDevices = impl_->in.Devices(code);
     impl_->Report(code);
@@ -201,14 +232,14 @@ void MidiPorts::FillDeviceLists() {
     impl_->outList = MakeDeviceList(impl_->outDevices);
 }
 
-const DeviceList& MidiPorts::InputList() const {
+const DeviceList& RtMidiPorts::InputList() const {
     return impl_->inList;
 }
-const DeviceList& MidiPorts::OutputList() const {
+const DeviceList& RtMidiPorts::OutputList() const {
     return impl_->outList;
 }
 
-bool MidiPorts::OpenMidiIn(int device) {
+bool RtMidiPorts::OpenMidiIn(int device) {
     CloseMidiIn();
     if (device < 0 || static_cast<std::size_t>(device) >= impl_->inDevices.size()) {
         impl_->Report(impl_->in.midi ? MIDIERR_BAD_DEVICE_ID : impl_->in.createError);
@@ -220,14 +251,14 @@ bool MidiPorts::OpenMidiIn(int device) {
     return code == 0;
 }
 
-void MidiPorts::CloseMidiIn() {
+void RtMidiPorts::CloseMidiIn() {
     if (!impl_->in.open) return;
     impl_->Report(impl_->in.Close());
     // What arrived before the close is no longer wanted.
     impl_->input.Clear();
 }
 
-bool MidiPorts::OpenMidiOut(int device, OutPort port) {
+bool RtMidiPorts::OpenMidiOut(int device, OutPort port) {
     CloseMidiOut(port);
     auto& o = impl_->Out(port);
     if (device < 0 || static_cast<std::size_t>(device) >= impl_->outDevices.size()) {
@@ -240,7 +271,7 @@ bool MidiPorts::OpenMidiOut(int device, OutPort port) {
     return code == 0;
 }
 
-void MidiPorts::CloseMidiOut(OutPort port) {
+void RtMidiPorts::CloseMidiOut(OutPort port) {
     auto& o = impl_->Out(port);
     if (!o.open) return;
     // The reset before the close: end every note this port started.
@@ -249,7 +280,7 @@ void MidiPorts::CloseMidiOut(OutPort port) {
     impl_->Report(o.Close());
 }
 
-int MidiPorts::SelectPort(PortList list, int entry) {
+int RtMidiPorts::SelectPort(PortList list, int entry) {
     const int device = entry - 1;
     bool opened = false;
     if (entry >= 1) {
@@ -265,50 +296,48 @@ int MidiPorts::SelectPort(PortList list, int entry) {
     return 0;
 }
 
-bool MidiPorts::IsInputOpen() const {
+bool RtMidiPorts::IsInputOpen() const {
     return impl_->in.open;
 }
-bool MidiPorts::IsOutputOpen(OutPort port) const {
+bool RtMidiPorts::IsOutputOpen(OutPort port) const {
     return impl_->Out(port).open;
 }
 
-void MidiPorts::SendShort(OutPort port, uint8_t status, uint8_t data1, uint8_t data2) {
+int RtMidiPorts::SendShort(OutPort port, uint8_t status, uint8_t data1, uint8_t data2) {
     auto& o = impl_->Out(port);
-    const int size = ShortMessageSize(status);
-    if (!o.open || size == 0) return;
+    if (!o.open || status < 0x80 || status == 0xF0 || status == 0xF7) return kMidiOk;
     const std::array<uint8_t, 3> bytes{status, data1, data2};
     o.errors.Clear();
-    o.midi->sendMessage(bytes.data(), static_cast<std::size_t>(size));
-    if (const int code = o.errors.Take(); code != 0) {
-        impl_->Report(code);
-        return;
-    }
-    impl_->sounding[static_cast<std::size_t>(port)].Track(status, data1, data2);
+    o.midi->sendMessage(bytes.data(), static_cast<std::size_t>(ShortMessageLength(status)));
+    const int code = o.errors.Take();
+    if (code == kMidiOk) impl_->sounding[static_cast<std::size_t>(port)].Track(status, data1, data2);
+    return code;
 }
 
-bool MidiPorts::SendLong(OutPort port, std::span<const uint8_t> message) {
+int RtMidiPorts::SendLong(OutPort port, std::span<const uint8_t> message) {
     auto& o = impl_->Out(port);
-    if (!o.open || message.empty()) return true;
-    if (message.size() > kMaxLongMessage) {
-        impl_->Report(MIDIERR_NO_MEMORY);
-        return false;
-    }
+    if (!o.open || message.empty()) return kMidiOk;
+    if (message.size() > kMaxLongMessage) return MIDIERR_NO_MEMORY;
     o.errors.Clear();
     o.midi->sendMessage(message.data(), message.size());
-    const int code = o.errors.Take();
-    impl_->Report(code);
-    return code == 0;
+    return o.errors.Take();
 }
 
-void MidiPorts::SetInputWakeUp(std::function<void()> wake) {
+MidiOutPort& RtMidiPorts::Output(OutPort port) {
+    return impl_->outViews[static_cast<std::size_t>(port)];
+}
+
+MidiInPort& RtMidiPorts::Input() { return impl_->inView; }
+
+void RtMidiPorts::SetInputWakeUp(std::function<void()> wake) {
     impl_->input.SetWakeUp(std::move(wake));
 }
 
-std::vector<ShortInput> MidiPorts::TakeInput() {
+std::vector<ShortInput> RtMidiPorts::TakeInput() {
     return impl_->input.TakeAll();
 }
 
-bool MidiPorts::WaitForInput(std::chrono::milliseconds timeout) {
+bool RtMidiPorts::WaitForInput(std::chrono::milliseconds timeout) {
     return impl_->input.WaitNonEmpty(timeout);
 }
 

@@ -2,7 +2,8 @@
 
 #include "jack/JackTest.h"
 #include "midi/MidiErrors.h"
-#include "platform/MidiPorts.h"
+#include "platform/RtMidiPorts.h"
+#include "support/CoreFixture.h"
 
 #include <RtMidi.h>
 #include <algorithm>
@@ -16,8 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 using platform::FindDeviceEntry;
 using platform::MidiApi;
-using platform::MidiPorts;
-using platform::OutPort;
+using platform::RtMidiPorts;
 using platform::PortList;
 using Bytes = std::vector<uint8_t>;
 
@@ -26,15 +26,14 @@ constexpr auto kQuiet = 300ms;
 
 class MidiPortsJack : public JackTest {
   protected:
-    MidiPorts NewPorts() {
-        return MidiPorts(MidiApi::Jack, [this](int code) { reported.push_back(code); });
-    }
+    RtMidiPorts NewPorts() { return RtMidiPorts(MidiApi::Jack, errors); }
     static std::vector<Bytes> BytesOf(const std::vector<CapturedMessage>& got) {
         std::vector<Bytes> out;
         for (const auto& m : got) out.push_back(m.bytes);
         return out;
     }
-    std::vector<int> reported;
+    RecordingErrors errors;
+    std::vector<int>& reported = errors.codes;
 };
 
 // What a separate JACK client sees, upper-cased and without the editor's own
@@ -117,7 +116,7 @@ TEST_F(MidiPortsJack, EachPortOpensCarriesTrafficAndCloses) {
     synthB.Clear();
     ports.SendShort(OutPort::A, 0xB0, 7, 1);
     ports.SendShort(OutPort::B, 0xB1, 7, 1);
-    EXPECT_TRUE(ports.SendLong(OutPort::A, Bytes{0xF0, 0x43, 0x10, 0x4C, 0, 0, 4, 1, 0xF7}));
+    EXPECT_EQ(ports.SendLong(OutPort::A, Bytes{0xF0, 0x43, 0x10, 0x4C, 0, 0, 4, 1, 0xF7}), kMidiOk);
     keyboard.Send({0x90, 0x3C, 0x64});
     EXPECT_TRUE(synthA.WaitQuiet(kQuiet).empty());
     EXPECT_TRUE(synthB.Messages().empty());
@@ -186,8 +185,8 @@ TEST_F(MidiPortsJack, ShortAndLongMessagesArriveByteExact) {
     ports.SendShort(OutPort::A, 0xE3, 0x00, 0x40);
     ports.SendShort(OutPort::A, 0xF6, 0x11, 0x22); // tune request
     ports.SendShort(OutPort::A, 0x3C, 0x64, 0x00); // no status: nothing sent
-    EXPECT_TRUE(ports.SendLong(OutPort::A, masterVolume));
-    EXPECT_TRUE(ports.SendLong(OutPort::A, longest));
+    EXPECT_EQ(ports.SendLong(OutPort::A, masterVolume), kMidiOk);
+    EXPECT_EQ(ports.SendLong(OutPort::A, longest), kMidiOk);
     const std::vector<Bytes> expected{
         {0x93, 0x3C, 0x64}, {0xC3, 0x05}, {0xD3, 0x40}, {0xE3, 0x00, 0x40}, {0xF6},
         masterVolume,       longest};
@@ -198,8 +197,8 @@ TEST_F(MidiPortsJack, ShortAndLongMessagesArriveByteExact) {
     Bytes tooLong(platform::kMaxLongMessage + 1, 0x55);
     tooLong.front() = 0xF0;
     tooLong.back() = 0xF7;
-    EXPECT_FALSE(ports.SendLong(OutPort::A, tooLong));
-    EXPECT_EQ(reported, std::vector<int>{MIDIERR_NO_MEMORY});
+    EXPECT_EQ(ports.SendLong(OutPort::A, tooLong), MIDIERR_NO_MEMORY);
+    EXPECT_EQ(MidiErrorText(MIDIERR_NO_MEMORY), "Out of memory!");
     EXPECT_TRUE(synth.WaitQuiet(kQuiet).empty());
 }
 
