@@ -21,12 +21,12 @@ platform::MidiApi ChosenApi(const std::string& apiOption);
 // Shows a MIDI error as the error box would, as one line on the error
 // stream: "MIDI ERROR: <text>", and remembers that one happened.
 class PrintingErrorReporter final : public MidiErrorReporter {
-public:
+  public:
     explicit PrintingErrorReporter(std::ostream& err) : err_(err) {}
     void ReportMidiError(int code) override;
     bool AnyReported() const { return any_; }
 
-private:
+  private:
     std::ostream& err_;
     bool any_ = false;
 };

@@ -23,7 +23,7 @@ constexpr std::size_t kOlderSetupSize = 8656;
 
 // The refresh gauge as one line on the error stream, rewritten in place.
 class StreamProgress final : public RefreshProgress {
-public:
+  public:
     explicit StreamProgress(std::ostream& err) : err_(err) {}
     void Show(std::string_view caption, int rangeMax) override {
         caption_ = caption;
@@ -36,7 +36,7 @@ public:
         err_ << "\n";
     }
 
-private:
+  private:
     void Print(int percent) { err_ << "\r" << caption_ << " " << percent << "%" << std::flush; }
 
     std::ostream& err_;
@@ -44,8 +44,8 @@ private:
     int range_ = 1;
 };
 
-void PrintCandidates(std::ostream& err, const std::string& typed,
-                     const platform::DeviceList& list, const std::vector<int>& entries) {
+void PrintCandidates(std::ostream& err, const std::string& typed, const platform::DeviceList& list,
+                     const std::vector<int>& entries) {
     err << "ondrix-cli: --out " << typed << " matches more than one device:\n";
     for (int k : entries) err << "  " << k << "  " << list[static_cast<std::size_t>(k)] << "\n";
 }

@@ -141,7 +141,7 @@ template <class Midi> struct Endpoint {
 
 // The core's interfaces over one port of the set.
 class OutputView final : public MidiOutPort {
-public:
+  public:
     OutputView(RtMidiPorts& ports, OutPort port) : ports_(ports), port_(port) {}
     bool IsOpen() const override { return ports_.IsOutputOpen(port_); }
     int SendShort(uint8_t status, uint8_t data1, uint8_t data2) override {
@@ -151,17 +151,17 @@ public:
         return ports_.SendLong(port_, message);
     }
 
-private:
+  private:
     RtMidiPorts& ports_;
     OutPort port_;
 };
 
 class InputView final : public MidiInPort {
-public:
+  public:
     explicit InputView(RtMidiPorts& ports) : ports_(ports) {}
     bool IsOpen() const override { return ports_.IsInputOpen(); }
 
-private:
+  private:
     RtMidiPorts& ports_;
 };
 
@@ -169,8 +169,8 @@ private:
 
 struct RtMidiPorts::Impl {
     Impl(RtMidiPorts& self, MidiApi midiApi, MidiErrorReporter& reporter)
-        : api(midiApi), errors(reporter), outViews{OutputView(self, OutPort::A),
-                                                   OutputView(self, OutPort::B)},
+        : api(midiApi),
+          errors(reporter), outViews{OutputView(self, OutPort::A), OutputView(self, OutPort::B)},
           inView(self) {}
 
     MidiApi api;
@@ -310,7 +310,8 @@ int RtMidiPorts::SendShort(OutPort port, uint8_t status, uint8_t data1, uint8_t 
     o.errors.Clear();
     o.midi->sendMessage(bytes.data(), static_cast<std::size_t>(ShortMessageLength(status)));
     const int code = o.errors.Take();
-    if (code == kMidiOk) impl_->sounding[static_cast<std::size_t>(port)].Track(status, data1, data2);
+    if (code == kMidiOk)
+        impl_->sounding[static_cast<std::size_t>(port)].Track(status, data1, data2);
     return code;
 }
 
@@ -327,7 +328,9 @@ MidiOutPort& RtMidiPorts::Output(OutPort port) {
     return impl_->outViews[static_cast<std::size_t>(port)];
 }
 
-MidiInPort& RtMidiPorts::Input() { return impl_->inView; }
+MidiInPort& RtMidiPorts::Input() {
+    return impl_->inView;
+}
 
 void RtMidiPorts::SetInputWakeUp(std::function<void()> wake) {
     impl_->input.SetWakeUp(std::move(wake));

@@ -39,7 +39,7 @@ inline constexpr std::string_view kOutPortNames[2] = {"Out A", "Out B"};
 inline constexpr std::size_t kMaxLongMessage = 16379;
 
 class RtMidiPorts {
-public:
+  public:
     RtMidiPorts(MidiApi api, MidiErrorReporter& errors);
     ~RtMidiPorts(); // closes the input, then output A, then output B
     RtMidiPorts(const RtMidiPorts&) = delete;
@@ -85,7 +85,7 @@ public:
     std::vector<ShortInput> TakeInput();
     bool WaitForInput(std::chrono::milliseconds timeout);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -120,8 +120,12 @@ std::vector<Expected> RefreshMessages() {
     for (uint8_t k = 0; k < 4; ++k) {
         std::vector<Expected> keys;
         for (uint8_t key = 13; key <= 91; ++key)
-            keys.push_back({0x4C, {static_cast<uint8_t>(0x30 + k), key, 0x00}, true, 16,
-                            3600 + 1264u * k + 16u * (key - 13), 0});
+            keys.push_back({0x4C,
+                            {static_cast<uint8_t>(0x30 + k), key, 0x00},
+                            true,
+                            16,
+                            3600 + 1264u * k + 16u * (key - 13),
+                            0});
         block(keys, 10);
     }
     return m;
@@ -130,7 +134,8 @@ std::vector<Expected> RefreshMessages() {
 Bytes Frame(const Expected& e, const ParamImage& image, uint8_t device) {
     Bytes b{0xF0, 0x43, static_cast<uint8_t>((e.bulk ? 0x00 : 0x10) | device), e.model};
     Bytes staged;
-    if (e.bulk) staged = {static_cast<uint8_t>(e.dataSize >> 7), static_cast<uint8_t>(e.dataSize & 0x7F)};
+    if (e.bulk)
+        staged = {static_cast<uint8_t>(e.dataSize >> 7), static_cast<uint8_t>(e.dataSize & 0x7F)};
     staged.insert(staged.end(), e.address.begin(), e.address.end());
     staged.insert(staged.end(), image.begin() + static_cast<std::ptrdiff_t>(e.imageOffset),
                   image.begin() + static_cast<std::ptrdiff_t>(e.imageOffset + e.dataSize));
@@ -150,7 +155,8 @@ TEST_F(CliJack, SendDeliversTheWholeRefreshWithItsPacing) {
     const std::string file = (dir / "SETUP.XGS").string();
     // A recognisable image: every byte differs from its neighbours.
     ParamImage image = DefaultImage();
-    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>((i * 7 + 3) % 128);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<uint8_t>((i * 7 + 3) % 128);
     ASSERT_TRUE(WriteFileAtomic(file, image));
 
     const auto r = RunCli({"send", file, "--out", "synth a", "--device", "3", "--api", "jack"});
@@ -178,7 +184,8 @@ TEST_F(CliJack, SendDeliversTheWholeRefreshWithItsPacing) {
         EXPECT_GE(gap + slack, std::chrono::milliseconds(expected[i].waitBeforeMs));
     }
     // First and last bytes, typed out.
-    EXPECT_EQ(got.front().bytes, (Bytes{0xF0, 0x43, 0x13, 0x49, 0x01, 0x00, 0x00, image[8656], 0xF7}));
+    EXPECT_EQ(got.front().bytes,
+              (Bytes{0xF0, 0x43, 0x13, 0x49, 0x01, 0x00, 0x00, image[8656], 0xF7}));
     const Bytes& last = got.back().bytes;
     ASSERT_EQ(last.size(), 27u);
     EXPECT_EQ(Bytes(last.begin(), last.begin() + 9),

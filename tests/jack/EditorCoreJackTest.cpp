@@ -28,7 +28,7 @@ std::vector<Bytes> BytesOf(const std::vector<CapturedMessage>& got) {
 // Synth A on output A, synth B on output B, a keyboard on the input; the
 // core sends through the real ports.
 class EditorCoreJack : public JackTest {
-protected:
+  protected:
     void SetUp() override {
         JackTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -88,8 +88,8 @@ TEST_F(EditorCoreJack, MasterVolumeEditArrivesByteExact) {
 TEST_F(EditorCoreJack, APartOnReceiveChannel20SendsItsChannelMessagesToPortB) {
     core.State().ctrlMessages = 1;
     core.WorkImage()[img::Part(3) + part::kRcvChannel] = 20;
-    core.SetParam(90, 29, 3);  // Volume: controller 7
-    core.SetParam(5, 148, 3);  // Program Number: program change, one data byte
+    core.SetParam(90, 29, 3); // Volume: controller 7
+    core.SetParam(5, 148, 3); // Program Number: program change, one data byte
     EXPECT_EQ(BytesOf(synthB->WaitFor(2, kArrival)),
               (std::vector<Bytes>{B({0xB4, 0x07, 90}), B({0xC4, 5})}));
     EXPECT_TRUE(synthA->WaitQuiet(kQuiet).empty());

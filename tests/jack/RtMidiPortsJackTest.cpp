@@ -17,14 +17,14 @@ namespace {
 using namespace std::chrono_literals;
 using platform::FindDeviceEntry;
 using platform::MidiApi;
-using platform::RtMidiPorts;
 using platform::PortList;
+using platform::RtMidiPorts;
 using Bytes = std::vector<uint8_t>;
 
 constexpr auto kArrival = 3s; // generous: a loaded machine may lag many periods
 constexpr auto kQuiet = 300ms;
 
-class MidiPortsJack : public JackTest {
+class RtMidiPortsJack : public JackTest {
   protected:
     RtMidiPorts NewPorts() { return RtMidiPorts(MidiApi::Jack, errors); }
     static std::vector<Bytes> BytesOf(const std::vector<CapturedMessage>& got) {
@@ -50,7 +50,7 @@ std::vector<std::string> SystemNames(RtMidi& midi) {
     return names;
 }
 
-TEST_F(MidiPortsJack, DeviceListsStartWithNoneAndShowTheDevicesInUpperCase) {
+TEST_F(RtMidiPortsJack, DeviceListsStartWithNoneAndShowTheDevicesInUpperCase) {
     CaptureClient synthA("Synth A");
     CaptureClient synthB("Synth B");
     SourceClient keyboard("Keyboard");
@@ -77,7 +77,7 @@ TEST_F(MidiPortsJack, DeviceListsStartWithNoneAndShowTheDevicesInUpperCase) {
     EXPECT_TRUE(reported.empty());
 }
 
-TEST_F(MidiPortsJack, EachPortOpensCarriesTrafficAndCloses) {
+TEST_F(RtMidiPortsJack, EachPortOpensCarriesTrafficAndCloses) {
     CaptureClient synthA("Synth A");
     CaptureClient synthB("Synth B");
     SourceClient keyboard("Keyboard");
@@ -124,7 +124,7 @@ TEST_F(MidiPortsJack, EachPortOpensCarriesTrafficAndCloses) {
     EXPECT_TRUE(reported.empty());
 }
 
-TEST_F(MidiPortsJack, AFailedOpenReportsItsCodeAndLeavesThePortClosed) {
+TEST_F(RtMidiPortsJack, AFailedOpenReportsItsCodeAndLeavesThePortClosed) {
     auto synth = std::make_unique<CaptureClient>("Synth A");
     auto ports = NewPorts();
     ports.FillDeviceLists();
@@ -148,7 +148,7 @@ TEST_F(MidiPortsJack, AFailedOpenReportsItsCodeAndLeavesThePortClosed) {
     EXPECT_EQ(reported, std::vector<int>{MIDIERR_BAD_DEVICE_ID});
 }
 
-TEST_F(MidiPortsJack, WithoutAServerTheListsReportDriverNotFound) {
+TEST_F(RtMidiPortsJack, WithoutAServerTheListsReportDriverNotFound) {
     const std::string server = std::getenv("JACK_DEFAULT_SERVER");
     setenv("JACK_DEFAULT_SERVER", "ondrix-no-such-server", 1);
     {
@@ -167,7 +167,7 @@ TEST_F(MidiPortsJack, WithoutAServerTheListsReportDriverNotFound) {
     EXPECT_EQ(MidiErrorText(reported.front()), "Driver not found!");
 }
 
-TEST_F(MidiPortsJack, ShortAndLongMessagesArriveByteExact) {
+TEST_F(RtMidiPortsJack, ShortAndLongMessagesArriveByteExact) {
     CaptureClient synth("Synth A");
     auto ports = NewPorts();
     ports.FillDeviceLists();
@@ -202,7 +202,7 @@ TEST_F(MidiPortsJack, ShortAndLongMessagesArriveByteExact) {
     EXPECT_TRUE(synth.WaitQuiet(kQuiet).empty());
 }
 
-TEST_F(MidiPortsJack, ClosingAnOutputEndsTheNotesItLeftSounding) {
+TEST_F(RtMidiPortsJack, ClosingAnOutputEndsTheNotesItLeftSounding) {
     CaptureClient synth("Synth A");
     auto ports = NewPorts();
     ports.FillDeviceLists();
@@ -218,7 +218,7 @@ TEST_F(MidiPortsJack, ClosingAnOutputEndsTheNotesItLeftSounding) {
     EXPECT_EQ(BytesOf(synth.WaitQuiet(kQuiet)), (std::vector<Bytes>{{0x80, 60, 0}, {0x85, 64, 0}}));
 }
 
-TEST_F(MidiPortsJack, InputIsQueuedForTheOwnerWithoutSystemExclusive) {
+TEST_F(RtMidiPortsJack, InputIsQueuedForTheOwnerWithoutSystemExclusive) {
     SourceClient keyboard("Keyboard");
     auto ports = NewPorts();
     ports.FillDeviceLists();

@@ -1,6 +1,7 @@
 // MIDI thru through the editor core, on recording ports.
 
 #include "midi/Thru.h"
+
 #include "support/CoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -80,13 +81,10 @@ TEST_F(ThruTest, NothingGoesToAClosedPortAndFailuresAreReported) {
 
 TEST(RouteThru, WhatIsNoWholeShortMessageGivesNothing) {
     const Bytes cases[] = {
-        B({}),
-        B({0x3C, 0x64}),                   // running status: no status byte
-        B({0x90, 0x3C}),                   // cut short
-        B({0xE0}),
-        B({0xF0, 0x43, 0x10, 0xF7}),       // System Exclusive is no short message
-        B({0xF7}),
-        B({0xF2, 0x10}),
+        B({}),           B({0x3C, 0x64}),             // running status: no status byte
+        B({0x90, 0x3C}),                              // cut short
+        B({0xE0}),       B({0xF0, 0x43, 0x10, 0xF7}), // System Exclusive is no short message
+        B({0xF7}),       B({0xF2, 0x10}),
     };
     for (const auto& in : cases) EXPECT_FALSE(RouteThru(3, in).has_value()) << in.size();
     // Extra bytes beyond the status's length are not passed on.

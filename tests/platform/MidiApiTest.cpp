@@ -1,9 +1,9 @@
 #include "platform/MidiApi.h"
 
 #include "midi/MidiErrors.h"
+#include "platform/RtMidiErrors.h"
 #include "platform/RtMidiPorts.h"
 #include "support/CoreFixture.h"
-#include "platform/RtMidiErrors.h"
 
 #include <gtest/gtest.h>
 #include <vector>
