@@ -14,6 +14,7 @@ void InputQueue::Push(std::span<const uint8_t> message) {
     ShortInput in;
     std::copy(message.begin(), message.end(), in.bytes.begin());
     in.size = static_cast<uint8_t>(message.size());
+    in.received = std::chrono::steady_clock::now();
     {
         std::lock_guard lock(mutex_);
         if (messages_.size() >= kCapacity) return;

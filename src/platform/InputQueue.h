@@ -18,6 +18,7 @@ namespace ondrix::platform {
 struct ShortInput {
     std::array<uint8_t, 3> bytes{};
     uint8_t size = 0;
+    std::chrono::steady_clock::time_point received; // when the MIDI thread queued it
     std::span<const uint8_t> Bytes() const { return {bytes.data(), size}; }
 };
 

@@ -47,6 +47,13 @@ TEST_F(CliJack, PortsListsInputsAndOutputsWithTheirNumbers) {
                      "Outputs:\n"
                      "  0  NONE\n"
                      "  1  SYNTH A:IN\n");
+
+    // The environment variable overrides --api.
+    setenv("ONDRIX_MIDI_API", "jack", 1);
+    const auto forced = RunCli({"ports", "--api", "alsa"});
+    unsetenv("ONDRIX_MIDI_API");
+    EXPECT_EQ(forced.code, 0) << forced.err;
+    EXPECT_EQ(forced.out, r.out);
 }
 
 TEST_F(CliJack, SendToAPortThatCannotBeOpenedShowsTheTextAndExitsTwo) {
