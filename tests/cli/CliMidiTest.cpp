@@ -58,7 +58,10 @@ TEST(CliSend, AFileThatIsNoSetupExitsTwoBeforeAnyPortIsOpened) {
 
     for (std::size_t size :
          {std::size_t{0}, std::size_t{104}, std::size_t{8655}, std::size_t{8673}}) {
-        const std::string file = (dir / ("S" + std::to_string(size) + ".XGS")).string();
+        // Built in steps: GCC 12 at -O3 warns wrongly on "S" + std::string.
+        std::string name = std::to_string(size);
+        name += ".XGS";
+        const std::string file = (dir / name).string();
         ASSERT_TRUE(WriteFileAtomic(file, std::vector<uint8_t>(size, 0)));
         r = RunCli({"send", file, "--out", "1"});
         EXPECT_EQ(r.code, 2) << size;
