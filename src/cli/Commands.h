@@ -19,5 +19,7 @@ using Action = std::function<int(Streams)>;
 CLI::Option* AddSynthOption(CLI::App& cmd, std::string& value);
 
 void AddNewCommand(CLI::App& app, Action& action);
+void AddPortsCommand(CLI::App& app, Action& action);
+void AddSendCommand(CLI::App& app, Action& action);
 
 } // namespace ondrix::cli
