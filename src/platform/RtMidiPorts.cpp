@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -182,6 +183,9 @@ struct RtMidiPorts::Impl {
     Endpoint<RtMidiIn> in;
     std::array<Endpoint<RtMidiOut>, 2> out;
     std::array<SoundingNotes, 2> sounding;
+    // Held by every send and by the note-offs of a close: the playback timer
+    // sends on output A beside the owner.
+    std::mutex sendMutex;
     std::vector<std::string> inDevices; // as the system names them
     std::vector<std::string> outDevices;
     DeviceList inList{std::string(kNoDeviceName)};
@@ -274,6 +278,7 @@ bool RtMidiPorts::OpenMidiOut(int device, OutPort port) {
 void RtMidiPorts::CloseMidiOut(OutPort port) {
     auto& o = impl_->Out(port);
     if (!o.open) return;
+    std::lock_guard lock(impl_->sendMutex);
     // The reset before the close: end every note this port started.
     for (const auto& off : impl_->sounding[static_cast<std::size_t>(port)].TakeNoteOffs())
         o.midi->sendMessage(off.data(), off.size());
@@ -306,6 +311,7 @@ bool RtMidiPorts::IsOutputOpen(OutPort port) const {
 int RtMidiPorts::SendShort(OutPort port, uint8_t status, uint8_t data1, uint8_t data2) {
     auto& o = impl_->Out(port);
     if (!o.open || status < 0x80 || status == 0xF0 || status == 0xF7) return kMidiOk;
+    std::lock_guard lock(impl_->sendMutex);
     const std::array<uint8_t, 3> bytes{status, data1, data2};
     o.errors.Clear();
     o.midi->sendMessage(bytes.data(), static_cast<std::size_t>(ShortMessageLength(status)));
@@ -319,6 +325,7 @@ int RtMidiPorts::SendLong(OutPort port, std::span<const uint8_t> message) {
     auto& o = impl_->Out(port);
     if (!o.open || message.empty()) return kMidiOk;
     if (message.size() > kMaxLongMessage) return MIDIERR_NO_MEMORY;
+    std::lock_guard lock(impl_->sendMutex);
     o.errors.Clear();
     o.midi->sendMessage(message.data(), message.size());
     return o.errors.Take();

@@ -7,7 +7,10 @@
 // Sends return their code for the caller to report (the editor core does),
 // and to a closed port they are skipped silently. All calls belong to one
 // thread, the owner; incoming messages are queued on the MIDI system's thread
-// and taken by the owner, which runs thru.
+// and taken by the owner, which runs thru. The one exception: the sends
+// (SendShort, SendLong and those of Output()) may also come from the playback
+// timer thread while the owner sends, and are serialised; the owner opens and
+// closes an output only while no playback is using it.
 
 #include "midi/MidiPorts.h"
 #include "platform/DeviceNames.h"

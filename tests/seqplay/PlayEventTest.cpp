@@ -7,6 +7,7 @@
 #include "platform/timer/MmTimer.h"
 #include "seqplay/SeqPlay.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <vector>
@@ -27,8 +28,9 @@ std::vector<uint8_t> LongSysExBody() {
 }
 
 std::vector<uint8_t> WithF0(const std::vector<uint8_t>& body) {
-    std::vector<uint8_t> message{0xF0};
-    message.insert(message.end(), body.begin(), body.end());
+    std::vector<uint8_t> message(body.size() + 1);
+    message[0] = 0xF0;
+    std::copy(body.begin(), body.end(), message.begin() + 1);
     return message;
 }
 

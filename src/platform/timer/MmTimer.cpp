@@ -18,6 +18,8 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <pthread.h>
+#include <sched.h>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -111,7 +113,18 @@ unsigned int TimerRegistry::NextId() {
     return lastId_;
 }
 
+// Timer threads run ahead of the ordinary threads where the system allows
+// it (real-time scheduling at its lowest priority), as the system's timers
+// would: a busy machine then delays a call by microseconds, not milliseconds.
+// Where it is not allowed they run as ordinary threads.
+void RaisePriority() {
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+}
+
 void TimerRegistry::Run(const std::shared_ptr<Timer>& timer) {
+    RaisePriority();
     RunSchedule(
         timer->start, timer->period, timer->periodic,
         [&](Clock::time_point deadline) {

@@ -15,7 +15,8 @@
  * is killing its timer.
  *
  * The resolution calls only keep count: the thread sleeps until each deadline
- * whatever resolution is asked for.
+ * whatever resolution is asked for. Timer threads use real-time scheduling
+ * where the system allows it.
  *
  * Plain C. The timers are a service of the process: one set, shared by every
  * library that uses them, as the system's timers would be.
