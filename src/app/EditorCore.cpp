@@ -1,5 +1,7 @@
 #include "app/EditorCore.h"
 
+#include "model/EffectTypeResolution.h"
+
 namespace ondrix {
 
 EditorCore::EditorCore(int synthFamily, int synthModel) {
@@ -23,6 +25,17 @@ void EditorCore::SetUp(int synthFamily, int synthModel) {
         slotRows_[static_cast<std::size_t>(slot)] = static_cast<int16_t>(slot);
     unsaved_ = false;
     parameterNumberGroups_ = 0;
+    parts_ = PartList{};
+    RefreshParts();
+    FindCurrentEffectTypes();
+}
+
+void EditorCore::FindCurrentEffectTypes() {
+    state_.effectType = ondrix::FindCurrentEffectTypes(work_, state_.synthFamily, state_.synthModel);
+}
+
+void EditorCore::LoadTypeDefaults(int block, int typeValue) {
+    ondrix::LoadTypeDefaults(work_, block, typeValue, state_.synthFamily, state_.synthModel);
 }
 
 int EditorCore::SlotRow(int slot) const {

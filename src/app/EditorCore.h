@@ -15,6 +15,7 @@
 #include "model/EditState.h"
 #include "model/ParamBinding.h"
 #include "model/ParamImage.h"
+#include "model/PartVoiceSel.h"
 #include "model/SynthModels.h"
 
 #include <array>
@@ -40,7 +41,8 @@ class EditorCore {
     // The core's share of the panel set-up: the working image initialised for
     // the family, every EditState field at its start value (deviceNumber and
     // midiThru as the configuration reader leaves them when it finds nothing:
-    // 0 and 1), the slots on their own rows, the unsaved-edits flag clear.
+    // 0 and 1), the slots on their own rows, the unsaved-edits flag clear,
+    // then the part list and the effect types read from the image.
     void SetUp(int synthFamily, int synthModel);
 
     // ---- Model -------------------------------------------------------------
@@ -65,6 +67,24 @@ class EditorCore {
     // editor-state row.
     void SetParam(int value, const ParamBinding& b, int part);
     void SetParam(int value, int row, int part) { SetParam(value, LookupBinding(row), part); }
+
+    // ---- Part list and effect types ----------------------------------------
+    // The part refresh: every part's PartVoiceSel, row text and item data from
+    // the working image (ITEM_NOT_DEFAULT against DefaultImage), the current
+    // part's bank caption, drumSetup, currentChannel and drum-key switch
+    // state; a drum setup whose part plays another kit records the kit in
+    // setupKit and, while fillDrumDefaults is set, receives the kit's default
+    // drum parameters. Nothing is sent. Tells the panel: EnableControl for the
+    // drum-key switch 165 and (off) for 351, 352, 317, 318, then
+    // RefreshPartDisplay.
+    void RefreshParts();
+    PartList& Parts() { return parts_; }
+    const PartList& Parts() const { return parts_; }
+    // effectType of every block from the working image (start-up filter).
+    void FindCurrentEffectTypes();
+    // The defaults of the type `typeValue` stands for in the model's type
+    // list, into the block's parameter bytes of the working image; not sent.
+    void LoadTypeDefaults(int block, int typeValue);
 
     // ---- Control slots -----------------------------------------------------
     // The binding row a control currently holds (its own row until rebound).
@@ -168,6 +188,8 @@ class EditorCore {
                 int controllerValue);
     void SendParameterChange(const std::array<uint8_t, 3>& address, std::span<const uint8_t> data);
     int CurrentDrumSelection() const;
+    // Part refresh: a drum setup's kit recorded, its defaults copied when asked.
+    void KeepDrumSetupKit(int setup, int kit);
 
     // Delivery.
     void DeliverXg(const XgMessage& message);
@@ -176,6 +198,7 @@ class EditorCore {
     ParamImage work_{};
     EditState state_{};
     bool unsaved_ = false;
+    PartList parts_{};
     std::array<int16_t, kControlSlots> slotRows_{};
 
     MidiInPort* inPort_ = nullptr;
