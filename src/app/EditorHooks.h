@@ -37,6 +37,8 @@ class PanelHooks {
     virtual void InvalidatePanel() {}
     // The SW mixer dialog takes its values from the image again.
     virtual void ReloadMixer() {}
+    // The frame window's caption: the current file's full path.
+    virtual void SetFrameCaption(std::string_view /*path*/) {}
 };
 
 // A Yes/No question (the program shows a box with the error icon).
