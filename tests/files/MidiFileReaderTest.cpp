@@ -42,29 +42,12 @@ struct ReadRun {
 
 // A single-track format 0 file at 96 ticks per quarter around `events`.
 Bytes OneTrackFile(const Bytes& events) {
+    // clang-format off
+    Bytes file = {0x4D, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 0, 0, 1, 0, 0x60,
+                  0x4D, 0x54, 0x72, 0x6B};
+    // clang-format on
     const auto n = static_cast<uint32_t>(events.size());
-    Bytes file = {0x4D,
-                  0x54,
-                  0x68,
-                  0x64,
-                  0,
-                  0,
-                  0,
-                  6,
-                  0,
-                  0,
-                  0,
-                  1,
-                  0,
-                  0x60,
-                  0x4D,
-                  0x54,
-                  0x72,
-                  0x6B,
-                  static_cast<uint8_t>(n >> 24),
-                  static_cast<uint8_t>(n >> 16),
-                  static_cast<uint8_t>(n >> 8),
-                  static_cast<uint8_t>(n)};
+    for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<uint8_t>(n >> shift));
     file.insert(file.end(), events.begin(), events.end());
     return file;
 }
@@ -216,10 +199,14 @@ TEST(MidiFileReader, LengthsThatClaimMoreThanTheFileHoldsAreRefused) {
 
 TEST(MidiFileReader, ChunkLengthsDecideWhereTheNextChunkIsLookedFor) {
     // Track 0 claims 4 bytes but holds 8: its second event is taken as the next chunk.
-    const Bytes tooShort = {0x4D, 0x54, 0x68, 0x64, 0,    0,    0,    6,    0,    1,
-                            0,    2,    0,    0x60, 0x4D, 0x54, 0x72, 0x6B, 0,    0,
-                            0,    4,    0x00, 0x90, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00,
-                            0x4D, 0x54, 0x72, 0x6B, 0,    0,    0,    0};
+    // clang-format off
+    const Bytes tooShort = {
+        0x4D, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 1, 0, 2, 0, 0x60,
+        0x4D, 0x54, 0x72, 0x6B, 0, 0, 0, 4,
+        0x00, 0x90, 0x3C, 0x40,
+        0x00, 0xFF, 0x2F, 0x00,
+        0x4D, 0x54, 0x72, 0x6B, 0, 0, 0, 0};
+    // clang-format on
     ReadRun shortRun(tooShort);
     EXPECT_FALSE(shortRun.ok);
     EXPECT_EQ(shortRun.sink.messages, std::vector<std::string>{"Bad Header"});
