@@ -6,8 +6,12 @@
 namespace ondrix {
 
 namespace {
-constexpr std::size_t kRecordsPerChunk = 4096;
-constexpr std::size_t kDataChunkBytes = 64 * 1024;
+// Chunks start small, so that a small song costs little, and double up to a
+// ceiling, so that a large one needs few allocations.
+constexpr std::size_t kFirstRecordChunk = 64;
+constexpr std::size_t kMaxRecordChunk = 4096;
+constexpr std::size_t kFirstDataChunk = 1024;
+constexpr std::size_t kMaxDataChunk = 64 * 1024;
 constexpr std::size_t kMergeExtraRecords = 4000;
 constexpr std::size_t kMergeExtraBytes = 12500;
 } // namespace
@@ -42,8 +46,10 @@ SongPools::SongPools(PoolLimits limits)
 
 SongEvent* SongPools::TakeRecord() {
     if (!recordBudget_.Take(1)) return nullptr;
-    if (recordChunks_.empty() || recordsInChunk_ == kRecordsPerChunk) {
-        recordChunks_.push_back(std::make_unique<SongEvent[]>(kRecordsPerChunk));
+    if (recordChunks_.empty() || recordsInChunk_ == recordChunkSize_) {
+        recordChunkSize_ = recordChunks_.empty() ? kFirstRecordChunk
+                                                 : std::min(2 * recordChunkSize_, kMaxRecordChunk);
+        recordChunks_.push_back(std::make_unique<SongEvent[]>(recordChunkSize_));
         recordsInChunk_ = 0;
     }
     ++recordsTaken_;
@@ -55,7 +61,9 @@ uint8_t* SongPools::TakeData(std::size_t length) {
     // A run that does not fit the current chunk starts a new one; a run
     // longer than a chunk gets a chunk of its own size.
     if (dataChunks_.empty() || dataChunkSize_ - dataInChunk_ < length) {
-        dataChunkSize_ = std::max(kDataChunkBytes, length);
+        nextDataChunk_ =
+            dataChunks_.empty() ? kFirstDataChunk : std::min(2 * nextDataChunk_, kMaxDataChunk);
+        dataChunkSize_ = std::max(nextDataChunk_, length);
         dataChunks_.push_back(std::make_unique_for_overwrite<uint8_t[]>(dataChunkSize_));
         dataInChunk_ = 0;
     }

@@ -66,9 +66,11 @@ class SongPools {
     Budget recordBudget_;
     Budget byteBudget_;
     std::vector<std::unique_ptr<SongEvent[]>> recordChunks_;
-    std::size_t recordsInChunk_ = 0; // used records of the last chunk
+    std::size_t recordChunkSize_ = 0; // size of the last record chunk
+    std::size_t recordsInChunk_ = 0;  // used records of the last chunk
     std::vector<std::unique_ptr<uint8_t[]>> dataChunks_;
-    std::size_t dataChunkSize_ = 0; // size of the last data chunk
+    std::size_t nextDataChunk_ = 0; // the growing chunk size
+    std::size_t dataChunkSize_ = 0; // size of the last data chunk (larger for a long run)
     std::size_t dataInChunk_ = 0;   // used bytes of the last data chunk
     std::size_t recordsTaken_ = 0;
     std::size_t bytesTaken_ = 0;
