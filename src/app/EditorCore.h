@@ -144,6 +144,16 @@ class EditorCore {
     // an RPN null after them).
     uint32_t ParameterNumberGroups() const { return parameterNumberGroups_; }
 
+    // ---- MIDI thru ---------------------------------------------------------
+    // One short message from the input port: passed on by ThruMessage while
+    // midiThru is 1, ignored otherwise. Call it on the thread that owns the
+    // core, never on the MIDI system's thread.
+    void ReceiveMidi(std::span<const uint8_t> message);
+    // Sends the message on to the current part (RouteThru, midi/Thru.h): a
+    // channel message re-channelled to currentChannel on its port, unchanged
+    // to port A when that channel is off; system messages unchanged to A.
+    void ThruMessage(std::span<const uint8_t> message);
+
     // ---- Whole device ------------------------------------------------------
     // Sends the whole working image, 42 blocks, with progress positions.
     void RefreshSynth();
@@ -191,6 +201,8 @@ class EditorCore {
     }
     void SetErrorReporter(MidiErrorReporter* r) { errors_ = r ? r : &nullErrors_; }
     Clock& GetClock() const { return *clock_; }
+    Prompt& GetPrompt() const { return *prompt_; }
+    PanelHooks& GetPanelHooks() const { return *hooks_; }
 
   private:
     enum class ExportMode { None, Song, Syx };

@@ -26,6 +26,8 @@ using Action = std::function<int(Streams)>;
 CLI::Option* AddSynthOption(CLI::App& cmd, std::string& value);
 
 void AddNewCommand(CLI::App& app, Action& action);
+void AddPortsCommand(CLI::App& app, Action& action);
+void AddSendCommand(CLI::App& app, Action& action);
 void AddSyxCommand(CLI::App& app, Action& action);
 void AddInfoCommand(CLI::App& app, Action& action);
 

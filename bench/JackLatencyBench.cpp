@@ -1,0 +1,177 @@
+// Latency through real MIDI ports on JACK: from SetParam to the device, and
+// from a message into the input port to its thru copy at the device. Run it
+// inside the JACK harness, once per period size:
+//
+//   scripts/with-jack --period 256 build/release/bench/ondrix_bench --benchmark_filter=Jack
+//   scripts/with-jack --period 64 build/release/bench/ondrix_bench --benchmark_filter=Jack
+//
+// Each run sends 1000 messages, one at a time, and reports the median and the
+// 99th percentile in milliseconds beside the period. A message leaves at the
+// start of the next JACK cycle, so one period is the floor for a message
+// handed over just after a cycle began: an edit made right after the previous
+// one arrived (phase 0), and every thru copy, since input arrives at a
+// cycle's start (measured from its arrival at the input port). Phase 1 makes
+// the edits at random moments of the cycle, as a user does.
+
+#include "app/EditorCore.h"
+#include "platform/RtMidiPorts.h"
+#include "support/MidiTestClients.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace ondrix {
+namespace {
+
+using namespace std::chrono_literals;
+using test::CaptureClient;
+using test::Clock;
+using test::SourceClient;
+using Ms = std::chrono::duration<double, std::milli>;
+
+constexpr int kMessages = 1000;
+
+class IgnoreErrors final : public MidiErrorReporter {
+  public:
+    void ReportMidiError(int code) override { last = code; }
+    int last = kMidiOk;
+};
+
+double PeriodMs() {
+    const char* period = std::getenv("ONDRIX_JACK_PERIOD");
+    const char* rate = std::getenv("ONDRIX_JACK_RATE");
+    if (!period || !rate) return 0.0;
+    return 1000.0 * std::atof(period) / std::atof(rate);
+}
+
+// The editor with output A on a capture client and the input on a source.
+struct JackRig {
+    JackRig()
+        : synth("Bench Synth"), keyboard("Bench Keyboard"), ports(platform::MidiApi::Jack, errors) {
+        ports.FillDeviceLists();
+        ok = ports.SelectPort(platform::PortList::OutA,
+                              platform::FindDeviceEntry(ports.OutputList(), synth.DeviceName())) !=
+                 0 &&
+             ports.SelectPort(
+                 platform::PortList::In,
+                 platform::FindDeviceEntry(ports.InputList(), keyboard.DeviceName())) != 0;
+        core.SetOutPort(OutPort::A, &ports.Output(OutPort::A));
+        core.SetInPort(&ports.Input());
+        core.SetErrorReporter(&errors);
+        core.State().currentChannel = 3;
+    }
+
+    // A pause of up to one period, so that the next message starts at a
+    // random moment of the JACK cycle rather than just after one.
+    void RandomPhase() {
+        std::uniform_real_distribution<double> phase(0.0, PeriodMs());
+        std::this_thread::sleep_for(Ms(phase(random)));
+    }
+
+    CaptureClient synth;
+    SourceClient keyboard;
+    IgnoreErrors errors;
+    platform::RtMidiPorts ports;
+    EditorCore core;
+    std::mt19937 random{12345};
+    bool ok = false;
+};
+
+void Report(benchmark::State& state, std::vector<double> latencies) {
+    std::sort(latencies.begin(), latencies.end());
+    const double period = PeriodMs();
+    const double median = latencies[latencies.size() / 2];
+    const double p99 = latencies[(latencies.size() * 99) / 100];
+    state.counters["period_ms"] = period;
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = p99;
+    state.counters["median_over_period_ms"] = median - period;
+    state.counters["p99_over_period_ms"] = p99 - period;
+    state.counters["messages"] = static_cast<double>(latencies.size());
+}
+
+bool InsideHarness(benchmark::State& state) {
+    if (std::getenv("JACK_DEFAULT_SERVER") != nullptr) return true;
+    state.SkipWithError("needs the JACK harness: run through scripts/with-jack");
+    return false;
+}
+
+bool Ready(benchmark::State& state, const JackRig& rig) {
+    if (!rig.ok) {
+        state.SkipWithError("could not open the ports");
+        return false;
+    }
+    return true;
+}
+
+void BM_JackEditLatency(benchmark::State& state) {
+    const bool randomPhase = state.range(0) == 1;
+    if (!InsideHarness(state)) return;
+    JackRig rig;
+    if (!Ready(state, rig)) return;
+    std::vector<double> latencies;
+    latencies.reserve(kMessages);
+    for (auto _ : state) {
+        for (int i = 0; i < kMessages; ++i) {
+            rig.synth.Clear();
+            if (randomPhase) rig.RandomPhase();
+            const auto sent = Clock::now();
+            rig.core.SetParam(i % 128, 0, 0); // Master Volume
+            const auto got = rig.synth.WaitFor(1, 1s);
+            if (got.empty()) {
+                state.SkipWithError("an edit did not arrive");
+                return;
+            }
+            latencies.push_back(Ms(got.front().at - sent).count());
+        }
+    }
+    Report(state, std::move(latencies));
+}
+BENCHMARK(BM_JackEditLatency)
+    ->ArgName("phase")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_JackThruLatency(benchmark::State& state) {
+    if (!InsideHarness(state)) return;
+    JackRig rig;
+    if (!Ready(state, rig)) return;
+    std::vector<double> latencies;
+    latencies.reserve(kMessages);
+    for (auto _ : state) {
+        for (int i = 0; i < kMessages; ++i) {
+            rig.synth.Clear();
+            rig.RandomPhase();
+            rig.keyboard.Send({0x90, static_cast<uint8_t>(i % 128), 0x40});
+            // The owner's loop: take what arrived and run thru on it.
+            const auto deadline = Clock::now() + 1s;
+            std::optional<Clock::time_point> received;
+            while (!received && Clock::now() < deadline) {
+                rig.ports.WaitForInput(10ms);
+                for (const auto& in : rig.ports.TakeInput()) {
+                    rig.core.ReceiveMidi(in.Bytes());
+                    received = in.received;
+                }
+            }
+            const auto got = rig.synth.WaitFor(1, 1s);
+            if (!received || got.empty()) {
+                state.SkipWithError("a thru copy did not arrive");
+                return;
+            }
+            latencies.push_back(Ms(got.front().at - *received).count());
+        }
+    }
+    Report(state, std::move(latencies));
+}
+BENCHMARK(BM_JackThruLatency)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+} // namespace ondrix

@@ -1,0 +1,11 @@
+#include "files/MidiFileErrors.h"
+
+#include <ostream>
+
+namespace ondrix {
+
+void StreamMidiFileErrorSink::ShowMidiFileError(std::string_view message) {
+    out_ << kMidiFileErrorCaption << ": " << message << '\n';
+}
+
+} // namespace ondrix

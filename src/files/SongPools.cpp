@@ -1,0 +1,74 @@
+#include "files/SongPools.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace ondrix {
+
+namespace {
+// Chunks start small, so that a small song costs little, and double up to a
+// ceiling, so that a large one needs few allocations.
+constexpr std::size_t kFirstRecordChunk = 64;
+constexpr std::size_t kMaxRecordChunk = 4096;
+constexpr std::size_t kFirstDataChunk = 1024;
+constexpr std::size_t kMaxDataChunk = 64 * 1024;
+constexpr std::size_t kMergeExtraRecords = 4000;
+constexpr std::size_t kMergeExtraBytes = 12500;
+} // namespace
+
+PoolLimits MergePoolLimits(std::size_t fileLength) {
+    return PoolLimits{fileLength / 2 + kMergeExtraRecords, fileLength + kMergeExtraBytes};
+}
+
+PoolLimits ExportPoolLimits() {
+    return PoolLimits{std::nullopt, std::nullopt};
+}
+
+SongPools::Budget::Budget(std::optional<std::size_t> limit)
+    : bounded_(limit.has_value()),
+      free_(static_cast<long long>(std::min<std::size_t>(
+          limit.value_or(0), static_cast<std::size_t>(std::numeric_limits<long long>::max())))) {}
+
+bool SongPools::Budget::Take(std::size_t amount) {
+    if (!bounded_) return true;
+    // A refused request leaves the count below zero, so that every later
+    // request is refused as well, whatever its size.
+    if (free_ < 0 || amount > static_cast<std::size_t>(free_)) {
+        free_ = -1;
+        return false;
+    }
+    free_ -= static_cast<long long>(amount);
+    return true;
+}
+
+SongPools::SongPools(PoolLimits limits)
+    : recordBudget_(limits.records), byteBudget_(limits.bytes) {}
+
+SongEvent* SongPools::TakeRecord() {
+    if (!recordBudget_.Take(1)) return nullptr;
+    if (recordChunks_.empty() || recordsInChunk_ == recordChunkSize_) {
+        recordChunkSize_ = recordChunks_.empty() ? kFirstRecordChunk
+                                                 : std::min(2 * recordChunkSize_, kMaxRecordChunk);
+        recordChunks_.push_back(std::make_unique<SongEvent[]>(recordChunkSize_));
+        recordsInChunk_ = 0;
+    }
+    return &recordChunks_.back()[recordsInChunk_++];
+}
+
+uint8_t* SongPools::TakeData(std::size_t length) {
+    if (!byteBudget_.Take(length)) return nullptr;
+    // A run that does not fit the current chunk starts a new one; a run
+    // longer than a chunk gets a chunk of its own size.
+    if (dataChunks_.empty() || dataChunkSize_ - dataInChunk_ < length) {
+        nextDataChunk_ =
+            dataChunks_.empty() ? kFirstDataChunk : std::min(2 * nextDataChunk_, kMaxDataChunk);
+        dataChunkSize_ = std::max(nextDataChunk_, length);
+        dataChunks_.push_back(std::make_unique_for_overwrite<uint8_t[]>(dataChunkSize_));
+        dataInChunk_ = 0;
+    }
+    uint8_t* run = dataChunks_.back().get() + dataInChunk_;
+    dataInChunk_ += length;
+    return run;
+}
+
+} // namespace ondrix

@@ -1,0 +1,93 @@
+#pragma once
+// The editor's MIDI ports on a real MIDI system (ALSA sequencer or JACK,
+// through RtMidi): one input, used for thru, and the outputs A and B.
+//
+// Every failing open, close or list query is reported once to the error
+// reporter with the code of the MIDI error box and leaves its port closed.
+// Sends return their code for the caller to report (the editor core does),
+// and to a closed port they are skipped silently. All calls belong to one
+// thread, the owner; incoming messages are queued on the MIDI system's thread
+// and taken by the owner, which runs thru.
+
+#include "midi/MidiPorts.h"
+#include "platform/DeviceNames.h"
+#include "platform/InputQueue.h"
+#include "platform/MidiApi.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace ondrix::platform {
+
+enum class PortList { In, OutA, OutB };
+
+// The client every port belongs to, and the names of the three ports. Under
+// JACK each port is a client of its own: "Ondrix:In", "Ondrix-01:Out A",
+// "Ondrix-02:Out B"; under ALSA all three are ports of clients "Ondrix".
+inline constexpr std::string_view kClientName = "Ondrix";
+inline constexpr std::string_view kInPortName = "In";
+inline constexpr std::string_view kOutPortNames[2] = {"Out A", "Out B"};
+
+// The longest message RtMidi's JACK output buffer carries whole (16 KiB less
+// its own bookkeeping); a longer one would be dropped without a word, so it
+// is refused with "Out of memory!" instead, on every MIDI system alike.
+inline constexpr std::size_t kMaxLongMessage = 16379;
+
+class RtMidiPorts {
+  public:
+    RtMidiPorts(MidiApi api, MidiErrorReporter& errors);
+    ~RtMidiPorts(); // closes the input, then output A, then output B
+    RtMidiPorts(const RtMidiPorts&) = delete;
+    RtMidiPorts& operator=(const RtMidiPorts&) = delete;
+
+    MidiApi Api() const;
+
+    // Asks the system for its devices and builds the input list and the
+    // output list (the same for A and B); the editor's own ports are left
+    // out. On a failure it reports the code and stops adding devices of that
+    // kind.
+    void FillDeviceLists();
+    const DeviceList& InputList() const;
+    const DeviceList& OutputList() const;
+
+    // `device` is a device number (list entry - 1) of the last filled lists;
+    // the device is found again by name, so ports that appeared or vanished
+    // since do not shift the choice. An open port is closed first.
+    bool OpenMidiIn(int device);
+    void CloseMidiIn();
+    bool OpenMidiOut(int device, OutPort port);
+    void CloseMidiOut(OutPort port); // ends the notes still sounding, then closes
+
+    // A new selection in a list: entry k >= 1 opens device k - 1; entry 0 or
+    // a failed open closes the port. Returns the entry now selected.
+    int SelectPort(PortList list, int entry);
+
+    bool IsInputOpen() const;
+    bool IsOutputOpen(OutPort port) const;
+
+    // One short message, as many bytes as its status byte calls for; nothing
+    // is sent for a byte that cannot start one (data bytes, F0, F7).
+    int SendShort(OutPort port, uint8_t status, uint8_t data1, uint8_t data2);
+    // One complete message (System Exclusive).
+    int SendLong(OutPort port, std::span<const uint8_t> message);
+
+    // The core's view of the ports, for EditorCore::SetOutPort / SetInPort.
+    MidiOutPort& Output(OutPort port);
+    MidiInPort& Input();
+
+    // Incoming short messages (System Exclusive is not taken in).
+    void SetInputWakeUp(std::function<void()> wake); // see InputQueue
+    std::vector<ShortInput> TakeInput();
+    bool WaitForInput(std::chrono::milliseconds timeout);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace ondrix::platform

@@ -1,0 +1,254 @@
+#include "files/MidiFileReader.h"
+
+#include "files/SmfCorpus.h"
+#include "files/SongTestSupport.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace ondrix {
+namespace corpus {
+// Test names say which file; gtest shows the name instead of raw bytes.
+void PrintTo(const BrokenFile& f, std::ostream* os) {
+    *os << f.name;
+}
+} // namespace corpus
+
+namespace {
+
+using test::Bytes;
+using test::EventView;
+using test::RecordingSink;
+
+constexpr uint8_t kCh = SONG_KIND_CHANNEL;
+constexpr uint8_t kMeta = SONG_KIND_META;
+constexpr uint8_t kSysEx = SONG_KIND_SYSEX;
+
+// A reader run with the merge's pools for the image.
+struct ReadRun {
+    RecordingSink sink;
+    SongList list{sink};
+    float tempo = 97.5f;
+    bool ok = false;
+
+    explicit ReadRun(std::span<const uint8_t> image, PoolLimits limits) {
+        list.StartList(limits);
+        ok = ReadMidiFile(list, image, tempo);
+    }
+    explicit ReadRun(std::span<const uint8_t> image)
+        : ReadRun(image, MergePoolLimits(image.size())) {}
+};
+
+// A single-track format 0 file at 96 ticks per quarter around `events`.
+Bytes OneTrackFile(const Bytes& events) {
+    // clang-format off
+    Bytes file = {0x4D, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 0, 0, 1, 0, 0x60,
+                  0x4D, 0x54, 0x72, 0x6B};
+    // clang-format on
+    const auto n = static_cast<uint32_t>(events.size());
+    for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<uint8_t>(n >> shift));
+    file.insert(file.end(), events.begin(), events.end());
+    return file;
+}
+
+TEST(MidiFileReader, ReadsEveryTrackIntoOneTimeOrderedList) {
+    ReadRun run(corpus::kGoodFormat1);
+    ASSERT_TRUE(run.ok);
+    EXPECT_TRUE(run.sink.messages.empty());
+    EXPECT_FALSE(run.list.MidiFileError());
+    EXPECT_EQ(run.list.header.smfFormat, 1);
+    EXPECT_EQ(run.list.header.trackCount, 3);
+    EXPECT_EQ(run.list.header.division, 96);
+    EXPECT_EQ(run.tempo, 120.0f);
+
+    // Equal times keep the order of the tracks; end-of-track events are gone.
+    const std::vector<EventView> expect = {
+        {0, 0, kMeta, 0x51, 0, 0x0107A120, {}},
+        {0, 0, kMeta, 0x03, 0, 0x80000002, {0x41, 0x62}},
+        {0, 1, kCh, 0xC0, 0, 0x000005C0, {}},
+        {0, 1, kCh, 0x90, 0, 0x00403C90, {}},
+        {0, 2, kSysEx, 0xF0, 0, 0x80000008, {0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}},
+        {96, 1, kCh, 0x90, 0, 0x00403E90, {}}, // running status
+        {96, 2, kCh, 0xE0, 1, 0x004000E1, {}},
+        {192, 2, kCh, 0xB0, 1, 0x006407B1, {}},
+    };
+    EXPECT_EQ(test::Events(run.list), expect);
+    EXPECT_TRUE(test::LinksConsistent(run.list));
+    EXPECT_EQ(run.list.Head()->nextEvent->nextEvent->nextEvent->nextEvent->nextEvent->deltaTicks,
+              96u);
+    EXPECT_EQ(run.list.channelTrackMap[0], 1);
+    EXPECT_EQ(run.list.channelTrackMap[1], 2);
+    EXPECT_EQ(run.list.channelTrackMap[2], kNoTrack);
+}
+
+TEST(MidiFileReader, SkipsHeaderExtraAndReadsEscapedSysExAndZeroVelocity) {
+    ReadRun run(corpus::kGoodFormat0);
+    ASSERT_TRUE(run.ok) << (run.sink.messages.empty() ? "" : run.sink.messages[0]);
+    EXPECT_EQ(run.list.header.smfFormat, 0);
+    EXPECT_EQ(run.list.header.division, 480);
+    const std::vector<EventView> expect = {
+        {0, 0, kSysEx, 0xF0, 0, 0x80000005, {0x7E, 0x7F, 0x09, 0x01, 0xF7}},
+        {0, 0, kCh, 0x90, 9, 0x007F2499, {}},
+        {480, 0, kCh, 0x90, 9, 0x00002499, {}}, // a note off as note on, velocity 0
+    };
+    EXPECT_EQ(test::Events(run.list), expect);
+}
+
+TEST(MidiFileReader, EventsBeyondTheOldBufferAreReadWhole) {
+    Bytes events = {0x00, 0xFF, 0x01, 0x82, 0x2C}; // text of 300 bytes
+    for (int i = 0; i < 300; ++i) events.push_back(static_cast<uint8_t>('a' + i % 26));
+    events.insert(events.end(), {0x00, 0xF0, 0x87, 0x68}); // sysex of 1000 bytes
+    for (int i = 0; i < 999; ++i) events.push_back(static_cast<uint8_t>(i & 0x7F));
+    events.push_back(0xF7);
+    events.insert(events.end(), {0x00, 0xF7, 0x03, 0x43, 0x10, 0xF7}); // escape without F0
+    events.insert(events.end(), {0x00, 0xFF, 0x2F, 0x00});
+    ReadRun run(OneTrackFile(events));
+    ASSERT_TRUE(run.ok);
+    const auto got = test::Events(run.list);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].word, 0x8000012Cu);
+    EXPECT_EQ(got[0].data, Bytes(events.begin() + 5, events.begin() + 305));
+    EXPECT_EQ(got[1].word, 0x800003E8u);
+    EXPECT_EQ(got[1].data, Bytes(events.begin() + 309, events.begin() + 1309));
+    EXPECT_EQ(got[2].kind, kSysEx);
+    EXPECT_EQ(got[2].data, (Bytes{0x43, 0x10, 0xF7}));
+}
+
+TEST(MidiFileReader, RunningStatusCarriesAcrossEvents) {
+    ReadRun run(OneTrackFile({0x00, 0x90, 0x3C, 0x40, 0x00, 0x3E, 0x40, 0x10, 0xC2, 0x01, 0x10,
+                              0x02, 0x00, 0xFF, 0x2F, 0x00}));
+    ASSERT_TRUE(run.ok);
+    const std::vector<EventView> expect = {
+        {0, 0, kCh, 0x90, 0, 0x00403C90, {}},
+        {0, 0, kCh, 0x90, 0, 0x00403E90, {}},
+        {16, 0, kCh, 0xC0, 2, 0x000001C2, {}},
+        {32, 0, kCh, 0xC0, 2, 0x000002C2, {}},
+    };
+    EXPECT_EQ(test::Events(run.list), expect);
+}
+
+TEST(MidiFileReader, EmptyTrackListReadsAsSuccess) {
+    // 15 bytes: a header announcing no tracks and one byte beyond it.
+    const Bytes file = {0x4D, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 1, 0, 0, 0x01, 0xE0, 0x00};
+    ReadRun run(file);
+    EXPECT_TRUE(run.ok);
+    EXPECT_TRUE(run.list.Empty());
+    EXPECT_EQ(run.list.header.trackCount, 0);
+}
+
+class BrokenFile : public testing::TestWithParam<corpus::BrokenFile> {};
+
+TEST_P(BrokenFile, ReportsItsMessageAndKeepsWhatCameBefore) {
+    const corpus::BrokenFile& f = GetParam();
+    ReadRun run(f.bytes);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.sink.messages, std::vector<std::string>{std::string(f.message)});
+    EXPECT_TRUE(run.list.MidiFileError());
+    EXPECT_EQ(run.tempo, 120.0f); // reset even when the file is refused
+    std::vector<uint8_t> statuses;
+    for (const auto& e : test::Events(run.list)) statuses.push_back(e.status);
+    EXPECT_EQ(statuses,
+              std::vector<uint8_t>(f.keptStatuses.begin(), f.keptStatuses.begin() + f.eventsKept));
+    if (f.eventsKept > 0) {
+        EXPECT_EQ(run.list.Head()->eventWord, 0x00403C90u);
+    }
+    EXPECT_TRUE(test::LinksConsistent(run.list));
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, BrokenFile, testing::ValuesIn(corpus::kBrokenFiles),
+                         [](const auto& param) {
+                             std::string name(param.param.name);
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+TEST(MidiFileReader, EveryCutOfAGoodFileFailsWithoutReadingPastIt) {
+    // Each prefix sits in a heap block of exactly its size, so that the
+    // sanitizer sees any read beyond it.
+    for (const auto& good : corpus::kGoodFiles) {
+        for (std::size_t n = 0; n < good.bytes.size(); ++n) {
+            auto block = std::make_unique<uint8_t[]>(n);
+            std::copy_n(good.bytes.begin(), n, block.get());
+            ReadRun run(std::span<const uint8_t>(block.get(), n));
+            EXPECT_FALSE(run.ok) << good.name << " cut at " << n;
+            EXPECT_EQ(run.sink.messages.size(), 1u) << good.name << " cut at " << n;
+        }
+    }
+}
+
+TEST(MidiFileReader, LengthsThatClaimMoreThanTheFileHoldsAreRefused) {
+    struct Case {
+        Bytes events;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {{0x00, 0xF0, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0xF7}, "Bad Sysex Event"},
+        {{0x00, 0xF7, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0xF7}, "Bad Sysex Event"},
+        {{0x00, 0xFF, 0x01, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0x41}, "Bad Meta Event"},
+        {{0x00, 0xFF, 0x01, 0x81}, "Unexpected End Of File"},
+        {{0x00, 0xF0, 0x81}, "Unexpected End Of File"},
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "Unexpected End Of File"},
+    };
+    for (const Case& c : kCases) {
+        ReadRun run(OneTrackFile(c.events));
+        EXPECT_FALSE(run.ok);
+        EXPECT_EQ(run.sink.messages, std::vector<std::string>{c.message});
+    }
+}
+
+TEST(MidiFileReader, ChunkLengthsDecideWhereTheNextChunkIsLookedFor) {
+    // Track 0 claims 4 bytes but holds 8: its second event is taken as the next chunk.
+    // clang-format off
+    const Bytes tooShort = {
+        0x4D, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 1, 0, 2, 0, 0x60,
+        0x4D, 0x54, 0x72, 0x6B, 0, 0, 0, 4,
+        0x00, 0x90, 0x3C, 0x40,
+        0x00, 0xFF, 0x2F, 0x00,
+        0x4D, 0x54, 0x72, 0x6B, 0, 0, 0, 0};
+    // clang-format on
+    ReadRun shortRun(tooShort);
+    EXPECT_FALSE(shortRun.ok);
+    EXPECT_EQ(shortRun.sink.messages, std::vector<std::string>{"Bad Header"});
+    EXPECT_EQ(test::Events(shortRun.list).size(), 1u);
+
+    // Track 0 claims 12 bytes but holds 8: reading runs on into track 1's header.
+    Bytes tooLong = tooShort;
+    tooLong[21] = 12;
+    ReadRun longRun(tooLong);
+    EXPECT_FALSE(longRun.ok);
+    EXPECT_EQ(longRun.sink.messages, std::vector<std::string>{"Bad Byte Encountered"});
+}
+
+TEST(MidiFileReader, StopsAtTheNextEventWhenAPoolRunsOut) {
+    const Bytes file = OneTrackFile({0x00, 0x90, 0x3C, 0x40, 0x00, 0x90, 0x3E, 0x40, 0x00, 0x90,
+                                     0x40, 0x40, 0x00, 0x90, 0x41, 0x40, 0x00, 0xFF, 0x2F, 0x00});
+    ReadRun run(file, PoolLimits{2, 100});
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.sink.messages, std::vector<std::string>{"Insufficient Event Memory"});
+    EXPECT_EQ(test::Events(run.list).size(), 2u);
+}
+
+TEST(MidiFileReader, APoolRunningOutAtTheLastEventStillFails) {
+    // No end-of-track event: the failing event is the last thing in the file.
+    ReadRun run(OneTrackFile({0x00, 0xF0, 0x02, 0x7E, 0xF7}), PoolLimits{10, 1});
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.sink.messages, std::vector<std::string>{"Insufficient Data Memory"});
+    EXPECT_TRUE(run.list.Empty());
+}
+
+TEST(MidiFileReader, StartsFromAnEmptyListAndAClearFlag) {
+    RecordingSink sink;
+    SongList list(sink);
+    list.StartList(ExportPoolLimits());
+    list.AddChannelEvent(5, 0, 0x90, 1, 1, 0);
+    list.ReportMidiFileError("earlier");
+    float tempo = 60.0f;
+    EXPECT_TRUE(ReadMidiFile(list, corpus::kGoodFormat0, tempo));
+    EXPECT_FALSE(list.MidiFileError());
+    EXPECT_EQ(test::Events(list).size(), 3u);
+    EXPECT_EQ(tempo, 120.0f);
+}
+
+} // namespace
+} // namespace ondrix

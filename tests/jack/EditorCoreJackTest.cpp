@@ -1,0 +1,126 @@
+// The editor core on real JACK ports: edits and thru reach the devices.
+
+#include "app/EditorCore.h"
+#include "jack/JackTest.h"
+#include "platform/RtMidiPorts.h"
+#include "support/CoreFixture.h"
+
+#include <vector>
+
+namespace ondrix::test {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::FindDeviceEntry;
+using platform::MidiApi;
+using platform::PortList;
+using platform::RtMidiPorts;
+
+constexpr auto kArrival = 3s;
+constexpr auto kQuiet = 300ms;
+
+std::vector<Bytes> BytesOf(const std::vector<CapturedMessage>& got) {
+    std::vector<Bytes> out;
+    for (const auto& m : got) out.push_back(m.bytes);
+    return out;
+}
+
+// Synth A on output A, synth B on output B, a keyboard on the input; the
+// core sends through the real ports.
+class EditorCoreJack : public JackTest {
+  protected:
+    void SetUp() override {
+        JackTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        synthA = std::make_unique<CaptureClient>("Synth A");
+        synthB = std::make_unique<CaptureClient>("Synth B");
+        keyboard = std::make_unique<SourceClient>("Keyboard");
+        ports = std::make_unique<RtMidiPorts>(MidiApi::Jack, errors);
+        ports->FillDeviceLists();
+        ASSERT_NE(ports->SelectPort(PortList::OutA,
+                                    FindDeviceEntry(ports->OutputList(), synthA->DeviceName())),
+                  0);
+        ASSERT_NE(ports->SelectPort(PortList::OutB,
+                                    FindDeviceEntry(ports->OutputList(), synthB->DeviceName())),
+                  0);
+        ASSERT_NE(ports->SelectPort(PortList::In,
+                                    FindDeviceEntry(ports->InputList(), keyboard->DeviceName())),
+                  0);
+        core.SetOutPort(OutPort::A, &ports->Output(OutPort::A));
+        core.SetOutPort(OutPort::B, &ports->Output(OutPort::B));
+        core.SetInPort(&ports->Input());
+        core.SetErrorReporter(&errors);
+    }
+
+    // The owner's side of the input: what arrived goes through the core,
+    // as the program's event loop does it.
+    void PumpInput(std::size_t messages) {
+        std::size_t handled = 0;
+        const auto deadline = Clock::now() + kArrival;
+        while (handled < messages && Clock::now() < deadline) {
+            ports->WaitForInput(50ms);
+            for (const auto& in : ports->TakeInput()) {
+                core.ReceiveMidi(in.Bytes());
+                ++handled;
+            }
+        }
+        ASSERT_EQ(handled, messages);
+    }
+
+    RecordingErrors errors;
+    std::unique_ptr<CaptureClient> synthA, synthB;
+    std::unique_ptr<SourceClient> keyboard;
+    std::unique_ptr<RtMidiPorts> ports;
+    EditorCore core;
+};
+
+TEST_F(EditorCoreJack, MasterVolumeEditArrivesByteExact) {
+    core.SetParam(100, 0, 0);
+    core.State().deviceNumber = 3;
+    core.SetParam(90, 0, 0);
+    EXPECT_EQ(BytesOf(synthA->WaitFor(2, kArrival)),
+              (std::vector<Bytes>{B({0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x04, 0x64, 0xF7}),
+                                  B({0xF0, 0x43, 0x13, 0x4C, 0x00, 0x00, 0x04, 90, 0xF7})}));
+    EXPECT_TRUE(synthB->WaitQuiet(kQuiet).empty());
+    EXPECT_TRUE(errors.codes.empty());
+}
+
+TEST_F(EditorCoreJack, APartOnReceiveChannel20SendsItsChannelMessagesToPortB) {
+    core.State().ctrlMessages = 1;
+    core.WorkImage()[img::Part(3) + part::kRcvChannel] = 20;
+    core.SetParam(90, 29, 3); // Volume: controller 7
+    core.SetParam(5, 148, 3); // Program Number: program change, one data byte
+    EXPECT_EQ(BytesOf(synthB->WaitFor(2, kArrival)),
+              (std::vector<Bytes>{B({0xB4, 0x07, 90}), B({0xC4, 5})}));
+    EXPECT_TRUE(synthA->WaitQuiet(kQuiet).empty());
+}
+
+TEST_F(EditorCoreJack, ThruPlaysTheCurrentPart) {
+    core.State().currentChannel = 20;
+    keyboard->Send({0x90, 0x3C, 0x64});
+    keyboard->Send({0xF6}); // system common: unchanged, on A
+    PumpInput(2);
+    EXPECT_EQ(BytesOf(synthB->WaitFor(1, kArrival)), std::vector<Bytes>{B({0x94, 0x3C, 0x64})});
+    EXPECT_EQ(BytesOf(synthA->WaitFor(1, kArrival)), std::vector<Bytes>{B({0xF6})});
+
+    // Receive channel off: unchanged, to A.
+    synthA->Clear();
+    synthB->Clear();
+    core.State().currentChannel = 32;
+    keyboard->Send({0x95, 0x40, 0x50});
+    PumpInput(1);
+    EXPECT_EQ(BytesOf(synthA->WaitFor(1, kArrival)), std::vector<Bytes>{B({0x95, 0x40, 0x50})});
+
+    // Thru off: input is ignored.
+    synthA->Clear();
+    core.State().midiThru = 0;
+    core.State().currentChannel = 2;
+    keyboard->Send({0x90, 0x3C, 0x64});
+    PumpInput(1);
+    EXPECT_TRUE(synthA->WaitQuiet(kQuiet).empty());
+    EXPECT_TRUE(synthB->Messages().empty());
+    EXPECT_TRUE(errors.codes.empty());
+}
+
+} // namespace
+} // namespace ondrix::test
