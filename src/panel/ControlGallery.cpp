@@ -116,7 +116,7 @@ void ControlGallery::Build() {
         add(411 + 100 + part,
             new MyBar(this, 411, "", {348 + 8 * part, 86, 8, 62}, r, h, row(29), part));
 
-    auto* list = new MyList(this, 307, {392, 80, 88, 120}, r, h);
+    auto* list = new MyList(this, 307, {392, 80, 88, 84}, r, h);
     for (int p = 1; p <= 10; ++p)
         list->AddRow(QStringLiteral("P%1 GRAND PNO").arg(p), p == 3 ? ITEM_NOT_DEFAULT : 0u);
     add(307, list);
