@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 
 namespace ondrix {
@@ -214,8 +215,8 @@ void Lamp(QPainter& p, const QRectF& r, bool lit, bool disabled) {
     }
     if (lit && !disabled) {
         // Glow around a lit lamp.
-        QRadialGradient glow(r.center(), r.width() * 0.9);
-        glow.setColorAt(0, QColor(120, 255, 100, 150));
+        QRadialGradient glow(r.center(), std::max(r.width(), r.height()) * 0.9);
+        glow.setColorAt(0, QColor(120, 255, 100, 190));
         glow.setColorAt(1, QColor(120, 255, 100, 0));
         p.setBrush(glow);
         p.setPen(Qt::NoPen);

@@ -22,7 +22,7 @@ void PaintKnobFace(QPainter& p, const ArtEntry& e) {
     art::ValueWindow(p, QRectF(2, 1, e.width - 4, 12), e.state);
     // The knob turns around (16, 29); the pointer dot orbits it at 10 pixels.
     const QPointF centre(16, 29);
-    art::KnobScale(p, centre, 13.9, 15.6, 11, disabled);
+    art::KnobScale(p, centre, 13.9, 15.6, 9, disabled);
     art::KnobBody(p, centre, 13.2, 0.86, disabled);
     if (IsFocused(e.state)) art::FocusFrame(p, all);
 }

@@ -66,7 +66,7 @@ void PaintPanelButton(QPainter& p, const ArtEntry& e) {
     case ArtRole::AdPageButton: {
         // A lamp on the left of the key shows the switch's state.
         const bool lit = e.state == ArtState::On;
-        art::Lamp(p, QRectF(6, 8, 5, 8).translated(shift), lit, false);
+        art::Lamp(p, QRectF(5, 7, 5, 10).translated(shift), lit, false);
         const char* top = e.role == ArtRole::CtrlMsgSwitch ? "CTRL" : "A/D";
         const char* bottom = e.role == ArtRole::CtrlMsgSwitch ? "MSG" : "PAGE";
         art::Legend(p, QRectF(12, 3, 30, 9).translated(shift), top, ink);
