@@ -10,13 +10,13 @@ namespace {
 constexpr int kHandleCentre = 5; // the polyline joins the handles' centres
 
 std::string Signed3(int v) {
-    char buf[8];
+    char buf[16];
     std::snprintf(buf, sizeof buf, "%3d", v);
     return buf;
 }
 
 std::string SignedPair(int a, int b) {
-    char buf[16];
+    char buf[32];
     std::snprintf(buf, sizeof buf, "%3d,%3d", a, b);
     return buf;
 }
