@@ -127,6 +127,11 @@ TEST_F(WidgetTest, TimeButtonHeldFor300MillisecondsStepsThreeTimes) {
     EXPECT_EQ(host.calls, (std::vector<std::string>{"bank+", "bank+", "bank+"}));
     EXPECT_EQ(core.GetParam(147, 0), 3);
     EXPECT_FALSE(timer.Running());
+    // Each step selects a bank: Bank Select MSB, then LSB, for part 1.
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 6u);
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        EXPECT_EQ(sent[i].at(6), i % 2 == 0 ? 0x01 : 0x02);
 
     // Released outside: only the timer's two steps.
     host.calls.clear();
