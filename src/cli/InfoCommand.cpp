@@ -65,7 +65,7 @@ void PrintParts(const EditorCore& core, int parts, std::ostream& out) {
                       PartModeName(w[at + part::kPartMode]).c_str(), w[at + part::kBankMsb],
                       w[at + part::kBankLsb], w[at + part::kProgram]);
         out << line << row.text;
-        if ((ItemFlags(row.itemData) & ITEM_NOT_DEFAULT) != 0) out << "  [changed]";
+        if ((ItemMarks(row.itemData) & ITEM_NOT_DEFAULT) != 0) out << "  [changed]";
         out << '\n';
     }
 }

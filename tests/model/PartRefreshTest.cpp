@@ -39,8 +39,8 @@ class Mu50PartRefreshTest : public PartRefreshTest {
 TEST_F(PartRefreshTest, DefaultImageRowsCarryNoChangeMark) {
     core.RefreshParts();
     for (int p = 0; p < kParts; ++p) {
-        EXPECT_EQ(ItemFlags(Row(p).itemData) & ITEM_NOT_DEFAULT, 0u) << p;
-        EXPECT_EQ(ItemFlags(Row(p).itemData) & ITEM_DEFAULT_NAME, 0u) << p;
+        EXPECT_EQ(ItemMarks(Row(p).itemData) & ITEM_NOT_DEFAULT, 0u) << p;
+        EXPECT_EQ(ItemMarks(Row(p).itemData) & ITEM_DEFAULT_NAME, 0u) << p;
     }
     EXPECT_EQ(Row(0).text, "Grand Piano");
     EXPECT_EQ(Sel(0), (PartVoiceSel{VOICE_NORMAL, 0, 0}));
@@ -66,7 +66,7 @@ TEST_F(PartRefreshTest, OneChangedValueMarksThatRowOnly) {
         SetVoice(4, c.mode, c.msb, c.lsb, c.program);
         core.RefreshParts();
         for (int p = 0; p < kParts; ++p)
-            EXPECT_EQ((ItemFlags(Row(p).itemData) & ITEM_NOT_DEFAULT) != 0, p == 4)
+            EXPECT_EQ((ItemMarks(Row(p).itemData) & ITEM_NOT_DEFAULT) != 0, p == 4)
                 << c.what << " part " << p;
     }
 }
@@ -85,6 +85,7 @@ TEST_F(PartRefreshTest, DifferencesThatCancelInTheSumLeaveTheRowUnmarked) {
     SetVoice(9, 2, 126, 0, 0);
     core.RefreshParts();
     EXPECT_EQ(Row(9).itemData, ItemData(ITEM_NOT_DEFAULT, 9));
+    EXPECT_EQ(Row(9).itemData, 0x08000009u); // the mark in the high word, the kit in the low
 }
 
 TEST_F(PartRefreshTest, DrumKitsAreFoundByProgramAndMovedToTheSfxKitsByMsb126) {
@@ -155,6 +156,7 @@ TEST_F(Mu50PartRefreshTest, Mu80OnlyVoicesGetTheSubstituteName) {
     core.RefreshParts();
     EXPECT_EQ(Row(7).text, "Distortion Guitar");
     EXPECT_EQ(Row(7).itemData, ItemData(ITEM_NOT_DEFAULT | ITEM_DEFAULT_NAME, 30));
+    EXPECT_EQ(Row(7).itemData, 0x0A00001Eu);
     EXPECT_EQ(Sel(7), (PartVoiceSel{VOICE_NORMAL, 5, 30}));
     EXPECT_EQ(Row(8).text, "Silence");
 }
@@ -239,10 +241,10 @@ TEST_F(PartRefreshTest, StrayPartModesTouchNoDrumSetup) {
 TEST_F(PartRefreshTest, ResetClearsEveryMark) {
     for (int p = 0; p < kParts; ++p) SetVoice(p, 0, 0, 3, p + 1);
     core.RefreshParts();
-    EXPECT_NE(ItemFlags(Row(31).itemData) & ITEM_NOT_DEFAULT, 0u);
+    EXPECT_NE(ItemMarks(Row(31).itemData) & ITEM_NOT_DEFAULT, 0u);
     core.ResetEditor();
     for (int p = 0; p < kParts; ++p)
-        EXPECT_EQ(ItemFlags(Row(p).itemData) & ITEM_NOT_DEFAULT, 0u) << p;
+        EXPECT_EQ(ItemMarks(Row(p).itemData) & ITEM_NOT_DEFAULT, 0u) << p;
 }
 
 } // namespace

@@ -3,16 +3,12 @@
 // (MyCombo), chosen from a row's item-data flags and its drawing state.
 
 #include "controls/logic/PanelPalette.h"
+#include "model/ListItemData.h"
 
 #include <cstdint>
 #include <optional>
 
 namespace ondrix {
-
-// Flags in the high word of a row's 32-bit item data; the low word is an index.
-inline constexpr uint32_t ITEM_DEFAULT_NAME = 0x0200u << 16;
-inline constexpr uint32_t ITEM_GROUP_START = 0x0400u << 16;
-inline constexpr uint32_t ITEM_NOT_DEFAULT = 0x0800u << 16;
 
 constexpr bool HasFlag(uint32_t itemData, uint32_t flag) {
     return (itemData & flag) != 0;
