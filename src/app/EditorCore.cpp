@@ -1,5 +1,7 @@
 #include "app/EditorCore.h"
 
+#include "model/EffectTypeResolution.h"
+
 namespace ondrix {
 
 EditorCore::EditorCore(int synthFamily, int synthModel) {
@@ -23,6 +25,18 @@ void EditorCore::SetUp(int synthFamily, int synthModel) {
         slotRows_[static_cast<std::size_t>(slot)] = static_cast<int16_t>(slot);
     unsaved_ = false;
     parameterNumberGroups_ = 0;
+    parts_ = PartList{};
+    RefreshParts();
+    FindCurrentEffectTypes();
+}
+
+void EditorCore::FindCurrentEffectTypes() {
+    state_.effectType =
+        ondrix::FindCurrentEffectTypes(work_, state_.synthFamily, state_.synthModel);
+}
+
+void EditorCore::LoadTypeDefaults(int block, int typeValue) {
+    ondrix::LoadTypeDefaults(work_, block, typeValue, state_.synthFamily, state_.synthModel);
 }
 
 int EditorCore::SlotRow(int slot) const {
@@ -78,6 +92,26 @@ void EditorCore::EndExport() {
     exportMode_ = ExportMode::None;
     songSink_ = nullptr;
     syxSink_ = nullptr;
+}
+
+void EditorCore::SetFramePath(std::string path) {
+    framePath_ = std::move(path);
+    hooks_->SetFrameCaption(framePath_);
+}
+
+void EditorCore::UpdateAfterFileRead(bool sendAll) {
+    const int p = state_.currentPart;
+    SetParam(0, 165, p);
+    FindCurrentEffectTypes();
+    hooks_->RefreshEffectPage();
+    hooks_->SelectControllerNumbers(GetParam(55, p), GetParam(56, p));
+    // The EQ type list shows a selection of its own, which a repaint would
+    // not change.
+    hooks_->SelectEqType(GetParam(156, p));
+    unsaved_ = false;
+    if (sendAll) RefreshSynth();
+    hooks_->ReloadMixer();
+    hooks_->InvalidatePanel();
 }
 
 } // namespace ondrix

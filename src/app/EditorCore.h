@@ -15,18 +15,23 @@
 #include "model/EditState.h"
 #include "model/ParamBinding.h"
 #include "model/ParamImage.h"
+#include "model/PartVoiceSel.h"
 #include "model/SynthModels.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace ondrix {
 
 // Control ids that have a slot record: 0..311 (the binding rows, the
 // controller wheel 310 and the test switch 311).
 inline constexpr int kControlSlots = 312;
+
+// The application name: the frame's title before any file was used.
+inline constexpr std::string_view kProgramName = "Ondrix";
 
 // The image range a refresh's gauge runs over.
 inline constexpr int kRefreshRange = static_cast<int>(kImageSize);
@@ -40,7 +45,8 @@ class EditorCore {
     // The core's share of the panel set-up: the working image initialised for
     // the family, every EditState field at its start value (deviceNumber and
     // midiThru as the configuration reader leaves them when it finds nothing:
-    // 0 and 1), the slots on their own rows, the unsaved-edits flag clear.
+    // 0 and 1), the slots on their own rows, the unsaved-edits flag clear,
+    // then the part list and the effect types read from the image.
     void SetUp(int synthFamily, int synthModel);
 
     // ---- Model -------------------------------------------------------------
@@ -65,6 +71,41 @@ class EditorCore {
     // editor-state row.
     void SetParam(int value, const ParamBinding& b, int part);
     void SetParam(int value, int row, int part) { SetParam(value, LookupBinding(row), part); }
+
+    // ---- Part list and effect types ----------------------------------------
+    // The part refresh: every part's PartVoiceSel, row text and item data from
+    // the working image (ITEM_NOT_DEFAULT against DefaultImage), the current
+    // part's bank caption, drumSetup, currentChannel and drum-key switch
+    // state; a drum setup whose part plays another kit records the kit in
+    // setupKit and, while fillDrumDefaults is set, receives the kit's default
+    // drum parameters. Nothing is sent. Tells the panel: EnableControl for the
+    // drum-key switch 165 and (off) for 351, 352, 317, 318, then
+    // RefreshPartDisplay.
+    void RefreshParts();
+    PartList& Parts() { return parts_; }
+    const PartList& Parts() const { return parts_; }
+    // The drum setup (0..3) the current part's part mode selects in the
+    // working image, or -1.
+    int CurrentDrumSelection() const;
+    // effectType of every block from the working image (start-up filter).
+    void FindCurrentEffectTypes();
+    // The defaults of the type `typeValue` stands for in the model's type
+    // list, into the block's parameter bytes of the working image; not sent.
+    void LoadTypeDefaults(int block, int typeValue);
+
+    // ---- Current file ------------------------------------------------------
+    // The path the frame caption shows: the editor file last saved or loaded,
+    // or the MIDI file last merged; the program's name until then. The file
+    // dialogs take their initial names from it. Setting it tells the panel.
+    const std::string& FramePath() const { return framePath_; }
+    void SetFramePath(std::string path);
+    // After a file replaced the image (editor file load, MIDI merge): drum-key
+    // edit off, effect types read again and the effect page redrawn, the AC1,
+    // AC2 and EQ type selectors taken from the image, the unsaved-edits flag
+    // cleared, the whole image sent when `sendAll` (the program always; the
+    // command line, having no tone generator, not), the mixer reloaded and
+    // the panel repainted. The part list must already have been refreshed.
+    void UpdateAfterFileRead(bool sendAll);
 
     // ---- Control slots -----------------------------------------------------
     // The binding row a control currently holds (its own row until rebound).
@@ -184,7 +225,8 @@ class EditorCore {
                 const std::array<uint8_t, 3>& address, std::span<const uint8_t> data,
                 int controllerValue);
     void SendParameterChange(const std::array<uint8_t, 3>& address, std::span<const uint8_t> data);
-    int CurrentDrumSelection() const;
+    // Part refresh: a drum setup's kit recorded, its defaults copied when asked.
+    void KeepDrumSetupKit(int setup, int kit);
 
     // Delivery.
     void DeliverXg(const XgMessage& message);
@@ -193,6 +235,8 @@ class EditorCore {
     ParamImage work_{};
     EditState state_{};
     bool unsaved_ = false;
+    PartList parts_{};
+    std::string framePath_{kProgramName};
     std::array<int16_t, kControlSlots> slotRows_{};
 
     MidiInPort* inPort_ = nullptr;

@@ -25,14 +25,20 @@ class PanelHooks {
     // The panel update: recompute which controls are enabled and shown.
     virtual void PanelUpdate() {}
 
-    // The panel's part of a reset to defaults, in this order.
+    // The part list was rebuilt (EditorCore::RefreshParts): show its rows in
+    // part-row mode, select the current part's row, set the voice-kind radio
+    // of its kind and repaint the bank display.
     virtual void RefreshPartDisplay() {}
+    // The panel's part of a reset to defaults, in this order (after the part
+    // list above).
     virtual void RefreshEffectPage() {}
     virtual void SelectControllerNumbers(int /*ac1*/, int /*ac2*/) {}
     virtual void SelectEqType(int /*eqType*/) {}
     virtual void InvalidatePanel() {}
     // The SW mixer dialog takes its values from the image again.
     virtual void ReloadMixer() {}
+    // The frame window's caption: the current file's full path.
+    virtual void SetFrameCaption(std::string_view /*path*/) {}
 };
 
 // A Yes/No question (the program shows a box with the error icon).

@@ -19,6 +19,8 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     app.require_subcommand(1, 1);
     Action action;
     AddNewCommand(app, action);
+    AddSyxCommand(app, action);
+    AddInfoCommand(app, action);
     AddPortsCommand(app, action);
     AddSendCommand(app, action);
 

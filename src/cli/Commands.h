@@ -2,9 +2,16 @@
 // The subcommands of ondrix-cli. Each Add* registers its options on the
 // application and returns the action that runs once parsing succeeded.
 
+#include "files/FileMessages.h"
+
 #include <CLI/CLI.hpp>
 #include <functional>
 #include <iosfwd>
+#include <string>
+
+namespace ondrix {
+class EditorCore;
+}
 
 namespace ondrix::cli {
 
@@ -21,5 +28,25 @@ CLI::Option* AddSynthOption(CLI::App& cmd, std::string& value);
 void AddNewCommand(CLI::App& app, Action& action);
 void AddPortsCommand(CLI::App& app, Action& action);
 void AddSendCommand(CLI::App& app, Action& action);
+void AddSyxCommand(CLI::App& app, Action& action);
+void AddInfoCommand(CLI::App& app, Action& action);
+
+// The file operations' messages on stderr, one line each; a "File Error"
+// message is followed by ": " and the path of the file at hand.
+class CliFileMessages final : public FileMessages {
+  public:
+    CliFileMessages(std::ostream& err, std::string path) : err_(err), path_(std::move(path)) {}
+    void ShowFileMessage(std::string_view text, std::string_view caption,
+                         MessageIcon icon) override;
+
+  private:
+    std::ostream& err_;
+    std::string path_;
+};
+
+// Reads a whole-setup file (8672 bytes, or 8656 for an older one) into the
+// core, whatever its extension; false, with the message on `err`, when it
+// cannot be read or has another length.
+bool ReadSetupInput(EditorCore& core, const std::string& path, std::ostream& err);
 
 } // namespace ondrix::cli

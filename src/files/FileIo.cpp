@@ -61,6 +61,28 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& p
     return bytes;
 }
 
+std::optional<FilePrefix> ReadFilePrefix(const std::filesystem::path& path, std::size_t limit) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return std::nullopt;
+    // One byte past the limit tells whether the file is longer.
+    std::vector<uint8_t> bytes(limit + 1);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    FilePrefix prefix;
+    prefix.more = done > limit;
+    bytes.resize(prefix.more ? limit : done);
+    prefix.bytes = std::move(bytes);
+    return prefix;
+}
+
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> data) {
     const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
     // Built by appending: g++ 12 at -O3 flags "." + string with a false -Wrestrict.

@@ -194,7 +194,7 @@ class SmfReader {
 
 } // namespace
 
-bool ReadMidiFile(SongList& list, std::span<const uint8_t> image, double& tempoSetting) {
+bool ReadMidiFile(SongList& list, std::span<const uint8_t> image, float& tempoSetting) {
     list.EmptyList();
     list.ClearMidiFileError();
     tempoSetting = kDefaultTempo;

@@ -11,7 +11,7 @@
 namespace ondrix {
 
 // The tempo setting the reader starts from, in beats per minute.
-inline constexpr double kDefaultTempo = 120.0;
+inline constexpr float kDefaultTempo = 120.0f;
 
 // The reader's messages, in the order of its checks.
 inline constexpr std::string_view kBadFileHeader = "Bad File Header";
@@ -27,7 +27,8 @@ inline constexpr std::string_view kBadByteEncountered = "Bad Byte Encountered";
 // Reads `image` into `list`:
 // - empties the working list (the caller has started it with pools, normally
 //   StartList(MergePoolLimits(image.size())), which no file of that size can
-//   exhaust), clears the error flag and sets `tempoSetting` to kDefaultTempo;
+//   exhaust), clears the error flag and sets `tempoSetting` (MidiFileSettings::tempo)
+//   to kDefaultTempo;
 // - sets list.header from the header chunk;
 // - adds every event of tracks 0 .. trackCount - 1 with its absolute time in
 //   ticks and its track index (the 8-bit eventTrack); running status carries
@@ -40,6 +41,6 @@ inline constexpr std::string_view kBadByteEncountered = "Bad Byte Encountered";
 // event with status 0xF7 is a length and data, as the file format defines;
 // the data are kept as a system exclusive event (a leading 0xF0 dropped) and
 // must end with 0xF7 like one. The reader never reads outside `image`.
-bool ReadMidiFile(SongList& list, std::span<const uint8_t> image, double& tempoSetting);
+bool ReadMidiFile(SongList& list, std::span<const uint8_t> image, float& tempoSetting);
 
 } // namespace ondrix

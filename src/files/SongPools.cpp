@@ -52,7 +52,6 @@ SongEvent* SongPools::TakeRecord() {
         recordChunks_.push_back(std::make_unique<SongEvent[]>(recordChunkSize_));
         recordsInChunk_ = 0;
     }
-    ++recordsTaken_;
     return &recordChunks_.back()[recordsInChunk_++];
 }
 
@@ -69,7 +68,6 @@ uint8_t* SongPools::TakeData(std::size_t length) {
     }
     uint8_t* run = dataChunks_.back().get() + dataInChunk_;
     dataInChunk_ += length;
-    bytesTaken_ += length;
     return run;
 }
 

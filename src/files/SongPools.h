@@ -48,9 +48,6 @@ class SongPools {
     // the same counting rule). Never null for a granted length of 0.
     uint8_t* TakeData(std::size_t length);
 
-    std::size_t RecordsTaken() const { return recordsTaken_; }
-    std::size_t BytesTaken() const { return bytesTaken_; }
-
   private:
     // A bound that counts down and stays exhausted after the first refusal.
     class Budget {
@@ -72,8 +69,6 @@ class SongPools {
     std::size_t nextDataChunk_ = 0; // the growing chunk size
     std::size_t dataChunkSize_ = 0; // size of the last data chunk (larger for a long run)
     std::size_t dataInChunk_ = 0;   // used bytes of the last data chunk
-    std::size_t recordsTaken_ = 0;
-    std::size_t bytesTaken_ = 0;
 };
 
 } // namespace ondrix

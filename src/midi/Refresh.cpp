@@ -65,11 +65,10 @@ void EditorCore::ResetEditor() {
     ResetWorkImage(work_, state_.synthFamily);
     unsaved_ = false;
     SetParam(0, 165, state_.currentPart);
-    // The current part's receive channel may have changed with the image;
-    // thru and the test controller follow it.
-    if (state_.currentPart >= 0 && state_.currentPart < kParts)
-        state_.currentChannel = GetParam(79 + state_.currentPart, state_.currentPart);
-    hooks_->RefreshPartDisplay();
+    // The part refresh also takes the current part's receive channel, which
+    // thru and the test controller follow, from the new image.
+    RefreshParts();
+    FindCurrentEffectTypes();
     hooks_->RefreshEffectPage();
     hooks_->SelectControllerNumbers(GetParam(55, state_.currentPart),
                                     GetParam(56, state_.currentPart));

@@ -2,6 +2,7 @@
 
 #include "model/DrumDefaultsTable.h"
 #include "model/EditState.h"
+#include "model/EffectTypeResolution.h"
 #include "model/EffectTypes.h"
 
 #include <algorithm>
@@ -171,43 +172,6 @@ int FamilyIndex(int synthFamily) {
     return synthFamily == 1 ? 1 : 0;
 }
 
-uint8_t DataByte(int value) {
-    return static_cast<uint8_t>(std::clamp(value, 0, 127));
-}
-
-// Where the 16 parameters of an effect block live, and whether 1-10 are pairs.
-struct EffectParamPlace {
-    int block;
-    uint8_t msb;
-    uint8_t lsb;
-    std::size_t first; // parameters 1-10
-    std::size_t ext;   // parameters 11-16
-    bool pairs;
-};
-
-// Copies the family's defaults of one effect type into the block's parameters.
-// A type the effect table does not list leaves the bytes as they are.
-void LoadTypeDefaults(ParamImage& work, const EffectParamPlace& place, int family) {
-    const int entry = FindTypeEntry(place.block, place.msb, place.lsb);
-    if (entry < 0) return;
-    const auto types = EffectBlock(place.block).types;
-    if (static_cast<std::size_t>(entry) >= types.size()) return;
-    const EffectTypeEntry& type = types[static_cast<std::size_t>(entry)];
-    for (int p = 0; p < 10; ++p) {
-        const int value = TypeDefault(type, family, p);
-        if (place.pairs) {
-            const int v = std::clamp(value, 0, 16383);
-            work[place.first + 2 * static_cast<std::size_t>(p)] = static_cast<uint8_t>(v / 128);
-            work[place.first + 2 * static_cast<std::size_t>(p) + 1] = static_cast<uint8_t>(v % 128);
-        } else {
-            work[place.first + static_cast<std::size_t>(p)] = DataByte(value);
-        }
-    }
-    for (int p = 10; p < kEffectParams; ++p) {
-        work[place.ext + static_cast<std::size_t>(p - 10)] = DataByte(TypeDefault(type, family, p));
-    }
-}
-
 // The models other than the MU80 start with their own standard kit in the first
 // drum setup, two elements reserved per part (none on the drum parts) and their
 // own parameters for the reset effect types.
@@ -219,12 +183,11 @@ void ApplyFamilyOne(ParamImage& work) {
     work[img::Part(9) + part::kElementReserve] = 0;
     work[img::Part(25) + part::kElementReserve] = 0;
 
-    constexpr EffectParamPlace places[] = {
-        {0, 0x01, 0x00, img::kReverb + 2, img::kReverbExt, false},
-        {1, 0x41, 0x00, img::kChorus + 2, img::kChorusExt, false},
-        {2, 0x05, 0x00, img::kVariation + 2, img::kVariationExt, true},
-    };
-    for (const auto& place : places) LoadTypeDefaults(work, place, 1);
+    // HALL 1, CHORUS 1 and DELAY LCR: the types a reset selects.
+    constexpr std::array<std::array<uint8_t, 3>, 3> kResetTypes{{
+        {FX_REVERB, 0x01, 0x00}, {FX_CHORUS, 0x41, 0x00}, {FX_VARIATION, 0x05, 0x00}}};
+    for (const auto& [block, msb, lsb] : kResetTypes)
+        LoadEntryDefaults(work, block, FindTypeEntry(block, msb, lsb), 1);
 }
 
 } // namespace

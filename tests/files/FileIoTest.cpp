@@ -1,4 +1,5 @@
 #include "files/FileIo.h"
+
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

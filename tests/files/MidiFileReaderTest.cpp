@@ -29,7 +29,7 @@ constexpr uint8_t kSysEx = SONG_KIND_SYSEX;
 struct ReadRun {
     RecordingSink sink;
     SongList list{sink};
-    double tempo = 97.5;
+    float tempo = 97.5f;
     bool ok = false;
 
     explicit ReadRun(std::span<const uint8_t> image, PoolLimits limits) {
@@ -60,7 +60,7 @@ TEST(MidiFileReader, ReadsEveryTrackIntoOneTimeOrderedList) {
     EXPECT_EQ(run.list.header.smfFormat, 1);
     EXPECT_EQ(run.list.header.trackCount, 3);
     EXPECT_EQ(run.list.header.division, 96);
-    EXPECT_EQ(run.tempo, 120.0);
+    EXPECT_EQ(run.tempo, 120.0f);
 
     // Equal times keep the order of the tracks; end-of-track events are gone.
     const std::vector<EventView> expect = {
@@ -145,7 +145,7 @@ TEST_P(BrokenFile, ReportsItsMessageAndKeepsWhatCameBefore) {
     EXPECT_FALSE(run.ok);
     EXPECT_EQ(run.sink.messages, std::vector<std::string>{std::string(f.message)});
     EXPECT_TRUE(run.list.MidiFileError());
-    EXPECT_EQ(run.tempo, 120.0); // reset even when the file is refused
+    EXPECT_EQ(run.tempo, 120.0f); // reset even when the file is refused
     std::vector<uint8_t> statuses;
     for (const auto& e : test::Events(run.list)) statuses.push_back(e.status);
     EXPECT_EQ(statuses,
@@ -243,11 +243,11 @@ TEST(MidiFileReader, StartsFromAnEmptyListAndAClearFlag) {
     list.StartList(ExportPoolLimits());
     list.AddChannelEvent(5, 0, 0x90, 1, 1, 0);
     list.ReportMidiFileError("earlier");
-    double tempo = 60.0;
+    float tempo = 60.0f;
     EXPECT_TRUE(ReadMidiFile(list, corpus::kGoodFormat0, tempo));
     EXPECT_FALSE(list.MidiFileError());
     EXPECT_EQ(test::Events(list).size(), 3u);
-    EXPECT_EQ(tempo, 120.0);
+    EXPECT_EQ(tempo, 120.0f);
 }
 
 } // namespace

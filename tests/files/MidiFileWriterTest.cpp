@@ -1,6 +1,6 @@
 #include "files/MidiFileWriter.h"
 
-#include "files/FileBytes.h"
+#include "files/FileIo.h"
 #include "files/MidiFileReader.h"
 #include "files/SongTestSupport.h"
 
@@ -333,7 +333,7 @@ TEST(MidiFileWriter, WhatIsWrittenReadsBackAsTheSameSong) {
             RecordingSink readSink;
             SongList back(readSink);
             back.StartList(MergePoolLimits(file.size()));
-            double tempo = 0;
+            float tempo = 0;
             ASSERT_TRUE(ReadMidiFile(back, file, tempo)) << readSink.messages.front();
             EXPECT_EQ(back.header.smfFormat, format);
             EXPECT_EQ(back.header.division, 384);
@@ -353,7 +353,7 @@ TEST(MidiFileWriter, FileOutputWritesTheSameBytesAsMemory) {
     ASSERT_TRUE(file.IsOpen());
     EXPECT_TRUE(WriteMidiFile(run.list, file));
     EXPECT_TRUE(file.Close());
-    const auto onDisk = ReadFileBytes(path);
+    const auto onDisk = ReadWholeFile(path);
     std::remove(path.c_str());
     ASSERT_TRUE(onDisk.has_value());
     EXPECT_EQ(*onDisk, inMemory);
@@ -365,7 +365,6 @@ TEST(MidiFileWriter, AFileThatDidNotOpenReportsAWriteError) {
     EXPECT_FALSE(file.IsOpen());
     EXPECT_FALSE(run.Write(file));
     EXPECT_EQ(run.sink.messages, std::vector<std::string>{"error writing"});
-    EXPECT_FALSE(ReadFileBytes("/nonexistent-folder/ondrix.mid").has_value());
 }
 
 } // namespace

@@ -1,0 +1,57 @@
+// ondrix-cli syx: the SYX file of a whole setup, one part or one drum part,
+// as the program's save writes it.
+
+#include "Cli.h"
+#include "Commands.h"
+#include "app/EditorCore.h"
+#include "files/SyxExport.h"
+
+#include <ostream>
+
+namespace ondrix::cli {
+namespace {
+
+int KindByName(const std::string& name) {
+    if (name == "part") return EXPORT_PART;
+    if (name == "drum") return EXPORT_DRUM;
+    return EXPORT_SETUP;
+}
+
+} // namespace
+
+void AddSyxCommand(CLI::App& app, Action& action) {
+    struct Options {
+        std::string in;
+        std::string out;
+        std::string kind = "setup";
+        int part = 1;
+        int device = 0;
+    };
+    auto opts = std::make_shared<Options>();
+    CLI::App* cmd = app.add_subcommand("syx", "Write the SYX bulk dump file of a setup (.XGS)");
+    cmd->add_option("IN", opts->in, "Whole setup file to read")->required();
+    cmd->add_option("-o,--output", opts->out, "SYX file to write")->required();
+    cmd->add_option("--kind", opts->kind, "What to dump: setup (default), part or drum")
+        ->check(CLI::IsMember({"setup", "part", "drum"}));
+    cmd->add_option("--part", opts->part, "Part for --kind part or drum, 1..32 (default 1)")
+        ->check(CLI::Range(1, kParts));
+    cmd->add_option("--device", opts->device, "Device number 0..15 (default 0)")
+        ->check(CLI::Range(0, 15));
+    cmd->callback([&action, opts] {
+        action = [opts](Streams s) {
+            EditorCore core;
+            if (!ReadSetupInput(core, opts->in, s.err)) return kExitFailure;
+            core.State().currentPart = opts->part - 1;
+            core.State().deviceNumber = opts->device;
+            const int kind = KindByName(opts->kind);
+            CliFileMessages messages(s.err, opts->out);
+            if (kind == EXPORT_DRUM && core.CurrentDrumSelection() < 0) {
+                messages.ShowFileMessage(kNonEditableDrum, kSaveAbortedCaption, MessageIcon::Error);
+                return kExitFailure;
+            }
+            return WriteSyxFile(core, opts->out, kind, messages) ? kExitOk : kExitFailure;
+        };
+    });
+}
+
+} // namespace ondrix::cli

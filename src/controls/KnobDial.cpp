@@ -1,0 +1,60 @@
+#include "controls/KnobDial.h"
+
+#include "controls/ControlSupport.h"
+
+namespace ondrix {
+
+KnobDial::KnobDial(QWidget* parent, int id, const QString& title, const QRect& geometry,
+                   PanelResources& resources, ControlHost& host, const ParamBinding& binding,
+                   const KnobImageSet& images)
+    : QWidget(parent), id_(id), res_(resources), images_(images), logic_(host, binding) {
+    SetUpControl(*this, title, geometry);
+}
+
+void KnobDial::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const KnobLogic::Look look = logic_.Paint(isEnabled(), width());
+    res_.art.Draw(p, images_[static_cast<std::size_t>(look.face)], QPoint(0, 0));
+    if (look.showDot)
+        res_.art.Draw(p, images_[static_cast<std::size_t>(look.dot)],
+                      QPoint(look.dotAt.x, look.dotAt.y));
+    DrawPanelText(p, res_.font, ToQRect(look.textRect), QString::fromStdString(look.text));
+}
+
+void KnobDial::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) {
+        if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+        logic_.LeftDown(EventPoint(e));
+    } else if (e->button() == Qt::RightButton) {
+        if (logic_.RightDown(EventPoint(e), LeftHeld(e))) update();
+    }
+}
+
+void KnobDial::mouseMoveEvent(QMouseEvent* e) {
+    if (logic_.Move(EventPoint(e), LeftHeld(e))) update();
+}
+
+void KnobDial::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton)
+        logic_.LeftUp();
+    else if (e->button() == Qt::RightButton)
+        logic_.RightUp(EventPoint(e), LeftHeld(e));
+}
+
+void KnobDial::keyPressEvent(QKeyEvent* e) {
+    const int ch = TypedChar(e);
+    if (!KeyStep(ch)) return QWidget::keyPressEvent(e);
+    if (logic_.Char(ch)) update();
+}
+
+void KnobDial::focusInEvent(QFocusEvent*) {
+    logic_.FocusChanged(true);
+    update();
+}
+
+void KnobDial::focusOutEvent(QFocusEvent*) {
+    logic_.FocusChanged(false);
+    update();
+}
+
+} // namespace ondrix

@@ -1,0 +1,38 @@
+#pragma once
+// The central display when it shows an envelope: the current part's (or drum
+// key's) amplitude envelope, or the pitch envelope, with handles to drag.
+
+#include "controls/PanelArt.h"
+#include "controls/logic/EnvelopeLogic.h"
+
+#include <QWidget>
+
+namespace ondrix {
+
+class LCDCtrl : public QWidget {
+  public:
+    // The binding is not kept: the display binds its points by its mode.
+    LCDCtrl(QWidget* parent, int id, const QString& title, const QRect& geometry,
+            PanelResources& resources, ControlHost& host, const ParamBinding& binding,
+            int faceImage);
+
+    int Id() const { return id_; }
+    EnvelopeMode Mode() const { return logic_.Mode(); }
+    // Set by the panel before it shows the display; repaints.
+    void SetMode(EnvelopeMode mode);
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void focusOutEvent(QFocusEvent*) override;
+
+  private:
+    int id_;
+    PanelResources& res_;
+    int face_;
+    EnvelopeLogic logic_;
+};
+
+} // namespace ondrix

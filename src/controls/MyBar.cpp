@@ -1,0 +1,54 @@
+#include "controls/MyBar.h"
+
+#include "controls/ControlSupport.h"
+
+namespace ondrix {
+
+MyBar::MyBar(QWidget* parent, int id, const QString& title, const QRect& geometry,
+             PanelResources& resources, ControlHost& host, const ParamBinding& binding, int part)
+    : QWidget(parent), id_(id), res_(resources), logic_(host, binding, part) {
+    SetUpControl(*this, title, geometry);
+    // The bar's outer columns are not painted: the display shows through.
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void MyBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const BarLogic::Look look = logic_.Paint(hasFocus(), width(), height());
+    p.fillRect(ToQRect(look.background), PanelColour(6));
+    // A filled rectangle with a black outline, as wide as the bar's inner
+    // columns.
+    const QRect fill = ToQRect(look.fill);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(ToQColor(look.colour));
+    p.drawRect(fill.adjusted(0, 0, -1, -1));
+}
+
+void MyBar::mousePressEvent(QMouseEvent* e) {
+    const int y = EventPoint(e).y;
+    if (e->button() == Qt::LeftButton) {
+        if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+        logic_.LeftDown(y);
+    } else if (e->button() == Qt::RightButton) {
+        if (logic_.RightDown(y, LeftHeld(e))) update();
+    }
+}
+
+void MyBar::mouseMoveEvent(QMouseEvent* e) {
+    if (logic_.Move(EventPoint(e).y, LeftHeld(e))) update();
+}
+
+void MyBar::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton)
+        logic_.LeftUp();
+    else if (e->button() == Qt::RightButton)
+        logic_.RightUp(EventPoint(e).y, LeftHeld(e));
+}
+
+void MyBar::keyPressEvent(QKeyEvent* e) {
+    const int ch = TypedChar(e);
+    if (!KeyStep(ch)) return QWidget::keyPressEvent(e);
+    if (logic_.Char(ch)) update();
+}
+
+} // namespace ondrix

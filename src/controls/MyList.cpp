@@ -1,0 +1,97 @@
+#include "controls/MyList.h"
+
+#include "controls/ControlSupport.h"
+
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace ondrix {
+namespace {
+
+constexpr int kItemDataRole = Qt::UserRole;
+
+// Draws every row itself: an opaque band in the row's colour, the text in
+// capitals, and the frame whose top edge marks the voice groups.
+class RowDelegate final : public QStyledItemDelegate {
+  public:
+    RowDelegate(MyList& list, const QFont& font)
+        : QStyledItemDelegate(&list), list_(list), font_(font) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return {list_.viewport()->width(), kListRowHeight};
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const bool focused = (option.state & QStyle::State_HasFocus) != 0;
+        const bool selected = (option.state & QStyle::State_Selected) != 0;
+        const ListRowColours c = list_.RowColours(index.row(), focused, selected);
+        const QRect r = option.rect;
+        p->save();
+        p->fillRect(r.adjusted(1, 1, -1, -1), ToQColor(c.background));
+        p->setPen(QPen(ToQColor(c.frame), 1));
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(r.adjusted(0, 0, -1, -1));
+        if (c.topLine) {
+            p->setPen(QPen(ToQColor(*c.topLine), 1));
+            p->drawLine(r.left(), r.top(), r.right(), r.top());
+        }
+        p->setFont(font_);
+        p->setPen(ToQColor(c.text));
+        p->drawText(r.adjusted(2, 1, -1, -1), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    index.data(Qt::DisplayRole).toString().toUpper());
+        p->restore();
+    }
+
+  private:
+    MyList& list_;
+    QFont font_;
+};
+
+} // namespace
+
+MyList::MyList(QWidget* parent, int id, const QRect& geometry, PanelResources& resources,
+               const ControlHost& host)
+    : QListWidget(parent), id_(id), res_(resources), host_(host) {
+    setObjectName(QStringLiteral("list"));
+    setGeometry(geometry);
+    setFocusPolicy(Qt::ClickFocus);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setSortingEnabled(false);
+    setFont(res_.font);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, PanelColour(6));
+    pal.setColor(QPalette::Window, PanelColour(6));
+    setPalette(pal);
+    setItemDelegate(new RowDelegate(*this, res_.font));
+}
+
+void MyList::SetListMode(ondrix::ListMode mode) {
+    mode_ = mode;
+    viewport()->update();
+}
+
+void MyList::AddRow(const QString& text, uint32_t itemData) {
+    auto* item = new QListWidgetItem(text, this); // owned by the list
+    item->setData(kItemDataRole, QVariant::fromValue(itemData));
+}
+
+uint32_t MyList::ItemData(int row) const {
+    const QListWidgetItem* it = item(row);
+    return it != nullptr ? it->data(kItemDataRole).value<uint32_t>() : 0;
+}
+
+void MyList::SetItemData(int row, uint32_t itemData) {
+    if (QListWidgetItem* it = item(row)) it->setData(kItemDataRole, QVariant::fromValue(itemData));
+}
+
+ListRowColours MyList::RowColours(int row, bool focused, bool selected) const {
+    return ListRowColoursFor({row, ItemData(row), focused, selected}, mode_,
+                             host_.State().synthFamily);
+}
+
+} // namespace ondrix

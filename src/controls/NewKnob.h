@@ -1,0 +1,37 @@
+#pragma once
+// The SW mixer's knob: a value 0..127 of its own, set and read by the mixer
+// dialog, which hears of every change.
+
+#include "controls/PanelArt.h"
+#include "controls/logic/MixerKnobLogic.h"
+
+#include <QWidget>
+
+namespace ondrix {
+
+class NewKnob : public QWidget {
+  public:
+    NewKnob(QWidget* parent, int id, const QString& title, const QRect& geometry,
+            PanelResources& resources, MixerHost& mixer, const MixerKnobImageSet& images);
+
+    int Id() const { return logic_.Id(); }
+    int Value() const { return logic_.Value(); }
+    // Set by the dialog: nothing is reported; repaints.
+    void SetValue(int v);
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent*) override { update(); }
+    void focusOutEvent(QFocusEvent*) override { update(); }
+
+  private:
+    PanelResources& res_;
+    MixerKnobImageSet images_;
+    MixerKnobLogic logic_;
+};
+
+} // namespace ondrix

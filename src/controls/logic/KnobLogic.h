@@ -1,0 +1,102 @@
+#pragma once
+// The rotary knob and value box of the panel (KnobDial) without its window:
+// the face and pointer dot it shows, and what each mouse and key action does
+// to the model. The widget paints what Look() says and forwards its events.
+
+#include "controls/logic/ControlHost.h"
+#include "controls/logic/DragMath.h"
+
+#include <string>
+
+namespace ondrix {
+
+// Display kinds (the binding's `style`).
+inline constexpr int kStyleRotary = 3;   // knob with a pointer dot
+inline constexpr int kStyleSmallBox = 9; // 10-pixel value band
+
+// Positions in a knob's image set (KnobImageSet).
+enum KnobImage : int {
+    kKnobFaceDefault = 0,
+    kKnobFaceDefaultFocused = 1,
+    kKnobDot = 2,
+    kKnobDotFocused = 3,
+    kKnobFaceDisabled = 4,
+    kKnobFaceChangedFocused = 5,
+    kKnobFaceChanged = 6,
+};
+
+// The face for the item state and whether the value is the default.
+constexpr int KnobFaceFor(bool enabled, bool focused, bool atDefault) {
+    if (!enabled) return kKnobFaceDisabled;
+    if (focused) return atDefault ? kKnobFaceDefaultFocused : kKnobFaceChangedFocused;
+    return atDefault ? kKnobFaceDefault : kKnobFaceChanged;
+}
+
+// Top-left corner of the 4 x 4 pointer dot on a 32 x 46 knob. Over the range
+// the dot sweeps 127/32 radians clockwise, from lower left over the top to
+// lower right.
+Point KnobDotPosition(int value, int minValue, int maxValue);
+
+// The same on the SW mixer's 32 x 32 knob, for its value 0..127.
+Point MixerKnobDotPosition(int value);
+
+// The band the value text is centred in: 1 pixel below the top, 10 pixels
+// high for the small box, 12 for every other kind.
+Rect KnobTextRect(int style, int width);
+
+// Control indexes with their own follow-ups.
+inline constexpr int kIndexProgram = 148;      // runs the program follow-up on release
+inline constexpr int kIndexFirstReserve = 111; // element reserves of parts 1..32
+inline constexpr int kIndexLastReserve = 142;
+inline constexpr int kIndexFreeElements = 143;        // redrawn after a reserve changes
+inline constexpr int kIndexVariationConnection = 218; // triggers the panel update
+
+class KnobLogic {
+  public:
+    KnobLogic(ControlHost& host, const ParamBinding& binding);
+
+    const ParamBinding& Binding() const { return binding_; }
+    // The panel puts another row into the slot (effect page, drum-key edit).
+    void Rebind(const ParamBinding& binding) { binding_ = binding; }
+
+    struct Look {
+        int face = kKnobFaceDefault; // position in the image set
+        bool showDot = false;
+        int dot = kKnobDot;
+        Point dotAt{};
+        std::string text;
+        Rect textRect{};
+    };
+    // Reads the model (work and default values) and remembers the value.
+    Look Paint(bool enabled, int width);
+
+    // Each action returns true when the knob must be repainted. The widget
+    // takes the focus and the mouse capture on a left press.
+    bool LeftDown(Point p);
+    bool Move(Point p, bool leftHeld);
+    void LeftUp();
+    bool RightDown(Point p, bool leftHeld);
+    void RightUp(Point p, bool leftHeld);
+    bool Char(int ch);
+    void FocusChanged(bool focused) { focused_ = focused; }
+
+    bool Dragging() const { return dragging_; }
+    bool Focused() const { return focused_; }
+    float Scale() const { return anchor_.scale; }
+
+  private:
+    int ModelValue() const;
+    void Anchor(Point p, float scale);
+    bool Apply();
+    void AfterWrite();
+
+    ControlHost& host_;
+    ParamBinding binding_;
+    int value_;
+    int current_ = 0;
+    DragAnchor anchor_{};
+    bool dragging_ = false;
+    bool focused_ = false;
+};
+
+} // namespace ondrix

@@ -1,0 +1,30 @@
+#include "controls/logic/ListColours.h"
+
+namespace ondrix {
+
+ListRowColours ListRowColoursFor(const ListRowState& s, ListMode mode, int synthFamily) {
+    const bool changed = HasFlag(s.itemData, ITEM_NOT_DEFAULT);
+    ListRowColours c{};
+    if (s.focused)
+        c.background = changed ? PaletteColour(11) : kCyan;
+    else
+        c.background = changed ? PaletteColour(3) : PaletteColour(6);
+    c.text = HasFlag(s.itemData, ITEM_DEFAULT_NAME) ? kGreyText : kBlack;
+    // Parts a smaller synth does not have are blanked but keep their places.
+    if (mode == ListMode::Parts && s.row >= kPartRowsOfSmallSynths && synthFamily == 1) {
+        c.background = PaletteColour(6);
+        c.text = PaletteColour(6);
+    }
+    c.frame = mode == ListMode::Voices && s.selected ? kCyan : kBlack;
+    if (mode == ListMode::Voices && !HasFlag(s.itemData, ITEM_GROUP_START))
+        c.topLine = s.selected ? kCyan : PaletteColour(6);
+    return c;
+}
+
+int ComboRowColourIndex(const ComboRowState& s) {
+    if (s.disabledOnly) return 7;
+    if (HasFlag(s.itemData, ITEM_NOT_DEFAULT) && !s.droppedDown) return s.selected ? 11 : 3;
+    return s.selected ? 14 : 6;
+}
+
+} // namespace ondrix

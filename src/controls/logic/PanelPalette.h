@@ -1,0 +1,52 @@
+#pragma once
+// The panel's 16 colours and the few fixed colours the controls use beside
+// them. Every colour a control chooses is one of these, so the choices can be
+// checked without a display.
+
+#include <array>
+#include <cstdint>
+
+namespace ondrix {
+
+struct Rgb {
+    uint8_t r = 0;
+    uint8_t g = 0;
+    uint8_t b = 0;
+
+    friend constexpr bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+inline constexpr std::array<Rgb, 16> kPanelPalette{{
+    {0, 0, 0},       // 0 black
+    {191, 0, 0},     // 1
+    {0, 191, 0},     // 2
+    {191, 191, 0},   // 3 olive: a changed value
+    {0, 0, 191},     // 4
+    {191, 0, 191},   // 5
+    {0, 191, 191},   // 6 teal: the panel brush and the display background
+    {192, 192, 192}, // 7 light grey
+    {128, 128, 128}, // 8
+    {255, 0, 0},     // 9
+    {0, 255, 0},     // 10
+    {255, 255, 0},   // 11 yellow: a changed value with the focus
+    {0, 0, 255},     // 12
+    {255, 0, 255},   // 13
+    {0, 255, 255},   // 14 cyan: a default value with the focus
+    {255, 255, 255}, // 15 white
+}};
+
+constexpr Rgb PaletteColour(int index) {
+    return kPanelPalette[static_cast<std::size_t>(index & 15)];
+}
+
+inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr Rgb kLightGrey{192, 192, 192}; // window background of the controls
+inline constexpr Rgb kCyan{0, 255, 255};        // focus frames
+inline constexpr Rgb kDarkCyan{0, 128, 128};    // a bar at its default without the focus
+inline constexpr Rgb kGreyText{128, 128, 128};  // list rows that show a default name
+inline constexpr Rgb kLcdBackground{0, 191, 191};
+
+// The panel font: a small sans face at this pixel height.
+inline constexpr int kPanelFontPixels = 8;
+
+} // namespace ondrix

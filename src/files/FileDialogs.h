@@ -1,0 +1,35 @@
+#pragma once
+// What a file command asks of the file dialogs: the program shows the
+// platform's open or save dialog described by a FileDialogSpec, the command
+// line answers with the paths it was given.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ondrix {
+
+struct FileDialogSpec {
+    bool save = false;
+    std::string_view title;  // empty: the platform's own title
+    std::string_view filter; // "Text (*.EXT)|*.EXT|" pairs
+    int filterIndex = 1;
+    std::string_view defaultExtension; // appended to a name typed without one
+    bool overwritePrompt = false;      // save: ask before replacing a file
+    bool fileMustExist = false;        // open: only existing files
+    std::string initialName;
+};
+
+class FileDialogs {
+  public:
+    virtual ~FileDialogs() = default;
+    // The chosen full path, or nothing when the user cancels.
+    virtual std::optional<std::string> ChooseFile(const FileDialogSpec& spec) = 0;
+};
+
+inline constexpr std::string_view kSetupFilter =
+    "System Setup (*.XGS)|*.XGS|Part Setup (*.XGP)|*.XGP|Drum Setup (*.XGD)|*.XGD|";
+inline constexpr std::string_view kSyxFilter = "CakeWalk SYX File (*.SYX)|*.SYX|";
+inline constexpr std::string_view kMidiFileFilter = "Midi File (*.MID)|*.MID|";
+
+} // namespace ondrix

@@ -1,0 +1,78 @@
+#include "files/SyxExport.h"
+
+#include "app/EditorCore.h"
+#include "files/FileIo.h"
+#include "files/PathNames.h"
+
+namespace ondrix {
+namespace {
+
+// A SyxSink that keeps the bytes only.
+class ByteSink final : public SyxSink {
+  public:
+    explicit ByteSink(std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+    void Write(std::span<const uint8_t> message) override {
+        bytes_.insert(bytes_.end(), message.begin(), message.end());
+    }
+
+  private:
+    std::vector<uint8_t>& bytes_;
+};
+
+void EmitWholeSetup(EditorCore& core) {
+    core.SendBlock(BLOCK_SYSTEM, 0);
+    core.SendBlock(BLOCK_EFFECTS, 0);
+    core.SendBlock(BLOCK_EQ, 0);
+    for (int p = 0; p < kParts; ++p) core.SendBlock(BLOCK_PART, p);
+    core.SendBlock(BLOCK_AD_PARTS, 0);
+    for (int s = 0; s < kDrumSetups; ++s) core.SendBlock(BLOCK_DRUM, s);
+}
+
+} // namespace
+
+void ExportBulkDumps(EditorCore& core, int kind, SyxSink& sink) {
+    const int part = core.State().currentPart;
+    core.BeginSyxExport(sink);
+    switch (kind) {
+    case EXPORT_SETUP:
+        EmitWholeSetup(core);
+        break;
+    case EXPORT_PART:
+        core.SendBlock(BLOCK_PART, part);
+        break;
+    case EXPORT_DRUM:
+        core.SendBlock(BLOCK_PART, part);
+        core.SendBlock(BLOCK_DRUM, core.CurrentDrumSelection());
+        break;
+    default:
+        break;
+    }
+    core.EndExport();
+}
+
+std::vector<uint8_t> BuildSyxFile(EditorCore& core, int kind) {
+    std::vector<uint8_t> bytes;
+    ByteSink sink(bytes);
+    ExportBulkDumps(core, kind, sink);
+    return bytes;
+}
+
+FileDialogSpec SaveSyxFileDialog(std::string_view savedPath) {
+    FileDialogSpec spec;
+    spec.save = true;
+    spec.title = "Save SYX File";
+    spec.filter = kSyxFilter;
+    spec.defaultExtension = "SYX";
+    spec.overwritePrompt = true;
+    spec.initialName = ReplaceExtension(savedPath, ".SYX");
+    return spec;
+}
+
+bool WriteSyxFile(EditorCore& core, const std::string& path, int kind, FileMessages& messages) {
+    const std::vector<uint8_t> bytes = BuildSyxFile(core, kind);
+    if (WriteFileAtomic(path, bytes)) return true;
+    messages.ShowFileMessage(kUnableToOpenSyx, kFileErrorCaption, MessageIcon::Warning);
+    return false;
+}
+
+} // namespace ondrix

@@ -1,0 +1,325 @@
+// Renders every control class in its states to PNG files under the build
+// folder, at 1x and at 3x, and checks that the states look different.
+
+#include "WidgetFixture.h"
+#include "controls/KnobDial.h"
+#include "controls/LCDCtrl.h"
+#include "controls/MyBar.h"
+#include "controls/MyCombo.h"
+#include "controls/MyList.h"
+#include "controls/NewKnob.h"
+#include "controls/NewStateb.h"
+#include "controls/PicButton.h"
+#include "controls/Radio.h"
+#include "controls/TKeyBrd.h"
+#include "controls/TStateb.h"
+#include "controls/TWheel.h"
+#include "controls/TimeButton.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <functional>
+#include <memory>
+
+namespace ondrix::test {
+namespace {
+
+const char* const kStates[] = {"default", "changed", "focused", "disabled"};
+
+struct NoMixer final : MixerHost {
+    void KnobChanged(int) override {}
+    void SwitchClicked(int) override {}
+};
+
+class RenderTest : public WidgetTest {
+  protected:
+    QImage Render(QWidget& w, qreal dpr) {
+        QImage img(w.size() * dpr, QImage::Format_ARGB32);
+        img.setDevicePixelRatio(dpr);
+        img.fill(QColor(192, 192, 192));
+        w.render(&img);
+        return img;
+    }
+
+    // Renders `w` in its four states; `change` puts a non-default value in
+    // the model (or the control). Returns the 1x images.
+    std::vector<QImage> RenderStates(const QString& name, QWidget& w,
+                                     const std::function<void()>& change,
+                                     const std::function<void()>& reset) {
+        std::vector<QImage> out;
+        w.show();
+        for (int s = 0; s < 4; ++s) {
+            reset();
+            w.setEnabled(s != 3);
+            if (s == 1) change();
+            if (s == 2) {
+                w.setFocus();
+                QApplication::processEvents();
+            } else {
+                w.clearFocus();
+            }
+            for (qreal dpr : {1.0, 3.0}) {
+                const QImage img = Render(w, dpr);
+                const QString file = QStringLiteral("%1/%2_%3@%4x.png")
+                                         .arg(dir_, name, kStates[s])
+                                         .arg(static_cast<int>(dpr));
+                EXPECT_TRUE(img.save(file)) << file.toStdString();
+                if (dpr == 1.0) out.push_back(img);
+                sheet_.push_back({name, s, dpr, img});
+            }
+        }
+        w.setEnabled(true);
+        w.clearFocus();
+        return out;
+    }
+
+    static int DifferentPixels(const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
+    }
+
+    // Each state must change at least `share` of the pixels of the default.
+    // Controls without a disabled picture of their own (bars, keyboard,
+    // page radios) pass hasDisabledLook = false; the keyboard shows no focus.
+    static void ExpectDistinct(const std::vector<QImage>& img, double share,
+                               bool hasDisabledLook = true, bool hasFocusLook = true) {
+        ASSERT_EQ(img.size(), 4u);
+        const int least = std::max(1, static_cast<int>(img[0].width() * img[0].height() * share));
+        EXPECT_GE(DifferentPixels(img[0], img[1]), least) << "changed";
+        if (hasFocusLook) {
+            EXPECT_GE(DifferentPixels(img[0], img[2]), 1) << "focused";
+        }
+        if (hasDisabledLook) {
+            EXPECT_GE(DifferentPixels(img[0], img[3]), least) << "disabled";
+        }
+    }
+
+    void SetUp() override {
+        dir_ = QStringLiteral(ONDRIX_RENDER_DIR);
+        QDir().mkpath(dir_);
+        Show();
+    }
+
+    // Contact sheets of everything rendered, for looking at: the 3x renders,
+    // and the 1x renders enlarged 4 times pixel by pixel.
+    void TearDown() override {
+        if (sheet_.empty()) return;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QString test = QString::fromLatin1(info->name());
+        SaveSheet(3.0, 1, QStringLiteral("%1/sheet_%2@3x.png").arg(dir_, test));
+        SaveSheet(1.0, 4, QStringLiteral("%1/sheet_%2@1x_zoom4.png").arg(dir_, test));
+    }
+
+    void SaveSheet(qreal dpr, int zoom, const QString& file) const {
+        std::vector<std::pair<int, QImage>> shots;
+        int width = 0, height = 0, rowHeight = 0;
+        for (const auto& e : sheet_) {
+            if (e.dpr != dpr) continue;
+            QImage pixels = e.image;
+            pixels.setDevicePixelRatio(1.0); // one image pixel per sheet pixel
+            if (zoom > 1)
+                pixels = pixels.scaled(pixels.size() * zoom, Qt::IgnoreAspectRatio,
+                                       Qt::FastTransformation);
+            rowHeight = std::max(rowHeight, pixels.height());
+            width = std::max(width, (pixels.width() + 12) * 4 + 12);
+            if (e.state == 3) {
+                height += rowHeight + 12;
+                rowHeight = 0;
+            }
+            shots.emplace_back(e.state, std::move(pixels));
+        }
+        QImage sheet(width, height + 12, QImage::Format_ARGB32);
+        sheet.fill(QColor(150, 150, 150));
+        QPainter p(&sheet);
+        int y = 6;
+        rowHeight = 0;
+        for (const auto& [state, pixels] : shots) {
+            p.drawImage(6 + state * (pixels.width() + 12), y, pixels);
+            rowHeight = std::max(rowHeight, pixels.height());
+            if (state == 3) {
+                y += rowHeight + 12;
+                rowHeight = 0;
+            }
+        }
+        p.end();
+        EXPECT_TRUE(sheet.save(file));
+    }
+
+    struct Shot {
+        QString name;
+        int state;
+        qreal dpr;
+        QImage image;
+    };
+    std::vector<Shot> sheet_;
+    QString dir_;
+};
+
+TEST_F(RenderTest, Knobs) {
+    const auto bound = [this](int row, int changed) {
+        return std::make_pair([this, row, changed] { core.SetParam(changed, row, 0); },
+                              [this, row] {
+                                  core.SetParam(
+                                      core.GetParam(DefaultImage(), LookupBinding(row), 0), row, 0);
+                              });
+    };
+    KnobDial knob(&window, 29, "partctrl", {10, 10, 32, 46}, resources, host, LookupBinding(29),
+                  kKnobImages);
+    auto [c1, r1] = bound(29, 60);
+    ExpectDistinct(RenderStates("KnobDial_knob", knob, c1, r1), 0.15);
+    KnobDial box(&window, 47, "partctrl", {50, 10, 32, 14}, resources, host, LookupBinding(47),
+                 kValueBoxImages);
+    auto [c2, r2] = bound(47, 30);
+    ExpectDistinct(RenderStates("KnobDial_box", box, c2, r2), 0.3);
+    KnobDial small(&window, 79, "midictrl", {90, 10, 21, 12}, resources, host, LookupBinding(79),
+                   kSmallBoxImages);
+    auto [c3, r3] = bound(79, 5);
+    ExpectDistinct(RenderStates("KnobDial_small", small, c3, r3), 0.3);
+    NoMixer mixer;
+    NewKnob mk(&window, 400, "", {120, 10, 32, 32}, resources, mixer, kMixerKnobImages);
+    ExpectDistinct(RenderStates(
+                       "NewKnob", mk, [&] { mk.SetValue(100); }, [&] { mk.SetValue(0); }),
+                   0.0, false);
+}
+
+TEST_F(RenderTest, SwitchesAndButtons) {
+    TStateb led(&window, 48, "", {10, 10, 10, 10}, resources, host, LookupBinding(48), kLedImages);
+    ExpectDistinct(
+        RenderStates(
+            "TStateb_led", led, [&] { core.SetParam(1, 48, 0); }, [&] { core.SetParam(0, 48, 0); }),
+        0.2);
+    TStateb ctrl(&window, 164, "", {30, 10, 44, 25}, resources, host, LookupBinding(164),
+                 kCtrlMsgSwitchImages);
+    RenderStates(
+        "TStateb_ctrlmsg", ctrl, [&] { core.SetParam(1, 164, 0); },
+        [&] { core.SetParam(0, 164, 0); });
+    TStateb drum(&window, 165, "NO DRUM KEY", {80, 10, 96, 12}, resources, host, LookupBinding(165),
+                 kDrumKeySwitchImages);
+    RenderStates(
+        "TStateb_drumkey", drum, [&] { core.State().drumKeyMode = 1; },
+        [&] { core.State().drumKeyMode = 0; });
+    NoMixer mixer;
+    NewStateb rocker(&window, 411, "", {180, 10, 40, 49}, resources, mixer, kMixerSwitchImages);
+    RenderStates(
+        "NewStateb", rocker, [&] { rocker.SetState(0); }, [&] { rocker.SetState(1); });
+
+    PicButton xg(&window, 319, "XGReset", {230, 10, 44, 25}, resources, kXgResetImages);
+    RenderStates(
+        "PicButton_xgreset", xg, [&] { xg.setDown(true); }, [&] { xg.setDown(false); });
+    PicButton off(&window, 315, "GSReset", {280, 10, 44, 25}, resources, kSoundOffImages);
+    RenderStates(
+        "PicButton_soundoff", off, [&] { off.setDown(true); }, [&] { off.setDown(false); });
+    TimeButton next(&window, 317, "GSReset", {330, 10, 18, 13}, resources, host, kBankNextImages);
+    RenderStates(
+        "TimeButton_next", next, [&] { next.setDown(true); }, [&] { next.setDown(false); });
+    TimeButton prev(&window, 318, "GSReset", {350, 10, 18, 13}, resources, host,
+                    kBankPreviousImages);
+    RenderStates(
+        "TimeButton_previous", prev, [&] { prev.setDown(true); }, [&] { prev.setDown(false); });
+
+    Radio page(&window, 355, "VOLUME", {380, 10, 47, 12}, 321, resources, host, 359, 353,
+               kPageRadioImages);
+    ExpectDistinct(
+        RenderStates(
+            "Radio_page", page, [&] { page.SetChecked(true); }, [&] { page.SetChecked(false); }),
+        0.3, false);
+    Radio part(&window, 375, "P1", {430, 10, 32, 12}, 323, resources, host, 406, 375,
+               kPartRadioImages);
+    RenderStates(
+        "Radio_part", part, [&] { part.SetChecked(true); }, [&] { part.SetChecked(false); });
+    Radio kind(&window, 351, "", {470, 10, 10, 10}, 322, resources, host, 352, 351, kLedImages);
+    RenderStates(
+        "Radio_kind", kind, [&] { kind.SetChecked(true); }, [&] { kind.SetChecked(false); });
+    Radio ad(&window, 360, "", {490, 10, 44, 25}, 321, resources, host, 360, 353,
+             kAdPageRadioImages);
+    RenderStates(
+        "Radio_adpage", ad, [&] { ad.SetChecked(true); }, [&] { ad.SetChecked(false); });
+}
+
+TEST_F(RenderTest, WheelAndBars) {
+    TWheel wheel(&window, 310, "wheel", {10, 10, 8, 61}, resources, host, LookupBinding(310),
+                 kWheelImages);
+    RenderStates(
+        "TWheel", wheel, [&] { core.SetParam(110, 310, 0); }, [&] { core.SetParam(0, 310, 0); });
+    MyBar vol(&window, 411, "", {10, 160, 8, 62}, resources, host, LookupBinding(29), 0);
+    ExpectDistinct(RenderStates(
+                       "MyBar_volume", vol, [&] { core.SetParam(40, 29, 0); },
+                       [&] { core.SetParam(100, 29, 0); }),
+                   0.2, false);
+    MyBar pan(&window, 412, "", {30, 160, 8, 62}, resources, host, LookupBinding(32), 1);
+    pan.SetMode(BarMode::Centre);
+    RenderStates(
+        "MyBar_pan", pan, [&] { core.SetParam(100, 32, 1); }, [&] { core.SetParam(64, 32, 1); });
+}
+
+TEST_F(RenderTest, Keyboard) {
+    TKeyBrd keys(&window, 78, "keys", {30, 10, 602, 31}, resources, host, LookupBinding(78),
+                 kKeyboardImages);
+    ExpectDistinct(RenderStates(
+                       "TKeyBrd", keys, [&] { core.SetParam(36 + 256 * 84, 78, 0); },
+                       [&] { core.SetParam(0 + 256 * 127, 78, 0); }),
+                   0.3, false, false);
+}
+
+TEST_F(RenderTest, EnvelopeDisplay) {
+    LCDCtrl amp(&window, 144, "Panel", {10, 80, 320, 74}, resources, host, LookupBinding(144),
+                kLcdImage);
+    RenderStates(
+        "LCDCtrl_amp", amp,
+        [&] {
+            core.SetParam(20, 144, 0);
+            core.SetParam(90, 146, 0);
+        },
+        [&] {
+            core.SetParam(64, 144, 0);
+            core.SetParam(64, 146, 0);
+        });
+    LCDCtrl pitch(&window, 144, "Panel", {340, 80, 320, 74}, resources, host, LookupBinding(144),
+                  kLcdImage);
+    pitch.SetMode(EnvelopeMode::Pitch);
+    RenderStates(
+        "LCDCtrl_pitch", pitch,
+        [&] {
+            core.SetParam(30, 151, 0);
+            core.SetParam(100, 150, 0);
+        },
+        [&] {
+            core.SetParam(64, 151, 0);
+            core.SetParam(64, 150, 0);
+        });
+}
+
+TEST_F(RenderTest, Lists) {
+    MyList parts(&window, 307, {10, 10, 88, 120}, resources, host);
+    for (int p = 1; p <= 10; ++p)
+        parts.AddRow(QStringLiteral("P%1 GrandPno").arg(p), p == 4   ? ITEM_NOT_DEFAULT
+                                                            : p == 6 ? ITEM_DEFAULT_NAME
+                                                                     : 0u);
+    parts.setCurrentRow(1);
+    RenderStates(
+        "MyList_parts", parts, [&] { parts.SetItemData(1, ITEM_NOT_DEFAULT); },
+        [&] { parts.SetItemData(1, 0); });
+    MyList voices(&window, 308, {110, 10, 88, 120}, resources, host);
+    voices.SetListMode(ListMode::Voices);
+    const char* names[] = {"GrandPno", "GrndPnoK", "MelloGrP", "BritePno",
+                           "BritPnoK", "El.Grand", "ElGrPnoK", "HnkyTonk"};
+    for (int i = 0; i < 8; ++i)
+        voices.AddRow(QString::fromLatin1(names[i]), i % 3 == 0 ? ITEM_GROUP_START : 0u);
+    voices.setCurrentRow(4);
+    RenderStates(
+        "MyList_voices", voices, [&] { voices.SetItemData(4, ITEM_NOT_DEFAULT); },
+        [&] { voices.SetItemData(4, 0); });
+    MyCombo combo(&window, 58, {210, 10, 96, 83}, resources);
+    combo.AddRow(QStringLiteral("REVERB"), 0);
+    combo.AddRow(QStringLiteral("CHORUS"), ITEM_NOT_DEFAULT);
+    ExpectDistinct(
+        RenderStates(
+            "MyCombo", combo, [&] { combo.setCurrentIndex(1); }, [&] { combo.setCurrentIndex(0); }),
+        0.3);
+}
+
+} // namespace
+} // namespace ondrix::test

@@ -1,0 +1,94 @@
+#pragma once
+// An editor core with recording ports behind a shown window, for driving the
+// panel controls with real mouse and key events.
+
+#include "app/EditorCore.h"
+#include "controls/PanelArt.h"
+#include "controls/logic/CoreControlHost.h"
+#include "midi/Clock.h"
+#include "midi/RecordingPort.h"
+#include "model/BindingTable.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace ondrix::test {
+
+// The core's value access, with the panel's follow-ups logged. A bank step
+// writes the bank row, as the panel's voice selection does.
+class RecordingHost final : public CoreControlHost {
+  public:
+    using CoreControlHost::CoreControlHost;
+    std::vector<std::string> calls;
+
+    void BarAndKnobFollowUp(int index, int part, int fromKnob) override {
+        calls.push_back("follow " + std::to_string(index) + " " + std::to_string(part) + " " +
+                        std::to_string(fromKnob));
+    }
+    void RedrawControl(int id) override { calls.push_back("redraw " + std::to_string(id)); }
+    void PanelUpdate() override { calls.push_back("update"); }
+    void ProgramFollowUp() override { calls.push_back("program"); }
+    void SelectDrumKey(int note) override { calls.push_back("key " + std::to_string(note)); }
+    void BankStep(bool next) override {
+        calls.push_back(next ? "bank+" : "bank-");
+        const int bank = Core().GetParam(147, CurrentPart());
+        Core().SetParam(bank + (next ? 1 : -1), 147, CurrentPart());
+    }
+    void RadioClicked(int group, int radio) override {
+        calls.push_back("radio " + std::to_string(group) + " " + std::to_string(radio));
+    }
+};
+
+class WidgetTest : public ::testing::Test {
+  protected:
+    WidgetTest() {
+        core.SetUp(0, MODEL_MU);
+        core.SetClock(&clock);
+        core.SetOutPort(OutPort::A, &ports.a);
+        core.SetOutPort(OutPort::B, &ports.b);
+        window.setFixedSize(700, 300);
+        window.setStyleSheet(QString());
+    }
+    ~WidgetTest() override {
+        core.SetOutPort(OutPort::A, nullptr);
+        core.SetOutPort(OutPort::B, nullptr);
+    }
+
+    void Show() {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // The messages that reached the ports, as bytes.
+    std::vector<std::vector<uint8_t>> Sent() const {
+        std::vector<std::vector<uint8_t>> out;
+        for (const auto& m : ports.log.Messages()) out.push_back(m.bytes);
+        return out;
+    }
+    // An XG parameter change for a multi part parameter.
+    static std::vector<uint8_t> PartChange(int part, int low, int value) {
+        return {0xF0,
+                0x43,
+                0x10,
+                0x4C,
+                0x08,
+                static_cast<uint8_t>(part),
+                static_cast<uint8_t>(low),
+                static_cast<uint8_t>(value),
+                0xF7};
+    }
+
+    FakeClock clock;
+    RecordingPorts ports{clock};
+    EditorCore core;
+    RecordingHost host{core};
+    PanelResources resources;
+    QWidget window;
+};
+
+} // namespace ondrix::test
