@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -186,6 +187,7 @@ struct RtMidiPorts::Impl {
     // Held by every send and by the note-offs of a close: the playback timer
     // sends on output A beside the owner.
     std::mutex sendMutex;
+    std::array<std::function<void()>, 2> closeGuards;
     std::vector<std::string> inDevices; // as the system names them
     std::vector<std::string> outDevices;
     DeviceList inList{std::string(kNoDeviceName)};
@@ -278,11 +280,16 @@ bool RtMidiPorts::OpenMidiOut(int device, OutPort port) {
 void RtMidiPorts::CloseMidiOut(OutPort port) {
     auto& o = impl_->Out(port);
     if (!o.open) return;
+    if (const auto& guard = impl_->closeGuards[static_cast<std::size_t>(port)]) guard();
     std::lock_guard lock(impl_->sendMutex);
     // The reset before the close: end every note this port started.
     for (const auto& off : impl_->sounding[static_cast<std::size_t>(port)].TakeNoteOffs())
         o.midi->sendMessage(off.data(), off.size());
     impl_->Report(o.Close());
+}
+
+void RtMidiPorts::SetOutputCloseGuard(OutPort port, std::function<void()> guard) {
+    impl_->closeGuards[static_cast<std::size_t>(port)] = std::move(guard);
 }
 
 int RtMidiPorts::SelectPort(PortList list, int entry) {

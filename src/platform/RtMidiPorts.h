@@ -66,6 +66,12 @@ class RtMidiPorts {
     bool OpenMidiOut(int device, OutPort port);
     void CloseMidiOut(OutPort port); // ends the notes still sounding, then closes
 
+    // Called before an open output is closed, whatever closes it (CloseMidiOut,
+    // a new device opened on it, SelectPort, the destructor), while the port
+    // still sends: the program stops playback there and waits for its
+    // clean-up. Empty to clear; it must stay callable while it is set.
+    void SetOutputCloseGuard(OutPort port, std::function<void()> guard);
+
     // A new selection in a list: entry k >= 1 opens device k - 1; entry 0 or
     // a failed open closes the port. Returns the entry now selected.
     int SelectPort(PortList list, int entry);

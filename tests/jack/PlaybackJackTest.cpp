@@ -10,6 +10,7 @@
 #include "platform/RtMidiPorts.h"
 #include "support/CoreFixture.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,6 +121,27 @@ TEST_F(PlaybackJack, EditsWhileTheSongPlaysGoOutBesideIt) {
     }
     EXPECT_EQ(played, song);
     EXPECT_GT(edits, 0u);
+    EXPECT_TRUE(errors.codes.empty());
+}
+
+TEST_F(PlaybackJack, ClosingPortAStopsThePlaybackFirstWhileThePortStillSends) {
+    KeepSong(200, 10); // about 2 s
+    PlaybackControl playback(core, timer, playErrors);
+    ports->SetOutputCloseGuard(OutPort::A, [&playback] { playback.StopMidi(); });
+    playback.PlayMidi(songs, 120.0f);
+    ASSERT_GE(synth->WaitFor(3, 3s).size(), 3u);
+
+    ports->SelectPort(PortList::OutA, 0); // the user picks "NONE"
+    ports->SetOutputCloseGuard(OutPort::A, nullptr);
+    EXPECT_FALSE(playback.Playing());
+    EXPECT_FALSE(ports->IsOutputOpen(OutPort::A));
+
+    const auto got = BytesOf(synth->WaitQuiet(300ms));
+    const auto first = std::find(got.begin(), got.end(), B({0xB0, 120, 0}));
+    ASSERT_GE(got.end() - first, 48);
+    EXPECT_EQ(*(first + 47), B({0xBF, 123, 0}));
+    // Nothing of the song after the silencing: it had stopped before.
+    EXPECT_TRUE(std::none_of(first, got.end(), [](const Bytes& m) { return m[0] == 0x90; }));
     EXPECT_TRUE(errors.codes.empty());
 }
 
