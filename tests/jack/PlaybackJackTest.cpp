@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ondrix::test {
@@ -124,10 +126,27 @@ TEST_F(PlaybackJack, EditsWhileTheSongPlaysGoOutBesideIt) {
     EXPECT_TRUE(errors.codes.empty());
 }
 
+// Where the 48 silencing messages start in `got`, once all of them are there.
+std::optional<std::size_t> SilencingAt(const std::vector<Bytes>& got) {
+    const auto first = std::find(got.begin(), got.end(), B({0xB0, 120, 0}));
+    if (got.end() - first < 48 || *(first + 47) != B({0xBF, 123, 0})) return std::nullopt;
+    return static_cast<std::size_t>(first - got.begin());
+}
+
 TEST_F(PlaybackJack, ClosingPortAStopsThePlaybackFirstWhileThePortStillSends) {
     KeepSong(200, 10); // about 2 s
     PlaybackControl playback(core, timer, playErrors);
-    ports->SetOutputCloseGuard(OutPort::A, [&playback] { playback.StopMidi(); });
+    std::vector<Bytes> beforeClose;
+    ports->SetOutputCloseGuard(OutPort::A, [&] {
+        playback.StopMidi();
+        // What reached the device through the port, still open here. (JACK
+        // may drop what a port sends in the cycle it is closed in, so the
+        // check waits for the device rather than for the close.)
+        const auto deadline = Clock::now() + 3s;
+        while (!SilencingAt(beforeClose = BytesOf(synth->Messages())) && Clock::now() < deadline) {
+            std::this_thread::sleep_for(2ms);
+        }
+    });
     playback.PlayMidi(songs, 120.0f);
     ASSERT_GE(synth->WaitFor(3, 3s).size(), 3u);
 
@@ -136,12 +155,11 @@ TEST_F(PlaybackJack, ClosingPortAStopsThePlaybackFirstWhileThePortStillSends) {
     EXPECT_FALSE(playback.Playing());
     EXPECT_FALSE(ports->IsOutputOpen(OutPort::A));
 
-    const auto got = BytesOf(synth->WaitQuiet(300ms));
-    const auto first = std::find(got.begin(), got.end(), B({0xB0, 120, 0}));
-    ASSERT_GE(got.end() - first, 48);
-    EXPECT_EQ(*(first + 47), B({0xBF, 123, 0}));
+    const auto at = SilencingAt(beforeClose);
+    ASSERT_TRUE(at.has_value());
     // Nothing of the song after the silencing: it had stopped before.
-    EXPECT_TRUE(std::none_of(first, got.end(), [](const Bytes& m) { return m[0] == 0x90; }));
+    EXPECT_TRUE(std::none_of(beforeClose.begin() + static_cast<std::ptrdiff_t>(*at),
+                             beforeClose.end(), [](const Bytes& m) { return m[0] == 0x90; }));
     EXPECT_TRUE(errors.codes.empty());
 }
 
