@@ -61,10 +61,11 @@ class Page(HTMLParser):
         self.refs: list[tuple[str, str]] = []  # (tag, url)
         self.scripts = 0
         self.styles = 0
-        self.ui_texts: list[str] = []
+        self.ui_texts: list[str] = []  # texts shown as on screen (class ui)
+        self.msg_texts: list[str] = []  # messages (class msg)
         self.text_parts: list[str] = []
-        self._ui_stack: list[list[str]] = []  # open .ui elements, their text
-        self._depth_of_ui: list[int] = []
+        self._ui_stack: list[list[str]] = []  # open ui/msg elements, their text
+        self._depth_of_ui: list[tuple[int, str]] = []
         self._depth = 0
 
     def handle_starttag(self, tag, attrs):
@@ -81,16 +82,19 @@ class Page(HTMLParser):
         if tag in VOID_TAGS:
             return
         self._depth += 1
-        if "ui" in (a.get("class") or "").split():
-            self._ui_stack.append([])
-            self._depth_of_ui.append(self._depth)
+        classes = (a.get("class") or "").split()
+        for kind in ("ui", "msg"):
+            if kind in classes:
+                self._ui_stack.append([])
+                self._depth_of_ui.append((self._depth, kind))
 
     def handle_endtag(self, tag):
         if tag in VOID_TAGS:
             return
-        if self._depth_of_ui and self._depth_of_ui[-1] == self._depth:
-            self._depth_of_ui.pop()
-            self.ui_texts.append("".join(self._ui_stack.pop()))
+        while self._depth_of_ui and self._depth_of_ui[-1][0] == self._depth:
+            _, kind = self._depth_of_ui.pop()
+            text = "".join(self._ui_stack.pop())
+            (self.ui_texts if kind == "ui" else self.msg_texts).append(text)
         self._depth -= 1
 
     def handle_data(self, data):
@@ -182,6 +186,12 @@ def check_menus(root: Path) -> list[str]:
     for text in ACCELERATOR_TEXTS:
         if text not in all_text:
             problems.append(f"accelerator not mentioned: {text!r}")
+    # On-screen texts keep their spaces as they are (" 16" is not "16"), so a
+    # line break in the page source would show as one.
+    for name, page in pages.items():
+        for text in page.ui_texts + page.msg_texts:
+            if "\n" in text:
+                problems.append(f"{name}: on-screen text broken over lines: {text!r}")
     menus = pages.get("menus.html")
     if menus is None:
         problems.append("menus.html is missing")
