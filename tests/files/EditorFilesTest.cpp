@@ -171,17 +171,17 @@ TEST_F(EditorFilesTest, WholeSetupsByAnyOtherName) {
     EXPECT_FALSE(Loaded("MIX.PRT"));
 }
 
-TEST_F(EditorFilesTest, DottedFolderMakesAWholeSetup) {
+TEST_F(EditorFilesTest, DottedFolderDoesNotChangeTheKindOfAFile) {
+    // A dot in a folder name (a home folder like /home/j.smith) once turned
+    // every file in it into a whole setup and cut the next suggested name.
     std::filesystem::create_directory(dir / "SONGS.V2");
-    core.WorkImage()[200] = 0x33;
-    const ParamImage saved = core.WorkImage();
+    core.WorkImage()[img::Part(0) + part::kVolume] = 0x33;
     ASSERT_TRUE(Saved("SONGS.V2/MIX.XGP"));
-    EXPECT_EQ(Read("SONGS.V2/MIX.XGP").size(), 8672u);
+    EXPECT_EQ(Read("SONGS.V2/MIX.XGP").size(), img::kPartSize);
     core.ResetEditor();
     ASSERT_TRUE(Loaded("SONGS.V2/MIX.XGP"));
-    EXPECT_EQ(core.WorkImage(), saved);
-    // The next save dialog offers the name up to the first dot.
-    EXPECT_EQ(SaveEditorFileDialog(core.FramePath()).initialName, Path("SONGS.XGS"));
+    EXPECT_EQ(core.WorkImage()[img::Part(0) + part::kVolume], 0x33);
+    EXPECT_EQ(SaveEditorFileDialog(core.FramePath()).initialName, Path("SONGS.V2/MIX.XGS"));
 }
 
 TEST_F(EditorFilesTest, OlderWholeSetupKeepsTheLastSixteenBytes) {
