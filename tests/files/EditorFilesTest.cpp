@@ -37,6 +37,11 @@ TEST(EditorFileNames, KindByTheFirstDotOfTheWholePath) {
         {"C:\\SONGS.V2\\MIX.XGP", ".V2\\MIX.XGP", K::Setup, K::Setup},
         {"MIX.OLD.XGP", ".OLD.XGP", K::Setup, K::Setup},
         {"/home/songs/PIANO.XGP", ".XGP", K::Part, K::Part},
+        // A dotted folder does not decide the kind of the file in it.
+        {"/home/j.smith/PIANO.XGP", ".XGP", K::Part, K::Part},
+        {"/home/j.smith/KIT.XGD", ".XGD", K::DrumPart, K::DrumPart},
+        {"/home/j.smith/MIX", "", K::Setup, K::Setup},
+        {"./MIX.PRT", ".PRT", K::Setup, K::Part},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PathExtension(c.path), c.extension) << c.path;
@@ -51,6 +56,8 @@ TEST(EditorFileNames, ReplaceExtension) {
     EXPECT_EQ(ReplaceExtension("MIX.XGP", ".MID"), "MIX.MID");
     EXPECT_EQ(ReplaceExtension("A.B.C", ".SYX"), "A.SYX");
     EXPECT_EQ(ReplaceExtension("", ".XGS"), ".XGS");
+    EXPECT_EQ(ReplaceExtension("/home/j.smith/MIX", ".XGS"), "/home/j.smith/MIX.XGS");
+    EXPECT_EQ(ReplaceExtension("/home/j.smith/MIX.XGP", ".MID"), "/home/j.smith/MIX.MID");
 }
 
 TEST(EditorFileNames, ExpectedLengths) {
@@ -93,12 +100,6 @@ TEST(EditorFileDialogs, SaveAndLoadSettings) {
 
 class EditorFilesTest : public test::CoreFixture {
   protected:
-    void SetUp() override {
-        // The kind rule looks at the first "." of the whole path: a dotted
-        // temporary folder would turn every name into a whole setup.
-        if (dir.path().string().find('.') != std::string::npos)
-            GTEST_SKIP() << "temporary folder has a dot: " << dir.path();
-    }
     std::string Path(const std::string& name) const { return (dir / name).string(); }
     void Write(const std::string& name, const Bytes& bytes) const {
         ASSERT_TRUE(WriteFileAtomic(dir / name, bytes));
@@ -170,17 +171,17 @@ TEST_F(EditorFilesTest, WholeSetupsByAnyOtherName) {
     EXPECT_FALSE(Loaded("MIX.PRT"));
 }
 
-TEST_F(EditorFilesTest, DottedFolderMakesAWholeSetup) {
+TEST_F(EditorFilesTest, DottedFolderDoesNotChangeTheKindOfAFile) {
+    // A dot in a folder name (a home folder like /home/j.smith) once turned
+    // every file in it into a whole setup and cut the next suggested name.
     std::filesystem::create_directory(dir / "SONGS.V2");
-    core.WorkImage()[200] = 0x33;
-    const ParamImage saved = core.WorkImage();
+    core.WorkImage()[img::Part(0) + part::kVolume] = 0x33;
     ASSERT_TRUE(Saved("SONGS.V2/MIX.XGP"));
-    EXPECT_EQ(Read("SONGS.V2/MIX.XGP").size(), 8672u);
+    EXPECT_EQ(Read("SONGS.V2/MIX.XGP").size(), img::kPartSize);
     core.ResetEditor();
     ASSERT_TRUE(Loaded("SONGS.V2/MIX.XGP"));
-    EXPECT_EQ(core.WorkImage(), saved);
-    // The next save dialog offers the name up to the first dot.
-    EXPECT_EQ(SaveEditorFileDialog(core.FramePath()).initialName, Path("SONGS.XGS"));
+    EXPECT_EQ(core.WorkImage()[img::Part(0) + part::kVolume], 0x33);
+    EXPECT_EQ(SaveEditorFileDialog(core.FramePath()).initialName, Path("SONGS.V2/MIX.XGS"));
 }
 
 TEST_F(EditorFilesTest, OlderWholeSetupKeepsTheLastSixteenBytes) {

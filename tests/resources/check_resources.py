@@ -1,0 +1,295 @@
+#!/usr/bin/env python3
+"""Checks the files installed beside the program: the HTML manual, the
+desktop entry and the icon.
+
+    check_resources.py SOURCE_ROOT links|menus|wording|desktop|icon
+
+links    every link and anchor inside the manual resolves, nothing is loaded
+         from outside it, every page can be reached from the contents
+menus    every menu command appears in the manual exactly as the menus show it
+wording  the manual speaks of the program only, not of documents behind it
+desktop  the desktop entry has the keys the desktop needs to list and start us
+icon     the icon is a self-contained SVG and matches what tools/gen_icon.py draws
+
+Prints one line per problem and exits 1 when there is any.
+"""
+
+import html
+import re
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+from html.parser import HTMLParser
+from pathlib import Path
+from urllib.parse import urlsplit, unquote
+
+# The menu commands as the menus show them: the texts of the command table
+# with their mnemonic ampersands removed (the letter is underlined instead).
+# Typed from the command table, not taken from the program's code.
+MENU_TEXTS = [
+    "Save Editor File...",
+    "Load Editor File...",
+    "Merge Midi",
+    "Clear Midi",
+    "Exit",
+    "Save Midi Files",
+    "Setup Midi",
+    "Save SYX",
+    "Select Synth...",
+    "SW Mixer",
+    "Refresh Synth",
+    "Play Midi",
+    "Stop Midi",
+    "Reset All",
+    "Ondrix Help",
+    "About...",
+]
+# Shown at the right of "Exit" in the File menu.
+ACCELERATOR_TEXTS = ["Alt+F4"]
+
+VOID_TAGS = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link",
+             "meta", "source", "track", "wbr"}
+
+
+class Page(HTMLParser):
+    """What the checks need from one HTML page."""
+
+    def __init__(self) -> None:
+        super().__init__(convert_charrefs=True)
+        self.ids: list[str] = []
+        self.refs: list[tuple[str, str]] = []  # (tag, url)
+        self.scripts = 0
+        self.styles = 0
+        self.ui_texts: list[str] = []  # texts shown as on screen (class ui)
+        self.msg_texts: list[str] = []  # messages (class msg)
+        self.text_parts: list[str] = []
+        self._ui_stack: list[list[str]] = []  # open ui/msg elements, their text
+        self._depth_of_ui: list[tuple[int, str]] = []
+        self._depth = 0
+
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        if "id" in a:
+            self.ids.append(a["id"] or "")
+        for key in ("href", "src"):
+            if a.get(key) is not None:
+                self.refs.append((tag, a[key]))
+        if tag == "script":
+            self.scripts += 1
+        if tag == "style" or "style" in a:
+            self.styles += 1
+        if tag in VOID_TAGS:
+            return
+        self._depth += 1
+        classes = (a.get("class") or "").split()
+        for kind in ("ui", "msg"):
+            if kind in classes:
+                self._ui_stack.append([])
+                self._depth_of_ui.append((self._depth, kind))
+
+    def handle_endtag(self, tag):
+        if tag in VOID_TAGS:
+            return
+        while self._depth_of_ui and self._depth_of_ui[-1][0] == self._depth:
+            _, kind = self._depth_of_ui.pop()
+            text = "".join(self._ui_stack.pop())
+            (self.ui_texts if kind == "ui" else self.msg_texts).append(text)
+        self._depth -= 1
+
+    def handle_data(self, data):
+        self.text_parts.append(data)
+        for texts in self._ui_stack:
+            texts.append(data)
+
+    def text(self) -> str:
+        return re.sub(r"\s+", " ", html.unescape(" ".join(self.text_parts)))
+
+
+def parse_pages(manual: Path) -> dict[str, Page]:
+    pages = {}
+    for path in sorted(manual.glob("*.html")):
+        page = Page()
+        page.feed(path.read_text(encoding="utf-8"))
+        page.close()
+        pages[path.name] = page
+    return pages
+
+
+def check_links(root: Path) -> list[str]:
+    manual = root / "resources" / "manual"
+    pages = parse_pages(manual)
+    problems = []
+    if "index.html" not in pages:
+        return [f"{manual}: no index.html"]
+
+    for name, page in pages.items():
+        seen = set()
+        for i in page.ids:
+            if i in seen:
+                problems.append(f"{name}: id '{i}' is used twice")
+            seen.add(i)
+        if page.scripts:
+            problems.append(f"{name}: has a script")
+        if page.styles:
+            problems.append(f"{name}: has inline style; styles belong in manual.css")
+
+    links: dict[str, set[str]] = {name: set() for name in pages}
+    for name, page in pages.items():
+        for tag, url in page.refs:
+            parts = urlsplit(url)
+            if parts.scheme or parts.netloc or url.startswith("//"):
+                problems.append(f"{name}: <{tag}> points outside the manual: {url}")
+                continue
+            target = unquote(parts.path) or name
+            if "/" in target or "\\" in target:
+                problems.append(f"{name}: <{tag}> leaves the manual folder: {url}")
+                continue
+            if not (manual / target).is_file():
+                problems.append(f"{name}: <{tag}> to a missing file: {url}")
+                continue
+            if target in pages:
+                links[name].add(target)
+                if parts.fragment and parts.fragment not in pages[target].ids:
+                    problems.append(f"{name}: link to a missing anchor: {url}")
+            elif parts.fragment:
+                problems.append(f"{name}: anchor into a file that is not a page: {url}")
+
+    reached, todo = {"index.html"}, ["index.html"]
+    while todo:
+        for nxt in links[todo.pop()]:
+            if nxt not in reached:
+                reached.add(nxt)
+                todo.append(nxt)
+    for name in sorted(set(pages) - reached):
+        problems.append(f"{name}: cannot be reached from index.html")
+
+    css = manual / "manual.css"
+    if not css.is_file():
+        problems.append("manual.css is missing")
+    elif re.search(r"@import|url\(", css.read_text(encoding="utf-8")):
+        problems.append("manual.css loads something from outside")
+    for other in sorted(manual.iterdir()):
+        if other.suffix not in (".html", ".css"):
+            problems.append(f"{other.name}: not part of the manual (only .html and .css are installed)")
+    return problems
+
+
+def check_menus(root: Path) -> list[str]:
+    pages = parse_pages(root / "resources" / "manual")
+    ui_texts = {t for page in pages.values() for t in page.ui_texts}
+    all_text = " ".join(page.text() for page in pages.values())
+    problems = []
+    for text in MENU_TEXTS:
+        if text not in ui_texts:
+            problems.append(f"menu command not shown as on screen: {text!r}")
+    for text in ACCELERATOR_TEXTS:
+        if text not in all_text:
+            problems.append(f"accelerator not mentioned: {text!r}")
+    # On-screen texts keep their spaces as they are (" 16" is not "16"), so a
+    # line break in the page source would show as one.
+    for name, page in pages.items():
+        for text in page.ui_texts + page.msg_texts:
+            if "\n" in text:
+                problems.append(f"{name}: on-screen text broken over lines: {text!r}")
+    menus = pages.get("menus.html")
+    if menus is None:
+        problems.append("menus.html is missing")
+    else:
+        for text in MENU_TEXTS:
+            if text not in menus.ui_texts:
+                problems.append(f"menus.html does not describe {text!r}")
+    return problems
+
+
+def check_desktop(root: Path) -> list[str]:
+    path = root / "resources" / "ondrix.desktop"
+    lines = path.read_text(encoding="utf-8").splitlines()
+    problems = []
+    if not lines or lines[0] != "[Desktop Entry]":
+        problems.append("the first line is not [Desktop Entry]")
+    keys = {}
+    for line in lines[1:]:
+        if not line or line.startswith("#"):
+            continue
+        if line.startswith("["):
+            break
+        key, sep, value = line.partition("=")
+        if not sep:
+            problems.append(f"not a key=value line: {line!r}")
+            continue
+        if key in keys:
+            problems.append(f"key {key} given twice")
+        keys[key] = value
+    expected = {"Type": "Application", "Name": "Ondrix", "Exec": "ondrix", "Icon": "ondrix"}
+    for key, value in expected.items():
+        if keys.get(key) != value:
+            problems.append(f"{key} is {keys.get(key)!r}, expected {value!r}")
+    if not keys.get("Comment"):
+        problems.append("no Comment")
+    categories = [c for c in keys.get("Categories", "").split(";") if c]
+    for c in ("AudioVideo", "Audio", "Midi"):
+        if c not in categories:
+            problems.append(f"Categories lacks {c}")
+    if not keys.get("Categories", "").endswith(";"):
+        problems.append("Categories must end with ';'")
+    return problems
+
+
+def check_icon(root: Path) -> list[str]:
+    icon = root / "resources" / "icons" / "ondrix.svg"
+    problems = []
+    try:
+        tree = ET.parse(icon)
+    except (ET.ParseError, OSError) as e:
+        return [f"{icon}: {e}"]
+    svg = tree.getroot()
+    if svg.tag != "{http://www.w3.org/2000/svg}svg":
+        problems.append(f"root element is {svg.tag}, not svg")
+    if "viewBox" not in svg.attrib:
+        problems.append("no viewBox: the icon would not scale")
+    for el in svg.iter():
+        for key, value in el.attrib.items():
+            if key.endswith("href") and not value.startswith("#"):
+                problems.append(f"refers to something outside the icon: {value}")
+        if el.tag.endswith("image"):
+            problems.append("holds a picture; the icon is drawn from shapes")
+    with tempfile.TemporaryDirectory() as tmp:
+        fresh = Path(tmp) / "ondrix.svg"
+        subprocess.run([sys.executable, str(root / "tools" / "gen_icon.py"), str(fresh)],
+                       check=True)
+        if fresh.read_bytes() != icon.read_bytes():
+            problems.append("resources/icons/ondrix.svg differs from what tools/gen_icon.py "
+                            "draws; run tools/gen_icon.py")
+    return problems
+
+
+def check_wording(root: Path) -> list[str]:
+    # The manual is the program's own: it speaks of the program, not of the
+    # documents it was built from.
+    problems = []
+    for name, page in parse_pages(root / "resources" / "manual").items():
+        text = page.text()
+        for pattern in (r"\bspec(ification)?s?\b", r"\bParts? \d+\.\d+"):
+            for m in re.finditer(pattern, text, re.IGNORECASE):
+                problems.append(f"{name}: mentions {m.group(0)!r}")
+    return problems
+
+
+CHECKS = {"links": check_links, "menus": check_menus, "wording": check_wording,
+          "desktop": check_desktop, "icon": check_icon}
+
+
+def main(argv: list[str]) -> int:
+    if len(argv) != 3 or argv[2] not in CHECKS:
+        print(f"usage: {argv[0]} SOURCE_ROOT {'|'.join(CHECKS)}", file=sys.stderr)
+        return 2
+    problems = CHECKS[argv[2]](Path(argv[1]))
+    for p in problems:
+        print(p)
+    print(f"{argv[2]}: {len(problems)} problem(s)")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
