@@ -1,0 +1,404 @@
+#include "files/MidiMerge.h"
+
+#include "app/EditorCore.h"
+#include "files/MidiFileReader.h"
+
+#include <algorithm>
+#include <array>
+
+namespace ondrix {
+namespace {
+
+constexpr std::size_t Z(int v) {
+    return static_cast<std::size_t>(v);
+}
+
+// ---- The XG address map -----------------------------------------------------
+
+// A run of low addresses of one (high, mid) pair that lands on consecutive
+// image bytes from `image` on, at most `count` of them.
+struct AddressRun {
+    uint8_t high;
+    uint8_t mid;
+    uint8_t lowFirst;
+    uint8_t lowLast;
+    uint16_t image;
+    uint8_t count;
+    int8_t effectBlock; // block whose type sits at lowFirst, or -1
+    bool eqType;        // the EQ type sits at lowFirst
+};
+
+// System, effects, multi EQ and insertion. Each run ends where the next
+// area of the image begins, so no message can spill into a neighbour.
+constexpr std::array<AddressRun, 10> kFixedRuns{{
+    {0x00, 0x00, 0x00, 0x06, 0, 7, -1, false},
+    {0x02, 0x01, 0x00, 0x0F, 7, 14, FX_REVERB, false},
+    {0x02, 0x01, 0x10, 0x1F, 21, 6, -1, false},
+    {0x02, 0x01, 0x20, 0x2F, 27, 15, FX_CHORUS, false},
+    {0x02, 0x01, 0x30, 0x3F, 42, 6, -1, false},
+    {0x02, 0x01, 0x40, 0x6F, 48, 33, FX_VARIATION, false},
+    {0x02, 0x01, 0x70, 0x75, 81, 6, -1, false},
+    {0x02, 0x40, 0x00, 0x14, 87, 21, -1, true},
+    {0x03, 0x00, 0x00, 0x1F, 108, 18, FX_INSERTION, false},
+    {0x03, 0x00, 0x20, 0x25, 126, 6, -1, false},
+}};
+
+XgImageArea AreaOf(std::size_t areaStart, std::size_t count, int low, int lowFirst,
+                   int effectBlock = -1, bool eqType = false) {
+    const bool atStart = low == lowFirst;
+    return {areaStart + Z(low - lowFirst), areaStart + count, count, atStart ? effectBlock : -1,
+            atStart && eqType};
+}
+
+// ---- Merge state ------------------------------------------------------------
+
+enum class Fate { Keep, Consume, End };
+
+constexpr int kChannels = 16;
+constexpr int kMergedParts = 16; // only the first 16 parts take channel messages
+constexpr uint8_t kNoNumber = 127;
+
+// Controllers written as they come into one byte of every target part.
+struct ControllerTarget {
+    uint8_t controller;
+    uint8_t offset;
+};
+constexpr std::array<ControllerTarget, 10> kPlainControllers{{{5, 97},
+                                                              {7, 11},
+                                                              {32, 2},
+                                                              {71, 25},
+                                                              {72, 28},
+                                                              {73, 26},
+                                                              {74, 24},
+                                                              {91, 19},
+                                                              {93, 18},
+                                                              {94, 20}}};
+
+// NRPN 1/LSB data entries: the part byte each one writes.
+constexpr std::array<ControllerTarget, 8> kPartNrpns{
+    {{8, 21}, {9, 22}, {10, 23}, {32, 24}, {33, 25}, {99, 26}, {100, 27}, {102, 28}}};
+
+// Drum NRPN MSB 20..31 (27 has none): byte of the key's 16 it writes, or -1.
+constexpr std::array<int, 12> kDrumNrpnByte{11, 12, 13, 14, 0, 1, 2, -1, 4, 5, 6, 7};
+constexpr int kFirstDrumNrpn = 20;
+
+constexpr uint8_t kPitchBendRangeOffset = 35; // bend source's pitch control
+constexpr uint8_t kPortamentoSwitchOffset = 96;
+
+class Merger {
+  public:
+    Merger(EditorCore& core, MidiFileContext files) : core_(core), files_(files) {
+        numberMsb_.fill(kNoNumber);
+        numberLsb_.fill(kNoNumber);
+    }
+
+    Fate Apply(const SongEvent& e) {
+        switch (e.eventKind) {
+        case SONG_KIND_META:
+            return Meta(e);
+        case SONG_KIND_SYSEX:
+            ApplyXgSystemExclusive(core_, Data(e));
+            return Fate::Consume;
+        case SONG_KIND_CHANNEL:
+            return Channel(e);
+        default:
+            return Fate::Keep;
+        }
+    }
+
+  private:
+    static std::span<const uint8_t> Data(const SongEvent& e) {
+        if (SongWordTag(e.eventWord) != SONG_WORD_DATA || e.eventData == nullptr) return {};
+        return {e.eventData, SongWordValue(e.eventWord)};
+    }
+
+    // A copy is kept only when the event carries all of its bytes.
+    template <std::size_t N> static void KeepWhole(MetaCopy<N>& copy, std::span<const uint8_t> d) {
+        if (d.size() >= N) copy.Keep(d, N);
+    }
+
+    Fate Meta(const SongEvent& e) {
+        const auto d = Data(e);
+        KeptSongHeaders& kept = files_.kept;
+        switch (e.eventStatus) {
+        case 0x02: // copyright: as many bytes as the low byte of its length
+            kept.copyright.Keep(d, d.size() & 0xFF);
+            return Fate::Consume;
+        case 0x03: // track name
+        case 0x06: // marker
+            return Fate::Consume;
+        case SONG_META_TEMPO: {
+            const uint32_t quarter = SongWordValue(e.eventWord);
+            // A tempo of 0 microseconds has no beats per minute.
+            if (quarter > 0) files_.settings.tempo = static_cast<float>(60000000.0 / quarter);
+            return Fate::Consume;
+        }
+        case 0x54:
+            KeepWhole(kept.smpteOffset, d);
+            return Fate::Consume;
+        case 0x58:
+            KeepWhole(kept.timeSignature, d);
+            return Fate::Consume;
+        case 0x59:
+            KeepWhole(kept.keySignature, d);
+            return Fate::Consume;
+        default:
+            return Fate::Keep;
+        }
+    }
+
+    Fate Channel(const SongEvent& e) {
+        const auto data1 = static_cast<uint8_t>(e.eventWord >> 8);
+        const auto data2 = static_cast<uint8_t>(e.eventWord >> 16);
+        switch (e.eventStatus) {
+        case 0x80:
+        case 0x90:
+            return Fate::End;
+        case 0xB0:
+            return Controller(e.eventChannel, data1, data2);
+        case 0xC0:
+            WriteTargets(e.eventChannel, part::kProgram, data1);
+            return Fate::Consume;
+        default:
+            return Fate::Keep;
+        }
+    }
+
+    // Each part among the first 16 whose receive channel is `channel`.
+    template <typename F> void ForEachTarget(int channel, F&& f) {
+        ParamImage& image = core_.WorkImage();
+        for (int p = 0; p < kMergedParts; ++p)
+            if (image[img::Part(p) + part::kRcvChannel] == channel) f(p);
+    }
+
+    void WriteTargets(int channel, std::size_t offset, uint8_t value) {
+        ParamImage& image = core_.WorkImage();
+        ForEachTarget(channel, [&](int p) { image[img::Part(p) + offset] = value; });
+    }
+
+    Fate Controller(int channel, uint8_t controller, uint8_t v) {
+        if (channel < 0 || channel >= kChannels) return Fate::Keep;
+        for (const auto& c : kPlainControllers)
+            if (c.controller == controller) {
+                WriteTargets(channel, c.offset, v);
+                return Fate::Consume;
+            }
+        switch (controller) {
+        case 0:
+            BankSelectMsb(channel, v);
+            return Fate::Consume;
+        case 6:
+            return DataEntry(channel, v);
+        case 10: // pan: 0 would be random pan, which a pan controller never means
+            WriteTargets(channel, part::kPan, v == 0 ? 1 : v);
+            return Fate::Consume;
+        case 11: // expression: not a part parameter
+            return Fate::Consume;
+        case 65: // the switch parameter is 0..1; the device reads the controller as on from 64
+            WriteTargets(channel, kPortamentoSwitchOffset, v >= 64 ? 1 : 0);
+            return Fate::Consume;
+        case 98:
+        case 100:
+            numberLsb_[Z(channel)] = v;
+            return Fate::Consume;
+        case 99:
+        case 101:
+            numberMsb_[Z(channel)] = v;
+            return Fate::Consume;
+        default:
+            return Fate::Keep;
+        }
+    }
+
+    void BankSelectMsb(int channel, uint8_t v) {
+        ParamImage& image = core_.WorkImage();
+        ForEachTarget(channel, [&](int p) {
+            image[img::Part(p) + part::kBankMsb] = v;
+            // MSB 126 and 127 select drum kits: part 10 plays them on drum
+            // setup 1, every other part on drum setup 2.
+            uint8_t mode = 0;
+            if (v > 125) mode = p == 9 ? 2 : 3;
+            image[img::Part(p) + part::kPartMode] = mode;
+        });
+    }
+
+    Fate DataEntry(int channel, uint8_t v) {
+        const uint8_t msb = numberMsb_[Z(channel)];
+        const uint8_t lsb = numberLsb_[Z(channel)];
+        if (msb == kNoNumber || lsb == kNoNumber) return Fate::Keep;
+        if (msb == 0) {
+            // RPN 0/0, pitch bend sensitivity; other RPNs are taken out unused.
+            if (lsb == 0)
+                WriteTargets(channel, kPitchBendRangeOffset, static_cast<uint8_t>(v + 64));
+            return Fate::Consume;
+        }
+        if (msb == 1) {
+            for (const auto& n : kPartNrpns)
+                if (n.controller == lsb) {
+                    WriteTargets(channel, n.offset, v);
+                    return Fate::Consume;
+                }
+            return Fate::Keep;
+        }
+        const int drumIndex = msb - kFirstDrumNrpn;
+        if (drumIndex < 0 || drumIndex >= static_cast<int>(kDrumNrpnByte.size()) ||
+            kDrumNrpnByte[Z(drumIndex)] < 0)
+            return Fate::Keep;
+        DrumDataEntry(channel, lsb, kDrumNrpnByte[Z(drumIndex)], v);
+        return Fate::Consume;
+    }
+
+    // The key's byte in the drum setup of every target part on a drum setup.
+    // Keys outside 13..91 have no bytes; d = 0 (pitch coarse of key 13) is
+    // not written either, as the tone generator's own table has it.
+    void DrumDataEntry(int channel, int key, int keyByte, uint8_t v) {
+        if (key < kFirstDrumKey || key > kLastDrumKey) return;
+        const int d = (key - kFirstDrumKey) * static_cast<int>(img::kDrumKeySize) + keyByte;
+        if (d < 1) return;
+        ParamImage& image = core_.WorkImage();
+        ForEachTarget(channel, [&](int p) {
+            const int mode = image[img::Part(p) + part::kPartMode];
+            if (mode < 2 || mode > 5) return;
+            image[img::DrumSetup(mode - 2) + Z(d)] = v;
+        });
+    }
+
+    EditorCore& core_;
+    MidiFileContext files_;
+    std::array<uint8_t, kChannels> numberMsb_{};
+    std::array<uint8_t, kChannels> numberLsb_{};
+};
+
+// The panel and the tone generator brought up to date: the parts derived from
+// the image with the file's own drum data kept, then everything the load of
+// an editor file updates. Nothing is sent, and nothing waited for, without an
+// output port.
+void UpdateAfterMerge(EditorCore& core, const std::string& path) {
+    PartList& parts = core.Parts();
+    parts.fillDrumDefaults = false;
+    core.RefreshParts();
+    parts.fillDrumDefaults = true;
+    core.SetFramePath(path);
+    const MidiOutPort* portA = core.OutPortHandle(OutPort::A);
+    core.UpdateAfterFileRead(portA != nullptr && portA->IsOpen());
+}
+
+} // namespace
+
+// ---- Address map ------------------------------------------------------------
+
+std::optional<XgImageArea> MapXgAddress(uint8_t high, uint8_t mid, uint8_t low) {
+    for (const auto& r : kFixedRuns)
+        if (r.high == high && r.mid == mid && low >= r.lowFirst && low <= r.lowLast)
+            return AreaOf(r.image, r.count, low, r.lowFirst, r.effectBlock, r.eqType);
+    if (high == 0x08 && mid < kParts) {
+        const std::size_t base = img::Part(mid);
+        if (low < 0x30) return AreaOf(base, img::kPartRun1Size, low, 0x00);
+        if (low <= 0x6E) return AreaOf(base + img::kPartRun2, img::kPartRun2Size, low, 0x30);
+        return std::nullopt;
+    }
+    if (high == 0x10 && mid < 2) {
+        const std::size_t base = img::AdPart(mid);
+        if (low < 0x30) return AreaOf(base, img::kAdRun1Size, low, 0x00);
+        if (low <= 0x60) return AreaOf(base + img::kAdRun2, img::kAdRun2Size, low, 0x30);
+        return std::nullopt;
+    }
+    if (high >= 0x30 && high <= 0x33 && mid >= kFirstDrumKey && mid <= kLastDrumKey && low < 16)
+        return AreaOf(img::DrumKey(high - 0x30, mid), img::kDrumKeySize, low, 0x00);
+    return std::nullopt;
+}
+
+// ---- XG system exclusive ----------------------------------------------------
+
+void ApplyXgSystemExclusive(EditorCore& core, std::span<const uint8_t> d) {
+    constexpr uint8_t kYamaha = 0x43;
+    // Parameter change: 43 1n 4C AH AM AL values.. F7.
+    constexpr std::size_t kChangeFrame = 7;
+    // Bulk dump: 43 0n 4C count-high count-low AH AM AL values.. checksum F7.
+    constexpr std::size_t kDumpFrame = 10;
+
+    if (d.size() < 3 || d[0] != kYamaha || d[2] != kModelXg) return;
+    std::size_t address = 0;
+    std::size_t first = 0;
+    std::size_t count = 0;
+    if ((d[1] & 0x10) != 0) {
+        if (d.size() < kChangeFrame) return;
+        address = 3;
+        first = 6;
+        count = d.size() - kChangeFrame;
+    } else {
+        if (d.size() < kDumpFrame) return;
+        address = 5;
+        first = 8;
+        count = Z(d[3]) * 256 + d[4];
+        // A count beyond the bytes the message carries: the dump is broken.
+        if (count > d.size() - kDumpFrame) return;
+    }
+    const auto area = MapXgAddress(d[address], d[address + 1], d[address + 2]);
+    if (!area) return;
+    const auto values = d.subspan(first, count);
+    ParamImage& image = core.WorkImage();
+
+    // A new type resets its parameters on the device; the message's own
+    // parameters, copied next, then override those defaults.
+    if (area->effectBlock >= 0 && values.size() >= 2)
+        core.LoadTypeDefaults(area->effectBlock, values[0] * 256 + values[1]);
+    if (area->eqType && !values.empty()) {
+        const auto preset = EqPreset(values[0]);
+        std::copy(preset.begin(), preset.end(), image.begin() + img::kEq + 1);
+    }
+    if (area->offset + count > area->areaEnd) return;
+    std::ranges::copy(values, std::span<uint8_t>(image).subspan(area->offset, count).begin());
+}
+
+// ---- The walk and the command -----------------------------------------------
+
+void MergeSetupEvents(EditorCore& core, MidiFileContext files) {
+    Merger merger(core, files);
+    SongList& list = files.list;
+    for (SongEvent* e = list.Head(); e != nullptr;) {
+        SongEvent* next = e->nextEvent;
+        const Fate fate = merger.Apply(*e);
+        if (fate == Fate::End) break;
+        if (fate == Fate::Consume) list.Unlink(*e);
+        e = next;
+    }
+}
+
+void ClearMidi(MidiFileContext files) {
+    files.list.keptSong = KeptSong{};
+    files.kept = KeptSongHeaders{};
+}
+
+MergeResult MergeMidiFile(EditorCore& core, MidiFileContext files, std::span<const uint8_t> file,
+                          const std::string& path) {
+    SongList& list = files.list;
+    MidiFileSettings& settings = files.settings;
+    list.channelTrackMap = EmptyChannelTrackMap();
+    ClearMidi(files);
+
+    list.StartList(MergePoolLimits(file.size()));
+    // A file refused before its header chunk leaves the settings as they were.
+    list.header.smfFormat = static_cast<uint16_t>(settings.format);
+    list.header.division = static_cast<uint16_t>(settings.division);
+    list.header.trackCount = 0;
+    MergeResult result;
+    result.read = ReadMidiFile(list, file, settings.tempo);
+    // The export writes format 0 or 1 only; any other format is exported as 1.
+    settings.format = list.header.smfFormat == 0 ? 0 : 1;
+    settings.division = list.header.division;
+    files.kept.fileTrackCount = list.header.trackCount;
+
+    if (result.read && !list.Empty()) MergeSetupEvents(core, files);
+
+    if (list.Head() != nullptr && list.Head() != list.Tail()) {
+        list.keptSong = list.TakeList();
+        result.songKept = true;
+    } else {
+        list.FreePools();
+    }
+    UpdateAfterMerge(core, path);
+    return result;
+}
+
+} // namespace ondrix
