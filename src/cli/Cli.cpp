@@ -21,6 +21,8 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     AddNewCommand(app, action);
     AddSyxCommand(app, action);
     AddInfoCommand(app, action);
+    AddMidCommand(app, action);
+    AddMergeCommand(app, action);
     AddPortsCommand(app, action);
     AddSendCommand(app, action);
 

@@ -30,6 +30,8 @@ void AddPortsCommand(CLI::App& app, Action& action);
 void AddSendCommand(CLI::App& app, Action& action);
 void AddSyxCommand(CLI::App& app, Action& action);
 void AddInfoCommand(CLI::App& app, Action& action);
+void AddMidCommand(CLI::App& app, Action& action);
+void AddMergeCommand(CLI::App& app, Action& action);
 
 // The file operations' messages on stderr, one line each; a "File Error"
 // message is followed by ": " and the path of the file at hand.

@@ -1,0 +1,95 @@
+// ondrix-cli merge: the setup at the start of a MIDI file merged into a setup,
+// as Merge Midi does it, and optionally the export the program would write
+// after that merge, with the kept song appended. No tone generator is
+// attached: nothing is sent.
+
+#include "Cli.h"
+#include "Commands.h"
+#include "ExportOptions.h"
+#include "app/EditorCore.h"
+#include "files/FileIo.h"
+#include "files/MidiExport.h"
+#include "files/MidiFileCommands.h"
+#include "model/SynthModels.h"
+
+#include <ostream>
+
+namespace ondrix::cli {
+namespace {
+
+// Counts the reader's messages, which end the command.
+class CountingSink final : public MidiFileErrorSink {
+  public:
+    explicit CountingSink(std::ostream& err) : stream_(err) {}
+    void ShowMidiFileError(std::string_view message) override {
+        stream_.ShowMidiFileError(message);
+        ++count;
+    }
+    int count = 0;
+
+  private:
+    StreamMidiFileErrorSink stream_;
+};
+
+} // namespace
+
+void AddMergeCommand(CLI::App& app, Action& action) {
+    struct Options {
+        std::string in;
+        std::string out;
+        std::string into;
+        std::string synth = "MU80";
+        std::string mid;
+        ExportOptions midi;
+    };
+    auto opts = std::make_shared<Options>();
+    CLI::App* cmd =
+        app.add_subcommand("merge", "Merge the setup at the start of a MIDI file into a setup");
+    cmd->add_option("IN", opts->in, "MIDI file to merge")->required();
+    cmd->add_option("-o,--output", opts->out, "Whole setup file to write (.XGS)")->required();
+    cmd->add_option("--into", opts->into,
+                    "Whole setup file to merge into (default: the synth's initial setup)");
+    AddSynthOption(*cmd, opts->synth);
+    cmd->add_option("--mid", opts->mid,
+                    "Also write the MIDI file export after the merge, the kept song appended; "
+                    "format, timebase and tempo are the merged file's unless given");
+    AddExportOptions(*cmd, opts->midi);
+    cmd->callback([&action, opts] {
+        action = [opts](Streams s) {
+            const SynthModelInfo synth = *FindSynthByConfig(opts->synth);
+            EditorCore core(synth.family, synth.model);
+            if (!opts->into.empty() && !ReadSetupInput(core, opts->into, s.err))
+                return kExitFailure;
+
+            CountingSink errors(s.err);
+            SongList list(errors);
+            MidiFileSettings settings;
+            KeptSongHeaders kept;
+            const MidiFileContext files{list, settings, kept};
+            CliFileMessages messages(s.err, opts->in);
+            const auto merged = MergeMidiFileAt(core, files, opts->in, messages);
+            if (!merged || errors.count > 0) return kExitFailure;
+
+            MemoryOutput midi;
+            if (!opts->mid.empty()) {
+                ApplyExportOptionsAfterMerge(opts->midi, settings, core, merged->songKept);
+                if (!ExportMidiFile(core, files, midi)) return kExitFailure;
+            }
+            if (!WriteFileAtomic(opts->out, core.WorkImage())) {
+                CliFileMessages(s.err, opts->out)
+                    .ShowFileMessage(kUnableToOpenForSaving, kFileErrorCaption,
+                                     MessageIcon::Warning);
+                return kExitFailure;
+            }
+            if (!opts->mid.empty() && !WriteFileAtomic(opts->mid, midi.Bytes())) {
+                CliFileMessages(s.err, opts->mid)
+                    .ShowFileMessage(kUnableToOpenMidiForSaving, kFileErrorCaption,
+                                     MessageIcon::Warning);
+                return kExitFailure;
+            }
+            return kExitOk;
+        };
+    });
+}
+
+} // namespace ondrix::cli

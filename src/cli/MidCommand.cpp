@@ -1,0 +1,60 @@
+// ondrix-cli mid: the MIDI file export of a setup, as the program's save
+// writes it with "&Save Midi Files" on.
+
+#include "Cli.h"
+#include "Commands.h"
+#include "ExportOptions.h"
+#include "app/EditorCore.h"
+#include "files/FileIo.h"
+#include "files/MidiExport.h"
+#include "files/MidiFileCommands.h"
+#include "model/SynthModels.h"
+
+#include <ostream>
+
+namespace ondrix::cli {
+namespace {
+
+int WriteExport(EditorCore& core, MidiFileContext files, const std::string& path,
+                std::ostream& err) {
+    MemoryOutput out;
+    if (!ExportMidiFile(core, files, out)) return kExitFailure;
+    if (!WriteFileAtomic(path, out.Bytes())) {
+        CliFileMessages(err, path).ShowFileMessage(kUnableToOpenMidiForSaving, kFileErrorCaption,
+                                                   MessageIcon::Warning);
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+} // namespace
+
+void AddMidCommand(CLI::App& app, Action& action) {
+    struct Options {
+        std::string in;
+        std::string out;
+        std::string synth = "MU80";
+        ExportOptions midi;
+    };
+    auto opts = std::make_shared<Options>();
+    CLI::App* cmd = app.add_subcommand("mid", "Write the MIDI file export of a setup (.XGS)");
+    cmd->add_option("IN", opts->in, "Whole setup file to read")->required();
+    cmd->add_option("-o,--output", opts->out, "MIDI file to write")->required();
+    AddSynthOption(*cmd, opts->synth);
+    AddExportOptions(*cmd, opts->midi);
+    cmd->callback([&action, opts] {
+        action = [opts](Streams s) {
+            const SynthModelInfo synth = *FindSynthByConfig(opts->synth);
+            EditorCore core(synth.family, synth.model);
+            if (!ReadSetupInput(core, opts->in, s.err)) return kExitFailure;
+            StreamMidiFileErrorSink errors(s.err);
+            SongList list(errors);
+            MidiFileSettings settings;
+            KeptSongHeaders kept;
+            ApplyExportOptions(opts->midi, settings, core);
+            return WriteExport(core, {list, settings, kept}, opts->out, s.err);
+        };
+    });
+}
+
+} // namespace ondrix::cli

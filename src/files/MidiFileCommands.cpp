@@ -1,0 +1,53 @@
+#include "files/MidiFileCommands.h"
+
+#include "app/EditorCore.h"
+#include "files/FileIo.h"
+#include "files/MidiExport.h"
+#include "files/SmfOutput.h"
+
+namespace ondrix {
+
+FileDialogSpec MergeMidiFileDialog() {
+    FileDialogSpec spec;
+    spec.filter = kMidiBulkFilter;
+    spec.defaultExtension = "MID";
+    spec.fileMustExist = true;
+    return spec;
+}
+
+bool WriteMidiExportFile(EditorCore& core, MidiFileContext files, const std::string& path,
+                         FileMessages& messages) {
+    MemoryOutput out;
+    ExportMidiFile(core, files, out);
+    if (!WriteFileAtomic(path, out.Bytes())) {
+        messages.ShowFileMessage(kUnableToOpenMidiForSaving, kFileErrorCaption,
+                                 MessageIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+ExportOutcome MidiFileExportStep::RunMidiExport(EditorCore& core, const std::string& initialName) {
+    const auto chosen = dialogs_.ChooseFile(SaveMidiFileDialog(initialName));
+    if (!chosen) return ExportOutcome::Cancelled;
+    return WriteMidiExportFile(core, files_, *chosen, messages_) ? ExportOutcome::Written
+                                                                 : ExportOutcome::Failed;
+}
+
+std::optional<MergeResult> MergeMidiFileAt(EditorCore& core, MidiFileContext files,
+                                           const std::string& path, FileMessages& messages) {
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes) {
+        messages.ShowFileMessage(kUnableToOpen, kFileErrorCaption, MessageIcon::Warning);
+        return std::nullopt;
+    }
+    return MergeMidiFile(core, files, *bytes, path);
+}
+
+void MergeMidiCommand(EditorCore& core, MidiFileContext files, FileDialogs& dialogs,
+                      FileMessages& messages) {
+    const auto chosen = dialogs.ChooseFile(MergeMidiFileDialog());
+    if (chosen) MergeMidiFileAt(core, files, *chosen, messages);
+}
+
+} // namespace ondrix

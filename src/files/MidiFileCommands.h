@@ -1,0 +1,57 @@
+#pragma once
+// The MIDI-file commands as the program runs them: the export step of Save
+// Editor File ("&Save Midi Files" on) and Merge Midi with its open dialog.
+// The command handlers stop playback before either runs.
+
+#include "files/EditorFiles.h"
+#include "files/FileDialogs.h"
+#include "files/FileMessages.h"
+#include "files/MidiFileContext.h"
+#include "files/MidiMerge.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ondrix {
+
+inline constexpr std::string_view kUnableToOpenMidiForSaving =
+    "Unable to open Midi file for saving";
+inline constexpr std::string_view kMidiBulkFilter = "Midi Bulk (*.MID)|*.MID|";
+
+// The open dialog of Merge Midi: the platform's title, no initial name.
+FileDialogSpec MergeMidiFileDialog();
+
+// Exports the working setup to `path`: the file is built in memory and
+// written through a temporary file renamed over the target, so a failure
+// never costs an earlier file. "Unable to open Midi file for saving" ("File
+// Error", warning icon) when it cannot be written; the export's own errors go
+// to the song list's sink. True when the file was written.
+bool WriteMidiExportFile(EditorCore& core, MidiFileContext files, const std::string& path,
+                         FileMessages& messages);
+
+// The MIDI file step of the save command: the "Save Midi File" dialog, then
+// WriteMidiExportFile. A write failure ends the save command.
+class MidiFileExportStep final : public MidiExportStep {
+  public:
+    MidiFileExportStep(MidiFileContext files, FileDialogs& dialogs, FileMessages& messages)
+        : files_(files), dialogs_(dialogs), messages_(messages) {}
+    ExportOutcome RunMidiExport(EditorCore& core, const std::string& initialName) override;
+
+  private:
+    MidiFileContext files_;
+    FileDialogs& dialogs_;
+    FileMessages& messages_;
+};
+
+// Merge Midi from a path: "Unable to open file" ("File Error", warning icon)
+// and nothing changed when it cannot be read, else MergeMidiFile.
+std::optional<MergeResult> MergeMidiFileAt(EditorCore& core, MidiFileContext files,
+                                           const std::string& path, FileMessages& messages);
+
+// Merge Midi: the open dialog, then MergeMidiFileAt. Nothing happens when the
+// dialog is cancelled.
+void MergeMidiCommand(EditorCore& core, MidiFileContext files, FileDialogs& dialogs,
+                      FileMessages& messages);
+
+} // namespace ondrix
