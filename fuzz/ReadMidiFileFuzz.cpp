@@ -2,8 +2,10 @@
 //
 // Beyond what the sanitizers catch (any read outside the input, undefined
 // behaviour), every input must leave a well-formed list, and a file the
-// reader accepts must survive writing and reading again unchanged.
+// reader accepts must survive writing and reading again unchanged. A file
+// that reads is also merged into an image (MergeFuzzChecks.h).
 
+#include "MergeFuzzChecks.h"
 #include "files/MidiFileReader.h"
 #include "files/MidiFileWriter.h"
 #include "files/SmfOutput.h"
@@ -117,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Check(sink.count <= 1, "one message at most");
     Check(tempo == ondrix::kDefaultTempo, "tempo reset");
     CheckList(list, size);
+    if (ok) ondrix::fuzz::CheckMerge(data, size);
 
     // Round trip. Track numbers are 8 bits, so only files of up to 256
     // tracks keep theirs; the writer is given format 1 so that every track
