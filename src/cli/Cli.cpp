@@ -1,22 +1,49 @@
 #include "Cli.h"
 
 #include "Commands.h"
+#include "ConfigDefaults.h"
 #include "model/SynthModels.h"
 
 #include <ostream>
 
 namespace ondrix::cli {
 
+namespace {
+
+constexpr const char* kConfigHelp =
+    "Take the defaults of --synth, --device and the MIDI file settings (--format, --content, "
+    "--parts, --timebase, --tempo) from this configuration file of the program (ONDRIX.INI); "
+    "options given still win, and the file is never written. Without --config no "
+    "configuration is read, not even the program's own.";
+
+} // namespace
+
 CLI::Option* AddSynthOption(CLI::App& cmd, std::string& value) {
     std::vector<std::string> names;
     for (const auto& m : SynthModels()) names.emplace_back(m.configValue);
-    return cmd.add_option("--synth", value, "Tone generator model (default MU80)")
+    return cmd
+        .add_option("--synth", value, "Tone generator model (default MU80, or the --config file's)")
         ->check(CLI::IsMember(names));
+}
+
+CLI::Option* AddDeviceOption(CLI::App& cmd, int& value) {
+    return cmd
+        .add_option("--device", value, "XG device number, 0-15 (default 0, or the --config file's)")
+        ->check(CLI::Range(0, 15));
 }
 
 int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     CLI::App app{"Ondrix: editor for XG tone generators, from the command line", "ondrix-cli"};
     app.require_subcommand(1, 1);
+    // Set before the commands are added, which inherit it: --config may
+    // also follow the command.
+    app.fallthrough();
+    std::string configPath;
+    CLI::Option* config = app.add_option("--config", configPath, kConfigHelp);
+    // Inherited by the commands' help too.
+    app.footer("The defaults named are the built-in ones. With --config FILE the file's synth, "
+               "device number and MIDI file settings take their place (options given still "
+               "win); without it no configuration file is read.");
     Action action;
     AddNewCommand(app, action);
     AddSyxCommand(app, action);
@@ -25,6 +52,7 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     AddMergeCommand(app, action);
     AddPortsCommand(app, action);
     AddSendCommand(app, action);
+    AddPlayCommand(app, action);
 
     try {
         app.parse(argc, argv);
@@ -37,7 +65,14 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
         err << "ondrix-cli: " << e.what() << "\n" << usage->help();
         return kExitUsage;
     }
-    return action ? action(Streams{out, err}) : kExitUsage;
+    if (!action) return kExitUsage;
+    Defaults defaults;
+    if (config->count() > 0) {
+        auto loaded = LoadDefaults(configPath, err);
+        if (!loaded) return kExitFailure;
+        defaults = std::move(*loaded);
+    }
+    return action(Streams{out, err}, defaults);
 }
 
 } // namespace ondrix::cli

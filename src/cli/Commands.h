@@ -3,6 +3,8 @@
 // application and returns the action that runs once parsing succeeded.
 
 #include "files/FileMessages.h"
+#include "files/MidiFileErrors.h"
+#include "files/MidiFileSettings.h"
 
 #include <CLI/CLI.hpp>
 #include <functional>
@@ -20,10 +22,25 @@ struct Streams {
     std::ostream& err;
 };
 
-using Action = std::function<int(Streams)>;
+// What a command takes for an option that is not given: the built-in values
+// below, or those of the configuration file named with --config.
+struct Defaults {
+    std::string synth = "MU80"; // a model name of --synth
+    int device = 0;             // XG device number; a configuration may hold up to 255
+    MidiFileSettings midi;      // format, content, parts, timebase and tempo
+};
+
+using Action = std::function<int(Streams, const Defaults&)>;
+
+// The value given on the command line, else `fallback`.
+template <typename T> T GivenOr(const CLI::Option* option, const T& value, const T& fallback) {
+    return option->count() > 0 ? value : fallback;
+}
 
 // Adds --synth with the five model names; `value` receives the choice.
 CLI::Option* AddSynthOption(CLI::App& cmd, std::string& value);
+// Adds --device 0..15; `value` receives the choice.
+CLI::Option* AddDeviceOption(CLI::App& cmd, int& value);
 
 void AddNewCommand(CLI::App& app, Action& action);
 void AddPortsCommand(CLI::App& app, Action& action);
@@ -32,6 +49,7 @@ void AddSyxCommand(CLI::App& app, Action& action);
 void AddInfoCommand(CLI::App& app, Action& action);
 void AddMidCommand(CLI::App& app, Action& action);
 void AddMergeCommand(CLI::App& app, Action& action);
+void AddPlayCommand(CLI::App& app, Action& action);
 
 // The file operations' messages on stderr, one line each; a "File Error"
 // message is followed by ": " and the path of the file at hand.
@@ -44,6 +62,21 @@ class CliFileMessages final : public FileMessages {
   private:
     std::ostream& err_;
     std::string path_;
+};
+
+// The MIDI file reader's messages on stderr ("Midi File Error: ..."),
+// counted: any of them ends the command.
+class CountingMidiFileErrors final : public MidiFileErrorSink {
+  public:
+    explicit CountingMidiFileErrors(std::ostream& err) : stream_(err) {}
+    void ShowMidiFileError(std::string_view message) override {
+        stream_.ShowMidiFileError(message);
+        ++count;
+    }
+    int count = 0;
+
+  private:
+    StreamMidiFileErrorSink stream_;
 };
 
 // Reads a whole-setup file (8672 bytes, or 8656 for an older one) into the

@@ -88,15 +88,17 @@ void PrintDifferences(const ParamImage& image, std::ostream& out) {
 void AddInfoCommand(CLI::App& app, Action& action) {
     struct Options {
         std::string in;
-        std::string synth = "MU80";
+        std::string synth;
+        CLI::Option* synthOption = nullptr;
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("info", "Show the parts of a setup (.XGS) and its edits");
     cmd->add_option("IN", opts->in, "Whole setup file to read")->required();
-    AddSynthOption(*cmd, opts->synth);
+    opts->synthOption = AddSynthOption(*cmd, opts->synth);
     cmd->callback([&action, opts] {
-        action = [opts](Streams s) {
-            const SynthModelInfo synth = *FindSynthByConfig(opts->synth);
+        action = [opts](Streams s, const Defaults& d) {
+            const SynthModelInfo synth =
+                *FindSynthByConfig(GivenOr(opts->synthOption, opts->synth, d.synth));
             EditorCore core(synth.family, synth.model);
             if (!ReadSetupInput(core, opts->in, s.err)) return kExitFailure;
             PrintParts(core, MaxMidiFileParts(synth.family), s.out);

@@ -15,30 +15,14 @@
 #include <ostream>
 
 namespace ondrix::cli {
-namespace {
-
-// Counts the reader's messages, which end the command.
-class CountingSink final : public MidiFileErrorSink {
-  public:
-    explicit CountingSink(std::ostream& err) : stream_(err) {}
-    void ShowMidiFileError(std::string_view message) override {
-        stream_.ShowMidiFileError(message);
-        ++count;
-    }
-    int count = 0;
-
-  private:
-    StreamMidiFileErrorSink stream_;
-};
-
-} // namespace
 
 void AddMergeCommand(CLI::App& app, Action& action) {
     struct Options {
         std::string in;
         std::string out;
         std::string into;
-        std::string synth = "MU80";
+        std::string synth;
+        CLI::Option* synthOption = nullptr;
         std::string mid;
         ExportOptions midi;
     };
@@ -49,21 +33,23 @@ void AddMergeCommand(CLI::App& app, Action& action) {
     cmd->add_option("-o,--output", opts->out, "Whole setup file to write (.XGS)")->required();
     cmd->add_option("--into", opts->into,
                     "Whole setup file to merge into (default: the synth's initial setup)");
-    AddSynthOption(*cmd, opts->synth);
+    opts->synthOption = AddSynthOption(*cmd, opts->synth);
     cmd->add_option("--mid", opts->mid,
                     "Also write the MIDI file export after the merge, the kept song appended; "
                     "format, timebase and tempo are the merged file's unless given");
     AddExportOptions(*cmd, opts->midi);
     cmd->callback([&action, opts] {
-        action = [opts](Streams s) {
-            const SynthModelInfo synth = *FindSynthByConfig(opts->synth);
+        action = [opts](Streams s, const Defaults& d) {
+            const SynthModelInfo synth =
+                *FindSynthByConfig(GivenOr(opts->synthOption, opts->synth, d.synth));
             EditorCore core(synth.family, synth.model);
             if (!opts->into.empty() && !ReadSetupInput(core, opts->into, s.err))
                 return kExitFailure;
 
-            CountingSink errors(s.err);
+            CountingMidiFileErrors errors(s.err);
             SongList list(errors);
-            MidiFileSettings settings;
+            // The merge starts from the settings as the program would have them.
+            MidiFileSettings settings = d.midi;
             KeptSongHeaders kept;
             const MidiFileContext files{list, settings, kept};
             CliFileMessages messages(s.err, opts->in);
@@ -72,7 +58,7 @@ void AddMergeCommand(CLI::App& app, Action& action) {
 
             MemoryOutput midi;
             if (!opts->mid.empty()) {
-                ApplyExportOptionsAfterMerge(opts->midi, settings, core, merged->songKept);
+                ApplyExportOptionsAfterMerge(opts->midi, d, settings, core, merged->songKept);
                 if (!ExportMidiFile(core, files, midi)) return kExitFailure;
             }
             if (!WriteFileAtomic(opts->out, core.WorkImage())) {

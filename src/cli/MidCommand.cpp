@@ -33,25 +33,27 @@ void AddMidCommand(CLI::App& app, Action& action) {
     struct Options {
         std::string in;
         std::string out;
-        std::string synth = "MU80";
+        std::string synth;
+        CLI::Option* synthOption = nullptr;
         ExportOptions midi;
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("mid", "Write the MIDI file export of a setup (.XGS)");
     cmd->add_option("IN", opts->in, "Whole setup file to read")->required();
     cmd->add_option("-o,--output", opts->out, "MIDI file to write")->required();
-    AddSynthOption(*cmd, opts->synth);
+    opts->synthOption = AddSynthOption(*cmd, opts->synth);
     AddExportOptions(*cmd, opts->midi);
     cmd->callback([&action, opts] {
-        action = [opts](Streams s) {
-            const SynthModelInfo synth = *FindSynthByConfig(opts->synth);
+        action = [opts](Streams s, const Defaults& d) {
+            const SynthModelInfo synth =
+                *FindSynthByConfig(GivenOr(opts->synthOption, opts->synth, d.synth));
             EditorCore core(synth.family, synth.model);
             if (!ReadSetupInput(core, opts->in, s.err)) return kExitFailure;
             StreamMidiFileErrorSink errors(s.err);
             SongList list(errors);
             MidiFileSettings settings;
             KeptSongHeaders kept;
-            ApplyExportOptions(opts->midi, settings, core);
+            ApplyExportOptions(opts->midi, d, settings, core);
             return WriteExport(core, {list, settings, kept}, opts->out, s.err);
         };
     });

@@ -13,15 +13,17 @@ namespace ondrix::cli {
 void AddNewCommand(CLI::App& app, Action& action) {
     struct Options {
         std::string out;
-        std::string synth = "MU80";
+        std::string synth;
+        CLI::Option* synthOption = nullptr;
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("new", "Write the initial setup of a tone generator (.XGS)");
     cmd->add_option("OUT", opts->out, "Setup file to write")->required();
-    AddSynthOption(*cmd, opts->synth);
+    opts->synthOption = AddSynthOption(*cmd, opts->synth);
     cmd->callback([&action, opts] {
-        action = [opts](Streams s) {
-            const SynthModelInfo synth = *FindSynthByConfig(opts->synth);
+        action = [opts](Streams s, const Defaults& d) {
+            const SynthModelInfo synth =
+                *FindSynthByConfig(GivenOr(opts->synthOption, opts->synth, d.synth));
             ParamImage image{};
             InitWorkImage(image, synth.family);
             if (!WriteFileAtomic(opts->out, image)) {

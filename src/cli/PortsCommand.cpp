@@ -24,7 +24,7 @@ void AddPortsCommand(CLI::App& app, Action& action) {
     CLI::App* cmd = app.add_subcommand("ports", "List the MIDI input and output devices");
     AddApiOption(*cmd, *api);
     cmd->callback([&action, api] {
-        action = [api](Streams s) {
+        action = [api](Streams s, const Defaults&) {
             PrintingErrorReporter errors(s.err);
             platform::RtMidiPorts ports(ChosenApi(*api), errors);
             ports.FillDeviceLists();

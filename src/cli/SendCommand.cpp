@@ -4,8 +4,8 @@
 #include "Cli.h"
 #include "Commands.h"
 #include "MidiOptions.h"
+#include "OutputChoice.h"
 #include "app/EditorCore.h"
-#include "app/EditorHooks.h"
 #include "files/FileIo.h"
 #include "platform/RtMidiPorts.h"
 
@@ -21,35 +21,6 @@ namespace {
 // 16 bytes (those keep the values of the initialised image).
 constexpr std::size_t kOlderSetupSize = 8656;
 
-// The refresh gauge as one line on the error stream, rewritten in place.
-class StreamProgress final : public RefreshProgress {
-  public:
-    explicit StreamProgress(std::ostream& err) : err_(err) {}
-    void Show(std::string_view caption, int rangeMax) override {
-        caption_ = caption;
-        range_ = std::max(rangeMax, 1);
-        Print(0);
-    }
-    void SetPosition(int position) override { Print(position * 100 / range_); }
-    void Hide() override {
-        Print(100);
-        err_ << "\n";
-    }
-
-  private:
-    void Print(int percent) { err_ << "\r" << caption_ << " " << percent << "%" << std::flush; }
-
-    std::ostream& err_;
-    std::string caption_;
-    int range_ = 1;
-};
-
-void PrintCandidates(std::ostream& err, const std::string& typed, const platform::DeviceList& list,
-                     const std::vector<int>& entries) {
-    err << "ondrix-cli: --out " << typed << " matches more than one device:\n";
-    for (int k : entries) err << "  " << k << "  " << list[static_cast<std::size_t>(k)] << "\n";
-}
-
 } // namespace
 
 void AddSendCommand(CLI::App& app, Action& action) {
@@ -57,6 +28,7 @@ void AddSendCommand(CLI::App& app, Action& action) {
         std::string in;
         std::string out;
         int device = 0;
+        CLI::Option* deviceOption = nullptr;
         std::string api;
     };
     auto opts = std::make_shared<Options>();
@@ -67,11 +39,10 @@ void AddSendCommand(CLI::App& app, Action& action) {
                     "Output device: its list number (see ports), its name, or a part of the "
                     "name that only one device has; case does not matter")
         ->required();
-    cmd->add_option("--device", opts->device, "XG device number, 0-15 (default 0)")
-        ->check(CLI::Range(0, 15));
+    opts->deviceOption = AddDeviceOption(*cmd, opts->device);
     AddApiOption(*cmd, opts->api);
     cmd->callback([&action, opts] {
-        action = [opts](Streams s) {
+        action = [opts](Streams s, const Defaults& d) {
             const auto bytes = ReadWholeFile(opts->in);
             if (!bytes) {
                 s.err << "Unable to open file: " << opts->in << "\n";
@@ -83,20 +54,12 @@ void AddSendCommand(CLI::App& app, Action& action) {
             }
             EditorCore core;
             std::copy(bytes->begin(), bytes->end(), core.WorkImage().begin());
-            core.State().deviceNumber = opts->device;
+            core.State().deviceNumber = GivenOr(opts->deviceOption, opts->device, d.device);
 
             PrintingErrorReporter errors(s.err);
             platform::RtMidiPorts ports(ChosenApi(opts->api), errors);
-            ports.FillDeviceLists();
-            if (errors.AnyReported()) return kExitFailure;
-            const auto choice = platform::ChooseDevice(ports.OutputList(), opts->out);
-            if (choice.kind == platform::DeviceChoice::Kind::Ambiguous) {
-                PrintCandidates(s.err, opts->out, ports.OutputList(), choice.candidates);
-                return kExitUsage;
-            }
-            // An unknown name opens no device: the open reports it.
-            const int entry = choice.kind == platform::DeviceChoice::Kind::Entry ? choice.entry : 0;
-            if (!ports.OpenMidiOut(entry - 1, OutPort::A)) return kExitFailure;
+            if (const int opened = OpenOutputA(ports, errors, opts->out, s.err); opened != kExitOk)
+                return opened;
 
             StreamProgress progress(s.err);
             core.SetOutPort(OutPort::A, &ports.Output(OutPort::A));

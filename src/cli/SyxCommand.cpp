@@ -26,6 +26,7 @@ void AddSyxCommand(CLI::App& app, Action& action) {
         std::string kind = "setup";
         int part = 1;
         int device = 0;
+        CLI::Option* deviceOption = nullptr;
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("syx", "Write the SYX bulk dump file of a setup (.XGS)");
@@ -35,14 +36,13 @@ void AddSyxCommand(CLI::App& app, Action& action) {
         ->check(CLI::IsMember({"setup", "part", "drum"}));
     cmd->add_option("--part", opts->part, "Part for --kind part or drum, 1..32 (default 1)")
         ->check(CLI::Range(1, kParts));
-    cmd->add_option("--device", opts->device, "Device number 0..15 (default 0)")
-        ->check(CLI::Range(0, 15));
+    opts->deviceOption = AddDeviceOption(*cmd, opts->device);
     cmd->callback([&action, opts] {
-        action = [opts](Streams s) {
+        action = [opts](Streams s, const Defaults& d) {
             EditorCore core;
             if (!ReadSetupInput(core, opts->in, s.err)) return kExitFailure;
             core.State().currentPart = opts->part - 1;
-            core.State().deviceNumber = opts->device;
+            core.State().deviceNumber = GivenOr(opts->deviceOption, opts->device, d.device);
             const int kind = KindByName(opts->kind);
             CliFileMessages messages(s.err, opts->out);
             if (kind == EXPORT_DRUM && core.CurrentDrumSelection() < 0) {

@@ -1,0 +1,40 @@
+#pragma once
+// What the commands that send to a tone generator share: opening output port
+// A on the device the user named, and the refresh gauge as a line of text.
+
+#include "app/EditorHooks.h"
+#include "platform/RtMidiPorts.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace ondrix::cli {
+
+class PrintingErrorReporter;
+
+// Fills the device lists and opens output port A on the device `typed`
+// names: its list number, its name, or a part of the name only one device
+// has, in any case. kExitOk once the port is open; kExitUsage, with the
+// candidates listed, when the part names several devices; kExitFailure when
+// the lists or the device cannot be opened (the MIDI error is printed: an
+// unknown name or entry 0 opens no device and says so).
+int OpenOutputA(platform::RtMidiPorts& ports, const PrintingErrorReporter& errors,
+                const std::string& typed, std::ostream& err);
+
+// The refresh gauge as one line on the error stream, rewritten in place.
+class StreamProgress final : public RefreshProgress {
+  public:
+    explicit StreamProgress(std::ostream& err) : err_(err) {}
+    void Show(std::string_view caption, int rangeMax) override;
+    void SetPosition(int position) override;
+    void Hide() override;
+
+  private:
+    void Print(int percent);
+
+    std::ostream& err_;
+    std::string caption_;
+    int range_ = 1;
+};
+
+} // namespace ondrix::cli
