@@ -39,7 +39,7 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     // also follow the command.
     app.fallthrough();
     std::string configPath;
-    CLI::Option* config = app.add_option("--config", configPath, kConfigHelp);
+    CLI::Option* config = app.add_option("--config", configPath, kConfigHelp)->type_name("FILE");
     // Inherited by the commands' help too.
     app.footer("The defaults named are the built-in ones. With --config FILE the file's synth, "
                "device number and MIDI file settings take their place (options given still "
