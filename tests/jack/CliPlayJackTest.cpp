@@ -208,6 +208,18 @@ TEST_F(CliPlayJack, AFileWithoutASongIsMergedAndSentThenSaysSo) {
     EXPECT_TRUE(synth.WaitQuiet(300ms).empty());
 }
 
+TEST_F(CliPlayJack, ADivisionOfZeroIsMergedAndSentButNotPlayed) {
+    CaptureClient synth("Play Synth");
+    const Bytes file =
+        SmfBuilder(0, 0)
+            .Track({Ev(0, {0xB0, 7, 90}), Ev(0, {0x90, 60, 100}), Ev(10, {0x80, 60, 0})})
+            .Build();
+    const auto r = RunCli({"play", WriteSong(file), "--out", "play synth", "--api", "jack"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("\nMidi Error: Unable to Initialise DLL\n"), std::string::npos) << r.err;
+    EXPECT_EQ(BytesOf(synth.WaitQuiet(500ms)), MergeSends(file)) << "the setup and nothing else";
+}
+
 // The real binary, its output in files; returns its process id.
 pid_t Spawn(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
     posix_spawn_file_actions_t actions;
