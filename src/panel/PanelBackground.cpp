@@ -20,23 +20,24 @@ const QColor kHeaderTop(58, 60, 64);
 const QColor kHeaderBottom(34, 35, 38);
 const QColor kTitleInk(0, 0, 128);
 
-// One legend in the panel's condensed face, centred in `r`.
-void Label(QPainter& p, const QRectF& r, const char* text, int pixels = 6,
-           const QColor& ink = kInk) {
-    art::Legend(p, r, text, ink, pixels, true);
+void Legend(QPainter& p, const QRectF& r, const char* text, int pixels, const QColor& ink,
+            Qt::Alignment align) {
+    p.save();
+    p.setFont(LegendFont(pixels));
+    p.setPen(ink);
+    p.drawText(r, align | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromUtf8(text));
+    p.restore();
 }
 
-// Left-aligned legend.
-void LabelLeft(QPainter& p, const QRectF& r, const char* text, int pixels = 6,
+// One legend centred in `r`.
+void Label(QPainter& p, const QRectF& r, const char* text, int pixels = 7,
+           const QColor& ink = kInk) {
+    Legend(p, r, text, pixels, ink, Qt::AlignHCenter);
+}
+
+void LabelLeft(QPainter& p, const QRectF& r, const char* text, int pixels = 7,
                const QColor& ink = kInk) {
-    p.save();
-    QFont f(QStringLiteral("DejaVu Sans Condensed"));
-    f.setPixelSize(pixels);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(ink);
-    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(text));
-    p.restore();
+    Legend(p, r, text, pixels, ink, Qt::AlignLeft);
 }
 
 // An engraved frame: a dark line with a light one beside it.
@@ -53,9 +54,7 @@ void Engrave(QPainter& p, const QRectF& r) {
 
 // A section title sitting on the top line of its frame.
 void SectionTitle(QPainter& p, qreal x, qreal y, const char* text) {
-    QFont f(QStringLiteral("DejaVu Sans Condensed"));
-    f.setPixelSize(7);
-    f.setBold(true);
+    const QFont f = LegendFont(7);
     const qreal w = QFontMetricsF(f).horizontalAdvance(QString::fromLatin1(text)) + 6;
     const QRectF r(x, y - 4, w, 8);
     p.fillRect(r, art::kPanelGrey);
@@ -76,15 +75,14 @@ void KnobLabels(QPainter& p, int x0, int y, std::initializer_list<const char*> t
 }
 
 void Header(QPainter& p) {
-    const QRectF band(204, 0, 348, 38);
+    const QRectF band(246, 0, 306, 38);
     QLinearGradient g(band.topLeft(), band.bottomLeft());
     g.setColorAt(0, kHeaderTop);
     g.setColorAt(1, kHeaderBottom);
     p.fillRect(band, g);
     p.setPen(QPen(QColor(16, 16, 16), 1));
-    p.drawLine(QPointF(204, 38.5), QPointF(552, 38.5));
-    p.setPen(QPen(QColor(96, 98, 104), 1));
-    p.drawLine(QPointF(204, 0.5), QPointF(552, 0.5));
+    p.drawLine(QPointF(246, 38.5), QPointF(552, 38.5));
+    p.drawLine(QPointF(245.5, 0), QPointF(245.5, 38));
 
     QFont name(QStringLiteral("DejaVu Sans"));
     name.setPixelSize(15);
@@ -92,53 +90,46 @@ void Header(QPainter& p) {
     name.setLetterSpacing(QFont::AbsoluteSpacing, 2.5);
     p.setFont(name);
     p.setPen(QColor(230, 230, 230));
-    p.drawText(QRectF(212, 4, 160, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ONDRIX"));
-    LabelLeft(p, QRectF(213, 23, 160, 10), "XG SOUND EDITOR", 7, QColor(0, 200, 200));
-    LabelLeft(p, QRectF(532, 4, 20, 30), "", 6);
+    p.drawText(QRectF(254, 4, 124, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ONDRIX"));
+    LabelLeft(p, QRectF(255, 23, 124, 10), "XG SOUND EDITOR", 7, QColor(0, 200, 200));
 }
 
 void SystemSection(QPainter& p) {
-    Engrave(p, QRectF(2, 5, 199, 95));
+    Engrave(p, QRectF(2, 5, 241, 95));
     SectionTitle(p, 8, 5, "MIDI / MASTER");
-    LabelLeft(p, QRectF(107, 11, 94, 14), "\xe2\x97\x82 IN", 7);
-    Label(p, QRectF(7, 38, 96, 0), "", 6);
+    LabelLeft(p, QRectF(108, 11, 40, 14), "\u25C2 IN");
+    Legend(p, QRectF(150, 11, 52, 14), "A \u2199  B \u2193", 7, kInk, Qt::AlignRight);
     KnobLabels(p, 6, 91, {"VOLUME", "ATTEN", "TUNE", "TRANS", "DEV No"});
-    LabelLeft(p, QRectF(195, 42, 40, 12), "THRU", 6);
-    // Output port letters inside the frame's right edge.
-    LabelLeft(p, QRectF(204, 28, 40, 14), "\xe2\x97\x82 OUT A|B", 6);
+    LabelLeft(p, QRectF(196, 42, 40, 12), "THRU");
 }
 
 void EqSection(QPainter& p) {
-    Engrave(p, QRectF(2, 105, 199, 70));
-    SectionTitle(p, 110, 105, "MULTI EQ");
-    LabelLeft(p, QRectF(107, 109, 50, 12), "", 6);
+    Engrave(p, QRectF(2, 106, 241, 68));
+    SectionTitle(p, 110, 106, "MULTI EQ");
     KnobLabels(p, 6, 165, {"BAND", "GAIN", "FREQ", "Q", "SHAPE"});
 }
 
+// The effect block and type, the controller box inside it, and the parameter
+// row under both.
 void EffectSection(QPainter& p) {
-    Engrave(p, QRectF(2, 180, 240, 143));
-    SectionTitle(p, 110, 180, "EFFECT");
-    LabelLeft(p, QRectF(107, 250, 60, 14), "\xe2\x97\x82 TYPE", 7);
+    Engrave(p, QRectF(2, 181, 543, 141));
+    SectionTitle(p, 110, 181, "EFFECT");
+    LabelLeft(p, QRectF(108, 250, 60, 14), "\u25C2 TYPE");
     KnobLabels(p, 6, 239, {"RETURN", "PAN", "TO REV", "TO CHO", "CONNECT", "PART", "DEPTH"});
-}
 
-void ControllerSection(QPainter& p) {
-    Engrave(p, QRectF(244, 180, 301, 70));
-    SectionTitle(p, 372, 180, "CONTROLLER");
+    Engrave(p, QRectF(243, 181, 302, 77));
+    SectionTitle(p, 372, 181, "CONTROLLER");
     KnobLabels(p, 270, 239, {"PITCH", "AMP", "FILTER", "LFO PM", "LFO AM", "LFO FM"});
-    Label(p, QRectF(238, 247, 30, 8), "TEST");
-    LabelLeft(p, QRectF(538, 192, 14, 14), "AC1", 5);
-    LabelLeft(p, QRectF(538, 218, 14, 14), "AC2", 5);
-    // The effect parameter row spans both sections.
-    Engrave(p, QRectF(2, 250, 543, 73));
+    Label(p, QRectF(240, 247, 26, 8), "TEST", 6);
+    Label(p, QRectF(470, 206, 66, 12), "AC1 \u25B4  AC2 \u25BE", 6);
 }
 
 void PartSection(QPainter& p) {
-    Engrave(p, QRectF(2, 323, 543, 73));
-    SectionTitle(p, 210, 323, "PART");
+    Engrave(p, QRectF(2, 322, 543, 75));
     LabelLeft(p, QRectF(40, 325, 32, 14), "KEY AS", 6);
     LabelLeft(p, QRectF(106, 325, 32, 14), "SCALE", 6);
     LabelLeft(p, QRectF(172, 325, 32, 14), "TUNE", 6);
+    LabelLeft(p, QRectF(214, 325, 200, 14), "PART", 8, kTitleInk);
     KnobLabels(p, 6, 387,
                {"VOLUME", "DETUNE", "N.SHIFT", "PAN", nullptr, nullptr, "VIB RT", "VIB DP",
                 "VIB DL", "RESO", "CUTOFF", "REV", "CHO", "VAR", "DRY"});
@@ -184,10 +175,6 @@ void Display(QPainter& p) {
         p.drawLine(QPointF(238, y), QPointF(242, y));
         p.drawLine(QPointF(510, y), QPointF(514, y));
     }
-    Label(p, QRectF(214, 89, 24, 8), "127", 5, QColor(0, 90, 90));
-    Label(p, QRectF(214, 120, 24, 8), "64", 5, QColor(0, 90, 90));
-    Label(p, QRectF(214, 151, 24, 8), "0", 5, QColor(0, 90, 90));
-    Label(p, QRectF(244, 157, 8, 8), "M", 5, QColor(0, 90, 90));
     for (int part : {1, 4, 8, 12, 16, 20, 24, 28, 32})
         Label(p, QRectF(252 + 8 * (part - 1) - 4, 157, 16, 8), std::to_string(part).c_str(), 5,
               QColor(0, 90, 90));
@@ -199,7 +186,6 @@ void PaintFrontPanel(QPainter& p) {
     SystemSection(p);
     EqSection(p);
     EffectSection(p);
-    ControllerSection(p);
     PartSection(p);
     ReceiveStrip(p);
     KeyboardStrip(p);
@@ -273,24 +259,28 @@ void PaintLogo(QPainter& p, int id) {
 
 // ---- A/D page -------------------------------------------------------------------------
 
+// In the page's own coordinates: the display area starts at (213, 79).
 void PaintAdPage(QPainter& p) {
     const QRectF all(0, 0, kAdPageWidth, kAdPageHeight);
     p.fillRect(all, PanelColour(6));
-    p.setPen(QPen(QColor(0, 120, 120), 1));
-    p.setBrush(QColor(0, 170, 170));
-    // Panels behind the knob rows, in display coordinates (display at 213, 79).
-    p.drawRoundedRect(QRectF(21.5, 16.5, 286, 48), 3, 3);
-    p.drawRoundedRect(QRectF(66.5, 75.5, 200, 14), 3, 3);
-    p.drawRoundedRect(QRectF(253.5, 16.5, 0, 0), 0, 0);
-    LabelLeft(p, QRectF(92, 2, 140, 12), "A/D INPUT PART", 7, QColor(0, 60, 60));
-    KnobLabels(p, 24, 64, {"GAIN", "VOLUME", "PAN", "REV", "CHO", "VAR", "DRY"});
-    LabelLeft(p, QRectF(288, 18, 40, 14), "CH", 6);
-    LabelLeft(p, QRectF(288, 34, 40, 14), "AC1", 6);
-    LabelLeft(p, QRectF(288, 50, 40, 14), "AC2", 6);
+    // Light plates under the knobs and switches, so that the controls'
+    // grey surrounds sit on the panel colour they are drawn for.
+    auto plate = [&](const QRectF& r) {
+        p.setPen(QPen(QColor(0, 110, 110), 1));
+        p.setBrush(art::kPanelGrey);
+        p.drawRoundedRect(r, 3, 3);
+    };
+    plate(QRectF(20.5, 16.5, 308, 58));
+    plate(QRectF(62.5, 76.5, 204, 13));
+    LabelLeft(p, QRectF(92, 4, 160, 12), "A/D INPUT PART", 7, QColor(0, 64, 64));
+    KnobLabels(p, 24, 65, {"GAIN", "VOLUME", "PAN", "REV", "CHO", "VAR", "DRY"});
+    LabelLeft(p, QRectF(289, 18, 38, 14), "CH");
+    LabelLeft(p, QRectF(289, 34, 38, 14), "AC1");
+    LabelLeft(p, QRectF(289, 50, 38, 14), "AC2");
     static constexpr std::array<const char*, 6> kSwitches{"PGM", "CC", "VOL", "PAN", "EXP", "BANK"};
     for (std::size_t i = 0; i < kSwitches.size(); ++i)
-        LabelLeft(p, QRectF(79 + 33.0 * static_cast<qreal>(i), 76, 20, 12), kSwitches[i], 6);
-    LabelLeft(p, QRectF(4, 76, 60, 12), "RECEIVE", 6, QColor(0, 60, 60));
+        LabelLeft(p, QRectF(79 + 33.0 * static_cast<qreal>(i), 77, 21, 12), kSwitches[i], 6);
+    LabelLeft(p, QRectF(16, 77, 44, 12), "RECEIVE", 6, QColor(0, 64, 64));
 }
 
 QSize PictureSize(int id) {
@@ -302,6 +292,14 @@ QSize PictureSize(int id) {
 }
 
 } // namespace
+
+QFont LegendFont(int pixels) {
+    QFont f(QStringLiteral("DejaVu Sans Condensed"));
+    f.setPixelSize(pixels);
+    f.setBold(true);
+    f.setHintingPreference(QFont::PreferFullHinting);
+    return f;
+}
 
 int LogoImage(int synthFamily, int synthModel) {
     if (synthFamily == 0) return 510;

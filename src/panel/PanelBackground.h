@@ -4,6 +4,7 @@
 // the A/D page (516). All are drawn in code and kept once drawn for the
 // device pixel ratio they are shown at.
 
+#include <QFont>
 #include <QPixmap>
 #include <QRect>
 #include <map>
@@ -19,6 +20,10 @@ inline constexpr int kLogoWidth = 149;
 inline constexpr int kLogoHeight = 33;
 inline constexpr int kAdPageWidth = 330;
 inline constexpr int kAdPageHeight = 91;
+
+// The face of the panel's legends, printed labels and the labels that follow
+// the state alike.
+QFont LegendFont(int pixels = 7);
 
 // The logo picture of a synth: MU80 510, MU50 530, SW60XG 531, DB50XG 511,
 // XG Level 1 600.

@@ -57,7 +57,7 @@ void TMainDialog::PaintLabels(QPainter& p) {
         p.setPen(Qt::black);
         p.drawText(band, Qt::AlignCenter | Qt::TextSingleLine, text);
     };
-    p.setFont(resources_.font);
+    p.setFont(LegendFont());
     under(47, drumKeys ? QStringLiteral("ALTGRP") : QStringLiteral("PORTA"));
     under(33, drumKeys ? QStringLiteral("K.ON") : QStringLiteral("V.SEN"));
     under(34, drumKeys ? QStringLiteral("K.OFF") : QStringLiteral("V.OFF"));

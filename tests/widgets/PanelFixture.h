@@ -25,10 +25,9 @@ using Bytes = std::vector<uint8_t>;
 // `failing` fails to open.
 class RecordingPanelPorts final : public PanelPorts {
   public:
-    explicit RecordingPanelPorts(const Clock& clock) : ports(clock) {
-        ports.a.SetOpen(false);
-        ports.b.SetOpen(false);
-    }
+    // The outputs start open, so that anything sent during the panel's
+    // set-up would be seen.
+    explicit RecordingPanelPorts(const Clock& clock) : ports(clock) {}
 
     void FillDeviceLists() override { ++fills; }
     std::vector<std::string> DeviceList(PortList list) const override {
@@ -86,6 +85,7 @@ class PanelTest : public ::testing::Test {
                                                                    .ports = &ports,
                                                                    .prompt = &prompt,
                                                                    .clock = &clock});
+        sentDuringSetUp = Log().Size();
         panel->show();
         QApplication::setActiveWindow(panel.get());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
@@ -162,13 +162,20 @@ class PanelTest : public ::testing::Test {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         QApplication::processEvents();
     }
-    // Drags a knob or bar vertically by `dy` pixels (up is positive).
-    void Drag(int id, int dy) {
+    // Drags a knob to the right (which raises it) by `dx` pixels.
+    void DragKnob(int id, int dx) {
         QWidget* w = W(id);
-        const QPoint start = w->rect().center();
+        const QPoint start(w->width() / 2, w->height() / 2);
         QTest::mousePress(w, Qt::LeftButton, {}, start);
-        const int step = dy > 0 ? 1 : -1;
-        for (int k = 1; k <= std::abs(dy); ++k) QTest::mouseMove(w, start - QPoint(0, step * k));
+        for (int k = 1; k <= dx; ++k) QTest::mouseMove(w, start + QPoint(k, 0));
+        QTest::mouseRelease(w, Qt::LeftButton, {}, start + QPoint(dx, 0));
+    }
+    // Drags a bar up (which raises it) by `dy` pixels.
+    void DragBar(int id, int dy) {
+        QWidget* w = W(id);
+        const QPoint start(w->width() / 2, w->height() / 2);
+        QTest::mousePress(w, Qt::LeftButton, {}, start);
+        for (int k = 1; k <= dy; ++k) QTest::mouseMove(w, start - QPoint(0, k));
         QTest::mouseRelease(w, Qt::LeftButton, {}, start - QPoint(0, dy));
     }
 
@@ -179,6 +186,7 @@ class PanelTest : public ::testing::Test {
     RecordingPanelPorts ports{clock};
     ScriptedPrompt prompt;
     std::unique_ptr<TMainDialog> panel;
+    std::size_t sentDuringSetUp = 0;
 };
 
 } // namespace ondrix::test
