@@ -11,7 +11,7 @@
 namespace ondrix {
 namespace {
 
-// Open lists are closed in this order before the panel paints.
+// Open lists are closed in this order before the whole panel is repainted.
 constexpr std::array<int, 9> kCombosClosedFirst{156, 55, 56, 58, 59, 57, 312, 313, 314};
 const QPoint kLogoAt(380, 3);
 constexpr int kFirstParamKnob = 13;
@@ -29,7 +29,6 @@ void TMainDialog::CloseOpenLists() {
 }
 
 void TMainDialog::paintEvent(QPaintEvent*) {
-    CloseOpenLists();
     QPainter p(this);
     pictures_.Draw(p, kFrontPanelImage, QPoint(0, 0));
     const EditState& s = core_.State();

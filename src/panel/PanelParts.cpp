@@ -123,12 +123,15 @@ void TMainDialog::ListSelectionChanged(int row) {
     PartRadioClicked(kFirstPartRadio + row);
 }
 
-void TMainDialog::ListDoubleClicked() {
+// `row`: the row the double click was on. The click before it has already
+// refused a part the model lacks, so the refusal looks at that row, not at the
+// selection.
+void TMainDialog::ListDoubleClicked(int row) {
     if (voiceListMode_ == 1) {
         core_.RefreshParts();
         return;
     }
-    if (core_.State().synthFamily == 1 && List()->currentRow() >= kPartsOfSmallModels) {
+    if (core_.State().synthFamily == 1 && row >= kPartsOfSmallModels) {
         SelectListRow(core_.State().currentPart);
         return;
     }

@@ -31,7 +31,8 @@ void TMainDialog::ConnectControls() {
     connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!fillingList_ && row >= 0) ListSelectionChanged(row);
     });
-    connect(list, &QAbstractItemView::doubleClicked, this, [this] { ListDoubleClicked(); });
+    connect(list, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { ListDoubleClicked(index.row()); });
 
     connect(ControlAs<PicButton>(kSoundOffButton), &QAbstractButton::clicked, this,
             [this] { AllSoundOff(); });

@@ -80,6 +80,8 @@ class TMainDialog::Hooks final : public PanelHooks, public RefreshProgress {
         if (auto* combo = panel_.Combo(kComboEqType)) combo->setCurrentIndex(eqType);
     }
     void InvalidatePanel() override {
+        // A list left open would show choices of the state before.
+        panel_.CloseOpenLists();
         panel_.update();
         for (auto& [id, w] : panel_.controls_) w->update();
     }

@@ -152,7 +152,7 @@ class TMainDialog : public QWidget {
     void PartRadioClicked(int radioId);
     void ShowPartRows();
     void ListSelectionChanged(int row);
-    void ListDoubleClicked();
+    void ListDoubleClicked(int row);
     void BuildVoiceList();
     void ApplyVoice();
     void ApplyKit(int row);

@@ -156,18 +156,23 @@ class PanelTest : public ::testing::Test {
         QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
         QAbstractItemView* view = combo->view();
         ASSERT_TRUE(view->isVisible()) << "list of combo " << id << " did not open";
+        // The open list ignores a release that comes within a double-click
+        // time of its opening (the opening click's own release).
+        QTest::qWait(QApplication::doubleClickInterval() + 20);
         const QModelIndex index = view->model()->index(row, 0);
         view->scrollTo(index);
         const QPoint at = view->visualRect(index).center();
+        QTest::mouseMove(view->viewport(), at); // the row under the mouse lights up
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         QApplication::processEvents();
     }
-    // Drags a knob to the right (which raises it) by `dx` pixels.
+    // Drags a knob sideways by `dx` pixels (to the right raises it).
     void DragKnob(int id, int dx) {
         QWidget* w = W(id);
         const QPoint start(w->width() / 2, w->height() / 2);
         QTest::mousePress(w, Qt::LeftButton, {}, start);
-        for (int k = 1; k <= dx; ++k) QTest::mouseMove(w, start + QPoint(k, 0));
+        const int step = dx > 0 ? 1 : -1;
+        for (int k = 1; k <= std::abs(dx); ++k) QTest::mouseMove(w, start + QPoint(step * k, 0));
         QTest::mouseRelease(w, Qt::LeftButton, {}, start + QPoint(dx, 0));
     }
     // Drags a bar up (which raises it) by `dy` pixels.
