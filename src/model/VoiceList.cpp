@@ -48,7 +48,7 @@ std::string_view VoiceListCaption(const PartVoiceSel& sel) {
 
 int VoiceRowProgram(int bank, uint32_t itemData) {
     const auto t = static_cast<std::size_t>(itemData & 0xFFu);
-    const bool substitute = (ItemFlags(itemData) & ITEM_DEFAULT_NAME) != 0;
+    const bool substitute = (ItemMarks(itemData) & ITEM_DEFAULT_NAME) != 0;
     const int source = substitute || bank < 0 || bank >= kBanks ? 0 : bank;
     const auto voices = Bank(source).voices;
     return t < voices.size() ? voices[t].program : static_cast<int>(t);

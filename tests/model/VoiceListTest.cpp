@@ -18,8 +18,8 @@ TEST(VoiceList, FirstBankNamesEveryProgramWithoutSubstituteMarks) {
     EXPECT_EQ(rows[30].text, "Distortion Guitar");
     EXPECT_EQ(rows[30].itemData, ItemData(0, 30));
     for (int n = 0; n < 128; ++n) {
-        EXPECT_EQ(ItemFlags(rows[n].itemData) & ITEM_DEFAULT_NAME, 0u) << n;
-        EXPECT_EQ((ItemFlags(rows[n].itemData) & ITEM_GROUP_START) != 0, n % 8 == 0) << n;
+        EXPECT_EQ(ItemMarks(rows[n].itemData) & ITEM_DEFAULT_NAME, 0u) << n;
+        EXPECT_EQ((ItemMarks(rows[n].itemData) & ITEM_GROUP_START) != 0, n % 8 == 0) << n;
     }
 }
 
@@ -52,7 +52,7 @@ TEST(VoiceList, OtherBanksShowTheirVoicesOverTheDefaultNames) {
 TEST(VoiceList, SfxBankShowsSilenceWhereItHasNoVoice) {
     const auto rows = BuildVoiceRows({VOICE_NORMAL, 44, 0}, 0);
     EXPECT_EQ(rows[3].text, "String Slap");
-    EXPECT_EQ(ItemFlags(rows[3].itemData) & ITEM_DEFAULT_NAME, 0u);
+    EXPECT_EQ(ItemMarks(rows[3].itemData) & ITEM_DEFAULT_NAME, 0u);
     EXPECT_EQ(rows[6].text, "Silence");
     EXPECT_EQ(rows[6].itemData, ItemData(ITEM_DEFAULT_NAME, 6));
     EXPECT_EQ(VoiceRowProgram(44, rows[3].itemData), 3);

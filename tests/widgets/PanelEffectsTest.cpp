@@ -37,8 +37,8 @@ TEST_F(PanelEffects, ChoosingABlockSendsNothingAndRebindsTheKnobs) {
     EXPECT_EQ(C<KnobDial>(13)->Binding().minValue, 1);
     // The block's default type is drawn as the default, every other as changed.
     const int delay = RowOf(59, "DELAY LCR");
-    EXPECT_EQ(ItemFlags(C<MyCombo>(59)->ItemData(delay)), 0u);
-    EXPECT_EQ(ItemFlags(C<MyCombo>(59)->ItemData(delay + 1)), ITEM_NOT_DEFAULT);
+    EXPECT_EQ(ItemMarks(C<MyCombo>(59)->ItemData(delay)), 0u);
+    EXPECT_EQ(ItemMarks(C<MyCombo>(59)->ItemData(delay + 1)), ITEM_NOT_DEFAULT);
     // The default connection is insertion: send, return and pan are off, the
     // dry/wet parameter is on.
     EXPECT_FALSE(Enabled(6));

@@ -225,10 +225,10 @@ TEST_F(PanelLayoutTest, StartsOnTheFirstPageWithPartOneAndTheReverbBlock) {
     EXPECT_EQ(C<MyCombo>(55)->currentIndex(), 16);
     EXPECT_EQ(C<MyCombo>(56)->currentIndex(), 17);
     // Only the default rows are drawn as defaults.
-    EXPECT_EQ(ItemFlags(C<MyCombo>(55)->ItemData(16)), 0u);
-    EXPECT_EQ(ItemFlags(C<MyCombo>(55)->ItemData(17)), ITEM_NOT_DEFAULT);
-    EXPECT_EQ(ItemFlags(C<MyCombo>(156)->ItemData(0)), 0u);
-    EXPECT_EQ(ItemFlags(C<MyCombo>(156)->ItemData(3)), ITEM_NOT_DEFAULT);
+    EXPECT_EQ(ItemMarks(C<MyCombo>(55)->ItemData(16)), 0u);
+    EXPECT_EQ(ItemMarks(C<MyCombo>(55)->ItemData(17)), ITEM_NOT_DEFAULT);
+    EXPECT_EQ(ItemMarks(C<MyCombo>(156)->ItemData(0)), 0u);
+    EXPECT_EQ(ItemMarks(C<MyCombo>(156)->ItemData(3)), ITEM_NOT_DEFAULT);
     EXPECT_EQ(List()->count(), 32);
     EXPECT_EQ(List()->currentRow(), 0);
     EXPECT_EQ(panel->VoiceListMode(), 0);

@@ -87,8 +87,8 @@ TEST_F(PanelParts, DoubleClickOpensTheVoiceListAndAClickPlaysAVoice) {
     EXPECT_EQ(panel->VoiceListMode(), 0);
     EXPECT_EQ(List()->count(), 32);
     EXPECT_EQ(List()->currentRow(), 2);
-    EXPECT_NE(ItemFlags(C<MyList>(kPartList)->ItemData(2)) & ITEM_NOT_DEFAULT, 0u);
-    EXPECT_EQ(ItemFlags(C<MyList>(kPartList)->ItemData(1)) & ITEM_NOT_DEFAULT, 0u);
+    EXPECT_NE(ItemMarks(C<MyList>(kPartList)->ItemData(2)) & ITEM_NOT_DEFAULT, 0u);
+    EXPECT_EQ(ItemMarks(C<MyList>(kPartList)->ItemData(1)) & ITEM_NOT_DEFAULT, 0u);
     EXPECT_TRUE(Sent().empty());
     for (int id : {351, 352, 317, 318}) EXPECT_FALSE(Enabled(id)) << id;
 }
