@@ -20,12 +20,16 @@ const QColor kHeaderTop(58, 60, 64);
 const QColor kHeaderBottom(34, 35, 38);
 const QColor kTitleInk(0, 0, 128);
 
+// A legend one pixel smaller for each step it would overrun its rectangle.
 void Legend(QPainter& p, const QRectF& r, const char* text, int pixels, const QColor& ink,
             Qt::Alignment align) {
+    const QString s = QString::fromUtf8(text);
+    while (pixels > 5 && QFontMetricsF(LegendFont(pixels)).horizontalAdvance(s) > r.width())
+        --pixels;
     p.save();
     p.setFont(LegendFont(pixels));
     p.setPen(ink);
-    p.drawText(r, align | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromUtf8(text));
+    p.drawText(r, align | Qt::AlignVCenter | Qt::TextSingleLine, s);
     p.restore();
 }
 
@@ -69,7 +73,7 @@ void SectionTitle(QPainter& p, qreal x, qreal y, const char* text) {
 void KnobLabels(QPainter& p, int x0, int y, std::initializer_list<const char*> texts) {
     int x = x0;
     for (const char* t : texts) {
-        if (t != nullptr) Label(p, QRectF(x - 2, y, 36, 8), t);
+        if (t != nullptr) Label(p, QRectF(x - 1, y, 34, 8), t);
         x += 33;
     }
 }

@@ -7,8 +7,10 @@
 #include "controls/MyBar.h"
 #include "controls/MyCombo.h"
 #include "controls/Radio.h"
+#include "model/ParamImage.h"
 
 #include <QEvent>
+#include <QProgressBar>
 
 namespace ondrix::test {
 namespace {
@@ -200,6 +202,40 @@ TEST_F(PanelPages, PortListsOpenTheChosenDeviceOrFallBackToNone) {
     EXPECT_EQ(panel->PortEntry(PortList::OutA), 0);
     EXPECT_FALSE(ports.ports.a.IsOpen());
     EXPECT_EQ(C<MyCombo>(312)->itemText(1), "KEYBOARD");
+}
+
+TEST_F(PanelPages, AdPartRadiosChooseTheAdPartTheKnobsEdit) {
+    Open();
+    Click(360);
+    Click(408);
+    EXPECT_EQ(panel->Core().State().adPart, 1);
+    EXPECT_TRUE(C<Radio>(408)->Checked());
+    EXPECT_FALSE(C<Radio>(407)->Checked());
+    const int volume = panel->Core().WorkImage()[img::AdPart(1) + 11];
+    DragKnob(260, 2); // the A/D volume of AD2
+    ASSERT_FALSE(Sent().empty());
+    EXPECT_EQ(Sent().back(), Xg(0x10, 0x01, 0x0B, {volume + 2}));
+    EXPECT_EQ(panel->Core().WorkImage()[img::AdPart(0) + 11], DefaultImage()[img::AdPart(0) + 11]);
+}
+
+TEST_F(PanelPages, RefreshShowsTheGaugeWhileTheImageIsSent) {
+    Open();
+    struct ShowCounter final : QObject {
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Show) ++shows;
+            if (e->type() == QEvent::Hide) ++hides;
+            return false;
+        }
+        int shows = 0;
+        int hides = 0;
+    } counter;
+    panel->Gauge()->installEventFilter(&counter);
+    panel->RefreshSynth();
+    EXPECT_EQ(counter.shows, 1);
+    EXPECT_EQ(counter.hides, 1);
+    EXPECT_FALSE(panel->Gauge()->isVisible());
+    EXPECT_EQ(panel->Gauge()->value(), 3600 + 1264 * 3); // the last drum setup's position
+    EXPECT_GT(Sent().size(), 100u);
 }
 
 TEST_F(PanelPages, ThruPassesInputToTheCurrentPart) {
