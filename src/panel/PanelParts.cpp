@@ -11,7 +11,6 @@
 #include "model/VoiceTables.h"
 #include "panel/TMainDialog.h"
 
-#include <QScrollBar>
 #include <algorithm>
 
 namespace ondrix {

@@ -93,5 +93,29 @@ TEST_F(PanelRender, EverySynthAndPage) {
             EXPECT_NE(logos[i], logos[j]) << kSynths[i].name << " and " << kSynths[j].name;
 }
 
+// Drum-key edit with a key picked, and the voice list of a bank: the labels
+// and the list marks these states draw.
+TEST_F(PanelRender, DrumKeyEditAndVoiceList) {
+    Open();
+    panel->Core().SetParam(2, 149, 0);
+    panel->RefreshPartDisplay();
+    Click(165);
+    QTest::mouseClick(W(78), Qt::LeftButton, {}, QPoint(177, 20)); // note 38
+    QApplication::processEvents();
+    const QImage drum = Render(2.0);
+    Save(drum, QStringLiteral("panel_MU80_drumkey@2x"));
+    SaveQuarters(drum, QStringLiteral("panel_MU80_drumkey@2x"));
+
+    Click(376);
+    DoubleClickRow(1);
+    Click(317); // bank KSP: its own voices among default names
+    QApplication::processEvents();
+    const QImage voices = Render(2.0);
+    Save(voices, QStringLiteral("panel_MU80_voices@2x"));
+    SaveQuarters(voices, QStringLiteral("panel_MU80_voices@2x"));
+    // The label under knob 47 reads ALTGRP in drum-key edit, PORTA again now.
+    EXPECT_NE(drum.copy(1002, 774, 64, 16), voices.copy(1002, 774, 64, 16));
+}
+
 } // namespace
 } // namespace ondrix::test
