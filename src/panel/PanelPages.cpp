@@ -108,6 +108,7 @@ void TMainDialog::ApplyPanelUpdate() {
         Lcd()->SetMode(a.envelope == EnvelopeChoice::Amplitude ? EnvelopeMode::Amplitude
                                                                : EnvelopeMode::Pitch);
     RedrawAfterDrumKeySwitch();
+    if (displayPage_ == PAGE_VARIATION) update(kDisplayArea); // bars or the insertion note
 }
 
 // What shows the drum-key edit state besides the rebound knobs: the keyboard

@@ -41,6 +41,14 @@ void TMainDialog::paintEvent(QPaintEvent*) {
                Text(core_.Parts().bankCaption));
 
     if (displayPage_ == PAGE_AD) pictures_.Draw(p, kAdPageImage, kDisplayArea.topLeft());
+    // An inserted variation effect has no sends to show: say why the page is
+    // empty.
+    if (displayPage_ == PAGE_VARIATION && !Control(kMasterBar)->isVisibleTo(this)) {
+        p.setFont(LegendFont(8));
+        p.setPen(QColor(0, 96, 96));
+        p.drawText(kDisplayArea, Qt::AlignCenter,
+                   QStringLiteral("VARIATION IS AN INSERTION EFFECT"));
+    }
     PaintLabels(p);
 }
 
