@@ -106,18 +106,24 @@ TEST_F(PanelParts, BankButtonsStepTheBankAndKeepTheProgramRow) {
     EXPECT_EQ(List()->currentRow(), 9);
     EXPECT_EQ(Sent(), Voice(0, 0, 1, 9));
 
-    for (int k = 0; k < 42; ++k) Click(317);
+    // Part 2 starts in the bank before the last (BANK 101).
+    DoubleClickRow(0);
+    panel->Core().SetParam(43, 147, 1);
+    panel->Core().SetParam(9, 148, 1);
+    ClickRow(1);
+    DoubleClickRow(1);
     EXPECT_EQ(Caption(), "BANK 101");
+    EXPECT_EQ(List()->currentRow(), 9);
     Log().Clear();
     Click(317);
     EXPECT_EQ(Caption(), "SFX");
-    EXPECT_EQ(Sent(), Voice(0, 64, 0, 9));
+    EXPECT_EQ(Sent(), Voice(1, 64, 0, 9));
     Log().Clear();
     Click(317); // the SFX bank is the last
     EXPECT_TRUE(Sent().empty());
     Click(318);
     EXPECT_EQ(Caption(), "BANK 101");
-    EXPECT_EQ(Sent(), Voice(0, 0, 101, 9));
+    EXPECT_EQ(Sent(), Voice(1, 0, 101, 9));
 }
 
 TEST_F(PanelParts, VoiceKindDrumSendsNothingAndNormalSendsAtOnce) {
