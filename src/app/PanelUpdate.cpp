@@ -1,0 +1,248 @@
+#include "app/PanelUpdate.h"
+
+#include "model/EffectTypes.h"
+#include "model/PartVoiceSel.h"
+
+namespace ondrix {
+namespace {
+
+// The sound-card setting of the SW mixer's switch 412 (image byte 8657):
+// while it is set, the A/D inputs and the variation block belong to the
+// sound card's own mixer.
+constexpr std::size_t kSoundCardSetting = img::kSoundCard + 1;
+constexpr int kRowVariationConnection = 218;
+
+// The conditions the rules are written in.
+struct Conditions {
+    bool e;   // XG editing: the controller-message switch is off
+    bool m80; // the MU80 family
+    bool f;   // e and m80
+    bool l1;  // XG Level 1
+    bool sw;  // SW60XG
+    bool d;   // the current part is a drum part
+    bool k;   // drum-key edit
+    int v;    // Variation Connection: 1 system, 0 insertion
+    bool x;   // the variation block is not the sound card's
+    bool a;   // the A/D part can be edited
+    int block;
+    int source;
+    int type; // the selected type entry of the current block
+};
+
+Conditions Evaluate(const EditorCore& core) {
+    const EditState& s = core.State();
+    Conditions c{};
+    c.e = s.ctrlMessages == 0;
+    c.m80 = s.synthFamily == 0;
+    c.f = c.e && c.m80;
+    c.l1 = s.synthModel == MODEL_LVL1;
+    c.sw = s.synthModel == MODEL_SW60;
+    const int part = s.currentPart >= 0 && s.currentPart < kParts ? s.currentPart : 0;
+    c.d = core.Parts().sel[static_cast<std::size_t>(part)].kind == VOICE_DRUM;
+    c.k = s.drumKeyMode != 0;
+    c.v = core.GetParam(kRowVariationConnection, part);
+    const bool soundCard = (c.sw || c.l1) && core.WorkImage()[kSoundCardSetting] != 0;
+    c.block = s.effectBlock >= 0 && s.effectBlock < kEffectBlocks ? s.effectBlock : 0;
+    c.x = !(soundCard && c.block == FX_VARIATION);
+    c.a = c.e && !soundCard;
+    c.source = s.ctrlSource;
+    c.type = s.effectType[static_cast<std::size_t>(c.block)];
+    return c;
+}
+
+class Rules {
+  public:
+    Rules(const EditorCore& core, const Conditions& c, PanelAvailability& out)
+        : core_(core), c_(c), out_(out) {}
+
+    void Enable(int id, bool on) { out_.At(id).enabled = on; }
+    void Enable(int first, int last, bool on) {
+        for (int id = first; id <= last; ++id) Enable(id, on);
+    }
+    void Show(int first, int last, bool on) {
+        for (int id = first; id <= last; ++id) out_.At(id).shown = on;
+    }
+    bool NoStorage(int slot) const { return core_.SlotBinding(slot).imageOffset == kNoStorage; }
+
+    void PortsAndSystem();
+    void PartKnobs();
+    void Eq();
+    void EffectSlots();
+    void EffectParameters();
+    void Controllers();
+    void PartMatrix();
+    void ReceiveSwitches();
+    void Display(int page);
+    void AdPage(int page);
+
+  private:
+    const EditorCore& core_;
+    const Conditions& c_;
+    PanelAvailability& out_;
+};
+
+void Rules::PortsAndSystem() {
+    Enable(314, c_.m80); // output port B: only the MU80 has a second MIDI input
+    Enable(0, c_.e);
+    Enable(4, c_.e);
+    Enable(1, c_.f);
+}
+
+void Rules::PartKnobs() {
+    if (c_.d || c_.l1) {
+        Enable(44, 45, false);
+        Enable(47, false);
+        Enable(48, false);
+    } else {
+        Enable(44, 45, c_.e);
+        Enable(47, true);
+        Enable(48, true);
+    }
+    for (int id : {30, 31, 33, 34, 43, 46}) Enable(id, c_.e);
+    Enable(154, 155, !c_.l1 && c_.e);
+    if (c_.k) {
+        for (int slot = 29; slot <= 47; ++slot)
+            if (NoStorage(slot)) Enable(slot, false);
+        Enable(47, c_.e);
+        Enable(30, 31, true);
+    }
+}
+
+void Rules::Eq() {
+    Enable(156, c_.f);
+    Enable(157, 161, c_.f);
+}
+
+void Rules::EffectSlots() {
+    if (c_.v == 1) {
+        Enable(42, true);
+        Enable(43, c_.e && !c_.k);
+    } else if (c_.v == 0) {
+        Enable(42, 43, false);
+    }
+    for (int s = 0; s <= 6; ++s) {
+        const bool variation = c_.block == FX_VARIATION;
+        const bool off = NoStorage(6 + s) || (variation && c_.v == 0 && s < 4) ||
+                         (variation && c_.v == 1 && s > 4);
+        Enable(6 + s, !off && c_.e && c_.x);
+    }
+}
+
+void Rules::EffectParameters() {
+    const auto types = EffectBlock(c_.block).types;
+    const bool known = c_.type >= 0 && c_.type < static_cast<int>(types.size());
+    const EffectParamSet& params =
+        ParamSet(known ? types[static_cast<std::size_t>(c_.type)].paramSet : 0);
+    for (int i = 0; i < kEffectParams; ++i) {
+        int avail = params[static_cast<std::size_t>(i)].availability;
+        // A dry/wet parameter only applies to an insertion effect: always on
+        // the insertion block, on the variation block while it is inserted.
+        const bool inserted = c_.block == FX_INSERTION || (c_.block == FX_VARIATION && c_.v != 1);
+        if (avail == 7 && !inserted) avail = 0;
+        const bool offered = (avail & (c_.m80 ? AVAIL_FAMILY0 : AVAIL_FAMILY1)) != 0;
+        Enable(13 + i, !(c_.l1 && i >= 10) && offered && c_.e && c_.x);
+    }
+    Enable(58, c_.e);
+    Enable(59, c_.e && c_.x);
+}
+
+void Rules::Controllers() {
+    Enable(49, c_.e || c_.source == SRC_BEND);
+    Enable(50, 54, c_.e);
+    if (c_.l1) {
+        Enable(55, 56, false);
+        if (c_.source == SRC_MW || c_.source == SRC_BEND)
+            Enable(53, false);
+        else
+            Enable(49, 54, false);
+    } else {
+        Enable(55, 56, c_.e);
+    }
+}
+
+void Rules::PartMatrix() {
+    Enable(79, 94, c_.e);
+    Enable(111, 126, c_.e);
+    Enable(391, 406, c_.m80);
+    Enable(95, 110, c_.f);
+    Enable(127, 142, c_.f);
+}
+
+void Rules::ReceiveSwitches() {
+    if (c_.l1) {
+        Enable(60, 76, false);
+        return;
+    }
+    Enable(60, 76, c_.e);
+    // A drum part ignores poly after touch, portamento, soft pedal and bank select.
+    if (c_.d)
+        for (int id : {64, 73, 75, 76}) Enable(id, false);
+    Enable(77, !c_.d);
+}
+
+void Rules::Display(int page) {
+    if (page == PAGE_AMP_EG || page == PAGE_PITCH_EG || page == PAGE_AD ||
+        (page == PAGE_VARIATION && c_.v == 0)) {
+        Show(410, 442, false);
+    } else if (page == PAGE_PAN) {
+        Show(410, 410, false);
+        Show(411, 442, true);
+    } else {
+        Show(410, 442, true);
+    }
+    if (page == PAGE_AMP_EG) {
+        Show(144, 144, true);
+        out_.envelope = EnvelopeChoice::Amplitude;
+        Enable(144, true);
+    } else if (page == PAGE_PITCH_EG) {
+        Show(144, 144, true);
+        out_.envelope = EnvelopeChoice::Pitch;
+        Enable(144, c_.e && !c_.k && !c_.l1);
+    } else {
+        Show(144, 144, false);
+    }
+    Show(360, 360, c_.m80 || c_.sw);
+}
+
+void Rules::AdPage(int page) {
+    const bool shown = page == PAGE_AD;
+    Enable(260, 269, c_.a);
+    Enable(269, c_.a && c_.m80);
+    if (c_.v == 0) Enable(264, 265, false);
+    Show(260, 269, shown);
+    Enable(407, 408, c_.a);
+    Enable(270, 275, c_.a);
+    Show(407, 408, shown);
+    Show(270, 275, shown);
+}
+
+} // namespace
+
+const ControlAvailability& PanelAvailability::operator[](int id) const {
+    static const ControlAvailability kNone{};
+    if (id < 0 || id >= kPanelControlIds) return kNone;
+    return controls[static_cast<std::size_t>(id)];
+}
+
+ControlAvailability& PanelAvailability::At(int id) {
+    return controls.at(static_cast<std::size_t>(id));
+}
+
+PanelAvailability ComputePanelUpdate(const EditorCore& core, int displayPage) {
+    PanelAvailability out;
+    const Conditions c = Evaluate(core);
+    Rules rules(core, c, out);
+    rules.PortsAndSystem();
+    rules.PartKnobs();
+    rules.Eq();
+    rules.EffectSlots();
+    rules.EffectParameters();
+    rules.Controllers();
+    rules.PartMatrix();
+    rules.ReceiveSwitches();
+    rules.Display(displayPage);
+    rules.AdPage(displayPage);
+    return out;
+}
+
+} // namespace ondrix

@@ -1,0 +1,122 @@
+// The panel's commands: the port lists, all sound off, the resets and the
+// refresh, and Enter as the all-sound-off key.
+
+#include "controls/MyCombo.h"
+#include "controls/TWheel.h"
+#include "panel/TMainDialog.h"
+
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+namespace ondrix {
+namespace {
+
+constexpr std::array<uint8_t, 3> kSoundOffControllers{120, 121, 123}; // sound, controllers, notes
+constexpr int kChannelsPerPort = 16;
+
+int ComboOf(PortList list) {
+    switch (list) {
+    case PortList::In:
+        return kComboInPort;
+    case PortList::OutA:
+        return kComboOutA;
+    case PortList::OutB:
+        break;
+    }
+    return kComboOutB;
+}
+
+} // namespace
+
+// ---- Ports -----------------------------------------------------------------------
+
+void TMainDialog::FillPortLists() {
+    if (ports_ != nullptr) ports_->FillDeviceLists();
+    for (PortList list : {PortList::In, PortList::OutA, PortList::OutB}) {
+        MyCombo* combo = Combo(ComboOf(list));
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+        for (const std::string& name : PortNames(list))
+            combo->AddRow(QString::fromStdString(name), 0);
+        combo->setCurrentIndex(0);
+    }
+    AttachPorts();
+}
+
+std::vector<std::string> TMainDialog::PortNames(PortList list) const {
+    if (ports_ == nullptr) return {"NONE"};
+    return ports_->DeviceList(list);
+}
+
+void TMainDialog::AttachPorts() {
+    if (ports_ == nullptr) return;
+    core_.SetOutPort(OutPort::A, &ports_->Output(OutPort::A));
+    core_.SetOutPort(OutPort::B, &ports_->Output(OutPort::B));
+    core_.SetInPort(&ports_->Input());
+}
+
+int TMainDialog::SelectPortEntry(PortList list, int entry) {
+    MyCombo* combo = Combo(ComboOf(list));
+    const int wanted = entry > 0 && entry < combo->count() ? entry : 0;
+    const int selected = ports_ != nullptr ? ports_->SelectPort(list, wanted) : 0;
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(selected);
+    return selected;
+}
+
+void TMainDialog::PortComboChanged(PortList list, int row) {
+    SelectPortEntry(list, row);
+}
+
+int TMainDialog::PortEntry(PortList list) const {
+    return std::max(0, Combo(ComboOf(list))->currentIndex());
+}
+
+void TMainDialog::ClosePorts() {
+    for (PortList list : {PortList::In, PortList::OutA, PortList::OutB}) SelectPortEntry(list, 0);
+}
+
+void TMainDialog::ProcessMidiInput() {
+    if (ports_ == nullptr) return;
+    for (const auto& message : ports_->TakeInput()) core_.ReceiveMidi(message);
+}
+
+// ---- Sound off, resets, refresh ------------------------------------------------------
+
+void TMainDialog::AllSoundOff() {
+    for (OutPort port : {OutPort::A, OutPort::B}) {
+        MidiOutPort* out = core_.OutPortHandle(port);
+        if (out == nullptr || !out->IsOpen()) continue;
+        for (int channel = 0; channel < kChannelsPerPort; ++channel)
+            for (uint8_t controller : kSoundOffControllers) {
+                const int code =
+                    out->SendShort(static_cast<uint8_t>(0xB0 | channel), controller, 0);
+                if (code != kMidiOk && errors_ != nullptr) errors_->ReportMidiError(code);
+            }
+    }
+    core_.State().ctrlTestValues = InitialCtrlTestValues();
+    Redraw(kWheel);
+}
+
+bool TMainDialog::XgReset() {
+    return core_.XgReset();
+}
+
+bool TMainDialog::ResetAll() {
+    return core_.ResetAll();
+}
+
+void TMainDialog::RefreshSynth() {
+    core_.RefreshSynth();
+}
+
+void TMainDialog::keyPressEvent(QKeyEvent* e) {
+    // The all-sound-off button is the panel's default button.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        AllSoundOff();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+} // namespace ondrix

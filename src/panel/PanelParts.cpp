@@ -1,0 +1,272 @@
+// Part and voice selection: the part radios and rows, the voice list with its
+// banks and kits, the voice-kind radios, and the part rows shown after a
+// part refresh.
+
+#include "controls/MyCombo.h"
+#include "controls/MyList.h"
+#include "controls/Radio.h"
+#include "model/DrumKits.h"
+#include "model/ParamImage.h"
+#include "model/VoiceList.h"
+#include "model/VoiceTables.h"
+#include "panel/TMainDialog.h"
+
+#include <algorithm>
+
+namespace ondrix {
+namespace {
+
+constexpr int kRowAc1 = 55;
+constexpr int kRowAc2 = 56;
+constexpr int kRowRcvChannel = 79;
+constexpr int kRowBank = 147;
+constexpr int kRowProgram = 148;
+constexpr int kRowPartMode = 149;
+constexpr int kLastDrumPartMode = 5;
+constexpr int kLastSmallDrumPartMode = 3; // models with 16 parts: drum setups 1 and 2
+constexpr int kPartsOfSmallModels = 16;
+
+QString RowText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+// ---- Part rows -----------------------------------------------------------------
+
+void TMainDialog::RefreshPartDisplay() {
+    core_.RefreshParts();
+}
+
+void TMainDialog::ShowPartRows() {
+    MyList* list = List();
+    const PartList& parts = core_.Parts();
+    voiceListMode_ = 0;
+    fillingList_ = true;
+    list->SetListMode(ListMode::Parts);
+    // The rows are rewritten in place when the list already holds part rows,
+    // so that a click that led here still ends as a double click on its row.
+    if (list->count() != kParts) {
+        list->clear();
+        for (const PartListRow& row : parts.rows) list->AddRow(RowText(row.text), row.itemData);
+    } else {
+        for (int p = 0; p < kParts; ++p) {
+            const PartListRow& row = parts.rows[static_cast<std::size_t>(p)];
+            list->item(p)->setText(RowText(row.text));
+            list->SetItemData(p, row.itemData);
+        }
+    }
+    list->setCurrentRow(core_.State().currentPart);
+    fillingList_ = false;
+    list->viewport()->update();
+
+    CheckVoiceKind(parts.sel[static_cast<std::size_t>(core_.State().currentPart)].kind);
+    for (int id : {VOICE_NORMAL, VOICE_DRUM, kNextBankButtonId, kPreviousBankButton})
+        Control(id)->setEnabled(false);
+    update(kBankDisplayRect);
+}
+
+void TMainDialog::SelectListRow(int row) {
+    fillingList_ = true;
+    List()->setCurrentRow(row);
+    fillingList_ = false;
+}
+
+void TMainDialog::SetBankCaption(std::string_view caption) {
+    core_.Parts().bankCaption = caption;
+    update(kBankDisplayRect);
+}
+
+// ---- Part selection --------------------------------------------------------------
+
+void TMainDialog::SelectPart(int part) {
+    if (part < 0 || part >= kParts) return;
+    PartRadioClicked(kFirstPartRadio + part);
+}
+
+void TMainDialog::PartRadioClicked(int radioId) {
+    EditState& s = core_.State();
+    for (int i = 0; i < kParts; ++i) {
+        RadioButton(kFirstPartRadio + i)->SetChecked(kFirstPartRadio + i == radioId);
+        if (kFirstPartRadio + i == radioId) s.currentPart = i;
+    }
+    const int part = s.currentPart;
+    s.currentChannel = core_.GetParam(kRowRcvChannel + part, part);
+    if (displayPage_ == PAGE_AMP_EG || displayPage_ == PAGE_PITCH_EG) Redraw(kLcd);
+    for (int id = 60; id <= 77; ++id) Redraw(id);
+    for (int id = 49; id <= 54; ++id) Redraw(id);
+    ShowControllerNumbers(core_.GetParam(kRowAc1, part), core_.GetParam(kRowAc2, part));
+    for (int id : {kWheel, kKeyboard, 154, 155}) Redraw(id);
+
+    const PartVoiceSel& sel = core_.Parts().sel[static_cast<std::size_t>(part)];
+    // Part mode 1 is a drum part without a drum setup.
+    s.drumSetup = sel.kind == VOICE_DRUM ? sel.bank - 2 : -1;
+    if (s.drumSetup < -1) s.drumSetup = -1;
+    Control(kDrumKeySwitch)->setEnabled(s.drumSetup >= 0);
+    core_.SetParam(0, kDrumKeySwitch, part); // drum-key edit off, panel update
+    if (voiceListMode_ == 1)
+        BuildVoiceList();
+    else
+        core_.RefreshParts();
+}
+
+void TMainDialog::ListSelectionChanged(int row) {
+    if (voiceListMode_ == 1) {
+        ApplyVoice();
+        return;
+    }
+    if (core_.State().synthFamily == 1 && row >= kPartsOfSmallModels) {
+        SelectListRow(core_.State().currentPart);
+        return;
+    }
+    PartRadioClicked(kFirstPartRadio + row);
+}
+
+// `row`: the row the double click was on. The click before it has already
+// refused a part the model lacks, so the refusal looks at that row, not at the
+// selection.
+void TMainDialog::ListDoubleClicked(int row) {
+    if (voiceListMode_ == 1) {
+        core_.RefreshParts();
+        return;
+    }
+    if (core_.State().synthFamily == 1 && row >= kPartsOfSmallModels) {
+        SelectListRow(core_.State().currentPart);
+        return;
+    }
+    BuildVoiceList();
+}
+
+// ---- Voice list ------------------------------------------------------------------
+
+void TMainDialog::BuildVoiceList() {
+    MyList* list = List();
+    const int top = std::max(0, list->indexAt(QPoint(1, 1)).row());
+    const int distance = std::max(0, list->currentRow()) - top;
+
+    voiceListMode_ = 1;
+    fillingList_ = true;
+    list->SetListMode(ListMode::Voices);
+    list->clear();
+    Control(kDrumKeySwitch)->setEnabled(false);
+
+    const PartVoiceSel sel = core_.Parts().sel[static_cast<std::size_t>(core_.State().currentPart)];
+    SetBankCaption(VoiceListCaption(sel));
+    for (const VoiceListRow& row : BuildVoiceRows(sel, core_.State().synthFamily))
+        list->AddRow(RowText(row.text), row.itemData);
+    const int entry = std::clamp(sel.entry, 0, list->count() - 1);
+    if (sel.kind == VOICE_NORMAL) {
+        const int first = std::clamp(entry - distance, 0, list->count() - 1);
+        list->scrollToItem(list->item(list->count() - 1), QAbstractItemView::PositionAtBottom);
+        list->scrollToItem(list->item(first), QAbstractItemView::PositionAtTop);
+    }
+    list->setCurrentRow(entry);
+    fillingList_ = false;
+
+    // A normal part plays the selected row's voice at once.
+    if (sel.kind == VOICE_NORMAL) ApplyVoice();
+    for (int id : {VOICE_NORMAL, VOICE_DRUM, kNextBankButtonId, kPreviousBankButton})
+        Control(id)->setEnabled(true);
+    CheckVoiceKind(sel.kind);
+    update(kBankDisplayRect);
+}
+
+void TMainDialog::ApplyVoice() {
+    const int part = core_.State().currentPart;
+    PartVoiceSel& sel = core_.Parts().sel[static_cast<std::size_t>(part)];
+    const int row = List()->currentRow();
+    if (row < 0) return;
+    if (sel.kind == VOICE_DRUM) {
+        ApplyKit(row);
+    } else {
+        sel.entry = row;
+        const uint32_t itemData = List()->ItemData(row);
+        core_.SetParam(0, kRowPartMode, part);
+        core_.SetParam(sel.bank, kRowBank, part);
+        core_.SetParam(VoiceRowProgram(sel.bank, itemData), kRowProgram, part);
+    }
+    Redraw(147);
+    Redraw(148);
+}
+
+void TMainDialog::ApplyKit(int row) {
+    EditState& s = core_.State();
+    PartList& parts = core_.Parts();
+    PartVoiceSel& sel = parts.sel[static_cast<std::size_t>(s.currentPart)];
+    if (!IsKitRow(row)) {
+        // A blank row changes nothing: the kit in use stays selected.
+        SelectListRow(sel.entry);
+        return;
+    }
+    sel.entry = row;
+    const int mode = sel.bank;
+    const int kit = static_cast<int>(ItemIndex(List()->ItemData(row)) & 0xFFu);
+    const int bank = row < kFirstSfxKit ? kDrumKitBank : kSfxKitBank;
+    const int program = Kit(std::clamp(kit, 0, kKits - 1)).program;
+    core_.SetParam(mode, kRowPartMode, s.currentPart);
+    core_.SetParam(bank, kRowBank, s.currentPart);
+    core_.SetParam(program, kRowProgram, s.currentPart);
+
+    const int setup = DrumSetupForPartMode(mode);
+    if (setup < 0) return;
+    // Every part playing the same drum setup plays the same kit.
+    for (int i = 0; i < kParts; ++i) {
+        PartVoiceSel& other = parts.sel[static_cast<std::size_t>(i)];
+        if (other.kind != VOICE_DRUM || other.bank != mode) continue;
+        core_.SetParam(bank, kRowBank, i);
+        core_.SetParam(program, kRowProgram, i);
+        other.entry = row;
+    }
+    int& setupKit = s.setupKit[static_cast<std::size_t>(setup)];
+    if (setupKit == row) return;
+    setupKit = row;
+    // Not sent: the tone generator loads the kit's defaults itself.
+    const auto defaults = DrumDefaultsKit(s.synthFamily, row);
+    std::copy(defaults.begin(), defaults.end(),
+              core_.WorkImage().begin() + static_cast<std::ptrdiff_t>(img::DrumSetup(setup)));
+}
+
+void TMainDialog::BankStep(bool next) {
+    const EditState& s = core_.State();
+    PartVoiceSel& sel = core_.Parts().sel[static_cast<std::size_t>(s.currentPart)];
+    const bool drum = sel.kind == VOICE_DRUM;
+    // Drum part modes cannot be stepped in the controller-message form.
+    if (drum && s.ctrlMessages != 0) return;
+    if (next) {
+        const int last = !drum                ? kSfxBank
+                         : s.synthFamily == 1 ? kLastSmallDrumPartMode
+                                              : kLastDrumPartMode;
+        if (sel.bank >= last) return;
+        ++sel.bank;
+    } else {
+        if (sel.bank <= (drum ? 1 : 0)) return;
+        --sel.bank;
+    }
+    BuildVoiceList();
+}
+
+// ---- Voice kind --------------------------------------------------------------------
+
+void TMainDialog::CheckVoiceKind(int kind) {
+    RadioButton(VOICE_NORMAL)->SetChecked(kind == VOICE_NORMAL);
+    RadioButton(VOICE_DRUM)->SetChecked(kind == VOICE_DRUM);
+}
+
+void TMainDialog::VoiceKindClicked(int radioId) {
+    CheckVoiceKind(radioId);
+    if (voiceListMode_ == 0) return;
+    PartVoiceSel& sel = core_.Parts().sel[static_cast<std::size_t>(core_.State().currentPart)];
+    sel.kind = radioId;
+    sel.bank = radioId - VOICE_NORMAL; // bank 0, or part mode 1 (drum)
+    sel.entry = 0;
+    SelectListRow(0);
+    BuildVoiceList();
+    core_.SetParam(0, kDrumKeySwitch, core_.State().currentPart);
+}
+
+void TMainDialog::ShowControllerNumbers(int ac1, int ac2) {
+    Combo(kComboAc1)->setCurrentIndex(ac1);
+    Combo(kComboAc2)->setCurrentIndex(ac2);
+}
+
+} // namespace ondrix

@@ -1,0 +1,42 @@
+#pragma once
+// The MIDI ports as the panel's port lists see them: the device names to
+// offer, the choice of a device for the input and the two outputs, and the
+// port objects the editor core sends to. The program uses the platform layer;
+// tests use recording ports.
+
+#include "midi/MidiPorts.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ondrix {
+
+enum class PortList { In, OutA, OutB };
+
+class PanelPorts {
+  public:
+    virtual ~PanelPorts() = default;
+
+    // Asks the MIDI system for its devices again.
+    virtual void FillDeviceLists() = 0;
+    // The entries of a port list: "NONE", then the device names in upper
+    // case, in the order the system numbers them.
+    virtual std::vector<std::string> DeviceList(PortList list) const = 0;
+    // Entry k >= 1 opens device k - 1 for the port (an open device of the
+    // same port is closed first, an input is started); entry 0 or a failed
+    // open (reported by the ports) leaves the port closed. Returns the entry
+    // now selected.
+    virtual int SelectPort(PortList list, int entry) = 0;
+    // The core's view of the ports; they stay valid for the ports' life.
+    virtual MidiOutPort& Output(OutPort port) = 0;
+    virtual MidiInPort& Input() = 0;
+
+    // MIDI input: `wake` may be called on any thread when messages arrive;
+    // TakeInput hands them over on the panel's thread.
+    virtual void SetInputWakeUp(std::function<void()> wake) { (void)wake; }
+    virtual std::vector<std::vector<uint8_t>> TakeInput() { return {}; }
+};
+
+} // namespace ondrix

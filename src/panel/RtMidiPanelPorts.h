@@ -1,0 +1,27 @@
+#pragma once
+// The panel's ports on the platform layer (ALSA sequencer or JACK).
+
+#include "panel/PanelPorts.h"
+#include "platform/RtMidiPorts.h"
+
+namespace ondrix {
+
+class RtMidiPanelPorts final : public PanelPorts {
+  public:
+    RtMidiPanelPorts(platform::MidiApi api, MidiErrorReporter& errors) : ports_(api, errors) {}
+
+    void FillDeviceLists() override { ports_.FillDeviceLists(); }
+    std::vector<std::string> DeviceList(PortList list) const override;
+    int SelectPort(PortList list, int entry) override;
+    MidiOutPort& Output(OutPort port) override { return ports_.Output(port); }
+    MidiInPort& Input() override { return ports_.Input(); }
+    void SetInputWakeUp(std::function<void()> wake) override {
+        ports_.SetInputWakeUp(std::move(wake));
+    }
+    std::vector<std::vector<uint8_t>> TakeInput() override;
+
+  private:
+    platform::RtMidiPorts ports_;
+};
+
+} // namespace ondrix

@@ -1,0 +1,315 @@
+#include "panel/TMainDialog.h"
+
+#include "controls/ControlSupport.h"
+#include "controls/KnobDial.h"
+#include "controls/LCDCtrl.h"
+#include "controls/MyBar.h"
+#include "controls/MyCombo.h"
+#include "controls/MyList.h"
+#include "controls/PicButton.h"
+#include "controls/Radio.h"
+#include "controls/TKeyBrd.h"
+#include "controls/TStateb.h"
+#include "controls/TWheel.h"
+#include "controls/TimeButton.h"
+#include "controls/logic/CoreControlHost.h"
+#include "model/BindingTable.h"
+
+#include <QApplication>
+#include <QProgressBar>
+
+namespace ondrix {
+
+// ---- The controls' side: value access and the panel's follow-ups -------------
+
+class TMainDialog::Host final : public CoreControlHost {
+  public:
+    Host(TMainDialog& panel, MidiErrorReporter* errors)
+        : CoreControlHost(panel.core_, errors), panel_(panel) {}
+
+    void BarAndKnobFollowUp(int index, int part, int fromKnob) override {
+        panel_.FollowUp(index, part, fromKnob);
+    }
+    void RedrawControl(int id) override { panel_.Redraw(id); }
+    void PanelUpdate() override { panel_.ApplyPanelUpdate(); }
+    void ProgramFollowUp() override {
+        panel_.core_.RefreshParts();
+        panel_.BuildVoiceList();
+    }
+    void SelectDrumKey(int note) override { panel_.SelectDrumKey(note); }
+    void BankStep(bool next) override { panel_.BankStep(next); }
+    void RadioClicked(int groupId, int radioId) override { panel_.RadioClicked(groupId, radioId); }
+
+  private:
+    TMainDialog& panel_;
+};
+
+// ---- The core's side: rebinding, redraws, the part list, the gauge -----------
+
+class TMainDialog::Hooks final : public PanelHooks, public RefreshProgress {
+  public:
+    explicit Hooks(TMainDialog& panel) : panel_(panel) {}
+
+    void RebindControl(int slot, int row) override {
+        const ParamBinding b = LookupBinding(row);
+        if (auto* knob = panel_.Knob(slot)) {
+            knob->Rebind(b);
+            knob->update();
+        } else if (auto* sw = panel_.Switch(slot)) {
+            sw->Rebind(b);
+            sw->update();
+        }
+    }
+    void RedrawControl(int id) override { panel_.Redraw(id); }
+    void EnableControl(int id, bool enabled) override {
+        if (QWidget* w = panel_.Control(id)) w->setEnabled(enabled);
+    }
+    void SetControlText(int id, std::string_view text) override {
+        if (auto* sw = panel_.Switch(id)) {
+            sw->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+            sw->repaint();
+        }
+    }
+    void PanelUpdate() override { panel_.ApplyPanelUpdate(); }
+    void RefreshPartDisplay() override { panel_.ShowPartRows(); }
+    void RefreshEffectPage() override { panel_.SelectEffectBlock(); }
+    void SelectControllerNumbers(int ac1, int ac2) override {
+        panel_.ShowControllerNumbers(ac1, ac2);
+    }
+    void SelectEqType(int eqType) override {
+        if (auto* combo = panel_.Combo(kComboEqType)) combo->setCurrentIndex(eqType);
+    }
+    void InvalidatePanel() override {
+        // A list left open would show choices of the state before.
+        panel_.CloseOpenLists();
+        panel_.update();
+        for (auto& [id, w] : panel_.controls_) w->update();
+    }
+    void ReloadMixer() override {
+        if (panel_.onReloadMixer) panel_.onReloadMixer();
+    }
+    void SetFrameCaption(std::string_view path) override {
+        if (panel_.onFrameCaption) panel_.onFrameCaption(path);
+    }
+
+    // The refresh gauge over the display area, painted at once: sending
+    // blocks the event loop.
+    void Show(std::string_view caption, int rangeMax) override {
+        QProgressBar* g = panel_.gauge_;
+        g->setFormat(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+        g->setRange(0, rangeMax);
+        g->setValue(0);
+        g->show();
+        g->raise();
+        g->repaint();
+    }
+    void SetPosition(int position) override {
+        panel_.gauge_->setValue(position);
+        panel_.gauge_->repaint();
+    }
+    void Hide() override { panel_.gauge_->hide(); }
+
+  private:
+    TMainDialog& panel_;
+};
+
+// ---- Construction ------------------------------------------------------------
+
+TMainDialog::TMainDialog(const Options& options, QWidget* parent)
+    : QWidget(parent), core_(options.synthFamily, options.synthModel),
+      host_(std::make_unique<Host>(*this, options.errors)), hooks_(std::make_unique<Hooks>(*this)),
+      ports_(options.ports), errors_(options.errors) {
+    setObjectName(QStringLiteral("TMainDialog"));
+    setFixedSize(kPanelWidth, kPanelHeight);
+    setFont(resources_.font);
+    // Activation must not repaint the panel: its painting closes open lists.
+    QPalette pal = palette();
+    for (auto role :
+         {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text, QPalette::Button,
+          QPalette::ButtonText, QPalette::Highlight, QPalette::HighlightedText})
+        pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(pal);
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    core_.SetPanelHooks(hooks_.get());
+    core_.SetProgress(hooks_.get());
+    if (options.prompt != nullptr) core_.SetPrompt(options.prompt);
+    if (options.errors != nullptr) core_.SetErrorReporter(options.errors);
+    if (options.clock != nullptr) core_.SetClock(options.clock);
+
+    BuildControls();
+    ConnectControls();
+    SetUpPanel();
+}
+
+TMainDialog::~TMainDialog() {
+    if (ports_ != nullptr) ports_->SetInputWakeUp({});
+    // The controls go before the hosts they call.
+    for (QWidget* w : creationOrder_) delete w;
+    controls_.clear();
+    creationOrder_.clear();
+    core_.SetPanelHooks(nullptr);
+    core_.SetProgress(nullptr);
+    core_.SetOutPort(OutPort::A, nullptr);
+    core_.SetOutPort(OutPort::B, nullptr);
+    core_.SetInPort(nullptr);
+}
+
+namespace {
+
+KnobImageSet KnobImages(ImageSet set) {
+    switch (set) {
+    case ImageSet::ValueBox:
+        return kValueBoxImages;
+    case ImageSet::SmallBox:
+        return kSmallBoxImages;
+    default:
+        return kKnobImages;
+    }
+}
+
+SwitchImageSet SwitchImages(ImageSet set) {
+    switch (set) {
+    case ImageSet::CtrlMsgSwitch:
+        return kCtrlMsgSwitchImages;
+    case ImageSet::DrumKeySwitch:
+        return kDrumKeySwitchImages;
+    case ImageSet::PageRadio:
+        return kPageRadioImages;
+    case ImageSet::AdPageRadio:
+        return kAdPageRadioImages;
+    case ImageSet::PartRadio:
+        return kPartRadioImages;
+    default:
+        return kLedImages;
+    }
+}
+
+ButtonImageSet ButtonImages(ImageSet set) {
+    switch (set) {
+    case ImageSet::XgReset:
+        return kXgResetImages;
+    case ImageSet::SoundOff:
+        return kSoundOffImages;
+    case ImageSet::BankNext:
+        return kBankNextImages;
+    default:
+        return kBankPreviousImages;
+    }
+}
+
+} // namespace
+
+QWidget* TMainDialog::CreateControl(const ControlSpec& s) {
+    const QRect g(s.x, s.y, s.width, s.height);
+    const QString title = QString::fromStdString(s.title);
+    PanelResources& r = resources_;
+    Host& h = *host_;
+    switch (s.cls) {
+    case ControlClass::Combo:
+        return new MyCombo(this, s.id, g, r);
+    case ControlClass::Knob:
+        return new KnobDial(this, s.id, title, g, r, h, LookupBinding(s.row), KnobImages(s.images));
+    case ControlClass::Switch:
+        return new TStateb(this, s.id, title, g, r, h, LookupBinding(s.row),
+                           SwitchImages(s.images));
+    case ControlClass::Wheel:
+        return new TWheel(this, s.id, title, g, r, h, LookupBinding(s.row), kWheelImages);
+    case ControlClass::Keyboard:
+        return new TKeyBrd(this, s.id, title, g, r, h, LookupBinding(s.row), kKeyboardImages);
+    case ControlClass::PicButton:
+        return new PicButton(this, s.id, title, g, r, ButtonImages(s.images));
+    case ControlClass::TimeButton:
+        return new TimeButton(this, s.id, title, g, r, h, ButtonImages(s.images));
+    case ControlClass::Lcd:
+        return new LCDCtrl(this, s.id, title, g, r, h, LookupBinding(s.row), kLcdImage);
+    case ControlClass::Bar:
+        return new MyBar(this, s.id, title, g, r, h, LookupBinding(s.row), s.barPart);
+    case ControlClass::Radio:
+        return new Radio(this, s.id, title, g, s.radioGroup, r, h, s.lastId, s.firstId,
+                         SwitchImages(s.images));
+    case ControlClass::List:
+        return new MyList(this, s.id, g, r, h);
+    case ControlClass::GroupBox: {
+        // The radios' groups have no window of their own to show.
+        auto* group = new QWidget(this);
+        group->setObjectName(QStringLiteral("group%1").arg(s.id));
+        group->setGeometry(g);
+        group->setFocusPolicy(Qt::NoFocus);
+        group->hide();
+        return group;
+    }
+    case ControlClass::Gauge: {
+        auto* gauge = new QProgressBar(this);
+        gauge->setObjectName(QStringLiteral("gauge"));
+        gauge->setGeometry(g);
+        gauge->setFocusPolicy(Qt::NoFocus);
+        gauge->setTextVisible(true);
+        gauge->setFormat(title);
+        gauge->setAlignment(Qt::AlignCenter);
+        gauge->setRange(0, kRefreshRange);
+        QPalette pal = gauge->palette();
+        pal.setColor(QPalette::Highlight, PanelColour(6));
+        gauge->setPalette(pal);
+        gauge->hide();
+        return gauge;
+    }
+    }
+    return nullptr;
+}
+
+void TMainDialog::BuildControls() {
+    for (const ControlSpec& s : PanelLayout()) {
+        QWidget* w = CreateControl(s);
+        // The panel's creation styles, added after the control's own set-up.
+        if (s.cls != ControlClass::GroupBox && s.cls != ControlClass::Gauge)
+            SetTabStop(*w, s.tabStop);
+        if (s.disabled) w->setEnabled(false);
+        creationOrder_.push_back(w);
+        if (s.cls == ControlClass::Gauge)
+            gauge_ = static_cast<QProgressBar*>(w);
+        else
+            controls_[s.id] = w;
+    }
+}
+
+// ---- Look-ups ----------------------------------------------------------------
+
+QWidget* TMainDialog::Control(int id) const {
+    const auto it = controls_.find(id);
+    return it != controls_.end() ? it->second : nullptr;
+}
+
+KnobDial* TMainDialog::Knob(int id) const {
+    return ControlAs<KnobDial>(id);
+}
+MyCombo* TMainDialog::Combo(int id) const {
+    return ControlAs<MyCombo>(id);
+}
+MyList* TMainDialog::List() const {
+    return ControlAs<MyList>(kPartList);
+}
+Radio* TMainDialog::RadioButton(int id) const {
+    return ControlAs<Radio>(id);
+}
+MyBar* TMainDialog::Bar(int id) const {
+    return ControlAs<MyBar>(id);
+}
+LCDCtrl* TMainDialog::Lcd() const {
+    return ControlAs<LCDCtrl>(kLcd);
+}
+TStateb* TMainDialog::Switch(int id) const {
+    return ControlAs<TStateb>(id);
+}
+
+void TMainDialog::Redraw(int id) {
+    if (QWidget* w = Control(id)) w->repaint();
+}
+
+const std::string& TMainDialog::EffectParamLabel(int i) const {
+    return effectParamLabel_.at(static_cast<std::size_t>(i));
+}
+
+} // namespace ondrix

@@ -1,0 +1,209 @@
+#pragma once
+// The editor panel: the 730 x 458 front panel with all of its controls, over
+// the editor core it owns. It chooses the part, voice, drum key, effect and
+// display page, applies the panel update, and offers the operations the
+// frame's menu commands call.
+
+#include "app/EditorCore.h"
+#include "app/PanelUpdate.h"
+#include "controls/PanelArt.h"
+#include "midi/Clock.h"
+#include "panel/PanelBackground.h"
+#include "panel/PanelLayout.h"
+#include "panel/PanelPorts.h"
+
+#include <QRect>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QProgressBar;
+
+namespace ondrix {
+
+class KnobDial;
+class LCDCtrl;
+class MyBar;
+class MyCombo;
+class MyList;
+class Radio;
+class TStateb;
+
+// Fixed rectangles of the panel (left, top, width, height).
+inline const QRect kBankDisplayRect(669, 390, 54, 12);
+inline const QRect kPartLabelBand(134, 386, 408, 9);
+inline const QRect kDisplayArea(213, 79, 330, 91);
+inline const QRect kEffectLabelBand(1, 312, 540, 8);
+
+class TMainDialog : public QWidget {
+  public:
+    struct Options {
+        int synthFamily = 0;
+        int synthModel = MODEL_MU;
+        // Not owned; each must outlive the panel. nullptr: no MIDI system
+        // (the port lists hold only "NONE"), the core's default prompt (it
+        // answers No), errors ignored, the steady clock.
+        PanelPorts* ports = nullptr;
+        Prompt* prompt = nullptr;
+        MidiErrorReporter* errors = nullptr;
+        Clock* clock = nullptr;
+    };
+
+    explicit TMainDialog(const Options& options, QWidget* parent = nullptr);
+    ~TMainDialog() override;
+    TMainDialog(const TMainDialog&) = delete;
+    TMainDialog& operator=(const TMainDialog&) = delete;
+
+    EditorCore& Core() { return core_; }
+    const EditorCore& Core() const { return core_; }
+
+    // ---- Commands ------------------------------------------------------------
+    // The part refresh: every part row rebuilt from the image; the list shows
+    // part rows again. The save and load commands call it first when the list
+    // shows voices (VoiceListMode 1).
+    void RefreshPartDisplay();
+    int VoiceListMode() const { return voiceListMode_; }
+    // Sends the whole image with the gauge shown over the display.
+    void RefreshSynth();
+    // Reset All (asks first); true when it ran.
+    bool ResetAll();
+    // The XG reset button (asks only with unsaved edits); true when it ran.
+    bool XgReset();
+    // The all-sound-off button (also Enter on the panel).
+    void AllSoundOff();
+
+    // ---- Synth change (the synth-change sequence calls these) ---------------
+    void RefillEffectBlocks(int blocks);
+    void RefillCtrlSources(int sources);
+    void SelectFirstPage() { SelectPage(PAGE_AMP_EG); }
+
+    // ---- Display pages and parts ---------------------------------------------
+    void SelectPage(int page); // 0..7, as a click on its radio
+    int DisplayPage() const { return displayPage_; }
+    void SelectPart(int part); // 0..31, as a click on its radio
+
+    // ---- Ports ---------------------------------------------------------------
+    // Asks the ports for their devices and refills the three lists, "NONE"
+    // selected.
+    void FillPortLists();
+    // A new selection in a port list, as if the user chose row `entry`.
+    // Returns the row selected afterwards (0 when the open failed).
+    int SelectPortEntry(PortList list, int entry);
+    int PortEntry(PortList list) const;
+    std::vector<std::string> PortNames(PortList list) const;
+    // Closes the three ports and selects "NONE" in their lists.
+    void ClosePorts();
+    // Takes the queued MIDI input and passes it through (thru).
+    void ProcessMidiInput();
+
+    // ---- Panel update and redraws --------------------------------------------
+    void ApplyPanelUpdate();
+    // Invalidate without erasing and paint at once.
+    void Redraw(int id);
+
+    // ---- Controls --------------------------------------------------------------
+    QWidget* Control(int id) const;
+    template <class T> T* ControlAs(int id) const { return dynamic_cast<T*>(Control(id)); }
+    QProgressBar* Gauge() const { return gauge_; }
+    // The controls in creation order (the tab order), gauge included.
+    const std::vector<QWidget*>& CreationOrder() const { return creationOrder_; }
+    // The label painted under effect parameter knob 13 + i.
+    const std::string& EffectParamLabel(int i) const;
+    PanelResources& Resources() { return resources_; }
+
+    // ---- Frame side ------------------------------------------------------------
+    // What the frame and the SW mixer dialog hear of; empty by default.
+    std::function<void()> onReloadMixer;
+    std::function<void(std::string_view)> onFrameCaption;
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    class Host;
+    class Hooks;
+    friend class Host;
+    friend class Hooks;
+
+    // Construction (TMainDialog.cpp).
+    void BuildControls();
+    QWidget* CreateControl(const ControlSpec& spec);
+    void ConnectControls();
+    void SetUpPanel();
+
+    // Painting (PanelPaint.cpp).
+    void CloseOpenLists();
+    void PaintLabels(QPainter& p);
+
+    // Pages, bars, A/D part, availability (PanelPages.cpp).
+    void PageRadioClicked(int radioId);
+    void RebindBars(int page);
+    void AdPartClicked(int radioId);
+    void RadioClicked(int group, int radioId);
+    void FollowUp(int index, int part, int fromKnob);
+    void RedrawAfterDrumKeySwitch();
+
+    // Parts and voices (PanelParts.cpp).
+    void PartRadioClicked(int radioId);
+    void ShowPartRows();
+    void ListSelectionChanged(int row);
+    void ListDoubleClicked(int row);
+    void BuildVoiceList();
+    void ApplyVoice();
+    void ApplyKit(int row);
+    void BankStep(bool next);
+    void VoiceKindClicked(int radioId);
+    void CheckVoiceKind(int kind);
+    void SelectListRow(int row);
+    void SetBankCaption(std::string_view caption);
+
+    // Drum keys (PanelDrums.cpp).
+    void SelectDrumKey(int note);
+
+    // Effects, EQ, controllers (PanelEffects.cpp).
+    void FillFixedCombos();
+    void SelectEffectBlock();
+    void SelectEffectType(int row);
+    void ApplyTypeRanges(int entry);
+    void SelectEqType(int row);
+    void SelectCtrlSource(int row);
+    void SelectControllerNumber(int comboId, int row);
+    void ShowControllerNumbers(int ac1, int ac2);
+
+    // Ports, sound off, reset (PanelCommands.cpp).
+    void PortComboChanged(PortList list, int row);
+    void AttachPorts();
+
+    // Typed look-ups.
+    KnobDial* Knob(int id) const;
+    MyCombo* Combo(int id) const;
+    MyList* List() const;
+    Radio* RadioButton(int id) const;
+    MyBar* Bar(int id) const;
+    LCDCtrl* Lcd() const;
+    TStateb* Switch(int id) const;
+
+    EditorCore core_;
+    PanelResources resources_;
+    PanelPictures pictures_;
+    std::unique_ptr<Host> host_;
+    std::unique_ptr<Hooks> hooks_;
+    PanelPorts* ports_;
+    MidiErrorReporter* errors_;
+
+    std::map<int, QWidget*> controls_; // children, owned by the panel
+    std::vector<QWidget*> creationOrder_;
+    QProgressBar* gauge_ = nullptr;
+
+    int displayPage_ = PAGE_AMP_EG;
+    int voiceListMode_ = 0;
+    std::array<std::string, 16> effectParamLabel_{};
+    bool fillingList_ = false; // the panel itself changes list 307
+};
+
+} // namespace ondrix
