@@ -9,12 +9,12 @@ namespace {
 
 // A signal handler can reach nothing but static storage; a lock-free atomic
 // is safe to set from it.
-std::atomic<bool> interrupted{false};
+std::atomic<bool> interruptRaised{false};
 std::atomic<bool> installed{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void OnInterrupt(int) {
-    interrupted.store(true, std::memory_order_relaxed);
+    interruptRaised.store(true, std::memory_order_relaxed);
 }
 
 } // namespace
@@ -22,7 +22,7 @@ extern "C" void OnInterrupt(int) {
 InterruptCatcher::InterruptCatcher() {
     [[maybe_unused]] const bool wasInstalled = installed.exchange(true);
     assert(!wasInstalled);
-    interrupted.store(false);
+    interruptRaised.store(false);
     struct sigaction action {};
     action.sa_handler = &OnInterrupt;
     sigemptyset(&action.sa_mask);
@@ -39,7 +39,7 @@ InterruptCatcher::~InterruptCatcher() {
 }
 
 bool InterruptCatcher::Raised() const {
-    return interrupted.load(std::memory_order_relaxed);
+    return interruptRaised.load(std::memory_order_relaxed);
 }
 
 } // namespace ondrix::cli

@@ -1,6 +1,7 @@
 // ondrix-cli ports and send: what is decided before any MIDI port is asked.
 
 #include "Cli.h"
+#include "support/CliRun.h"
 #include "files/FileIo.h"
 #include "model/ParamImage.h"
 #include "support/TempDir.h"
@@ -13,20 +14,7 @@
 namespace ondrix {
 namespace {
 
-struct CliResult {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-CliResult RunCli(std::vector<std::string> args) {
-    args.insert(args.begin(), "ondrix-cli");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    std::ostringstream out, err;
-    const int code = cli::Run(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {code, out.str(), err.str()};
-}
+using test::RunCli;
 
 TEST(CliSend, BadCommandLinesExitOneWithUsage) {
     test::TempDir dir;

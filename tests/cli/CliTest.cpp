@@ -1,32 +1,18 @@
 #include "Cli.h"
+#include "support/CliRun.h"
 #include "files/FileIo.h"
 #include "model/ParamImage.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace ondrix {
 namespace {
 
-struct CliResult {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-// Runs the command line in-process, as main() does.
-CliResult RunCli(std::vector<std::string> args) {
-    args.insert(args.begin(), "ondrix-cli");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    std::ostringstream out, err;
-    const int code = cli::Run(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {code, out.str(), err.str()};
-}
+using test::RunCli;
 
 TEST(CliUsage, HelpGoesToStdoutWithExitZero) {
     for (const auto& args : std::vector<std::vector<std::string>>{{"--help"}, {"new", "--help"}}) {

@@ -7,13 +7,13 @@
 namespace ondrix {
 namespace {
 
-struct Case {
+struct TextCase {
     int index;
     int v;
     const char* text;
 };
 
-void ExpectTexts(std::initializer_list<Case> cases, const ValueDisplayContext& ctx) {
+void ExpectTexts(std::initializer_list<TextCase> cases, const ValueDisplayContext& ctx) {
     for (const auto& c : cases)
         EXPECT_EQ(FormatValue(c.index, c.v, ctx), c.text) << "index " << c.index << " v " << c.v;
 }

@@ -1,6 +1,7 @@
 // ondrix-cli ports and send against the JACK harness.
 
 #include "Cli.h"
+#include "support/CliRun.h"
 #include "files/FileIo.h"
 #include "jack/JackTest.h"
 #include "model/ParamImage.h"
@@ -18,20 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 using Bytes = std::vector<uint8_t>;
 
-struct CliResult {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-CliResult RunCli(std::vector<std::string> args) {
-    args.insert(args.begin(), "ondrix-cli");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    std::ostringstream out, err;
-    const int code = cli::Run(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {code, out.str(), err.str()};
-}
+using test::RunCli;
 
 class CliJack : public JackTest {};
 
