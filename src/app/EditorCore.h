@@ -208,6 +208,7 @@ class EditorCore {
     Clock& GetClock() const { return *clock_; }
     Prompt& GetPrompt() const { return *prompt_; }
     PanelHooks& GetPanelHooks() const { return *hooks_; }
+    RefreshProgress& GetProgress() const { return *progress_; }
 
   private:
     enum class ExportMode { None, Song, Syx };

@@ -3,6 +3,7 @@
 #include "controls/ArtPainters.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace ondrix {
@@ -15,14 +16,15 @@ QFont MakePanelFont() {
     return f;
 }
 
-namespace {
+namespace {} // namespace
 
-qreal PainterRatio(const QPainter& p) {
+qreal PaintedPixelRatio(const QPainter& p) {
     const QPaintDevice* d = p.device();
-    return d != nullptr ? d->devicePixelRatioF() : 1.0;
+    const qreal device = d != nullptr ? d->devicePixelRatioF() : 1.0;
+    const QTransform t = p.combinedTransform();
+    const qreal scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+    return device * (scale > 0.0 ? scale : 1.0);
 }
-
-} // namespace
 
 const QPixmap& PanelArt::Image(int id, qreal dpr) {
     const auto art = FindArt(id);
@@ -49,12 +51,12 @@ QSize PanelArt::Size(int id) const {
 }
 
 void PanelArt::Draw(QPainter& p, int id, QPoint at) {
-    p.drawPixmap(at, Image(id, PainterRatio(p)));
+    p.drawPixmap(at, Image(id, PaintedPixelRatio(p)));
 }
 
 void PanelArt::DrawColumns(QPainter& p, int id, int left, int right) {
     if (right <= left) return;
-    const qreal dpr = PainterRatio(p);
+    const qreal dpr = PaintedPixelRatio(p);
     const QPixmap& pix = Image(id, dpr);
     const QSize size = Size(id);
     const QRectF target(left, 0, right - left, size.height());

@@ -25,6 +25,11 @@ inline QColor PanelColour(int index) {
     return ToQColor(PaletteColour(index));
 }
 
+// Device pixels per panel pixel for what a painter draws: the device's own
+// ratio times the scale of the painter's transform (a zoomed panel is
+// painted through a scaled painter). Pictures made at this ratio stay sharp.
+qreal PaintedPixelRatio(const QPainter& p);
+
 // The panel font: a small sans face, 8 pixels high.
 QFont MakePanelFont();
 

@@ -344,8 +344,8 @@ const QPixmap& PanelPictures::Picture(int id, qreal dpr) {
 
 void PanelPictures::Draw(QPainter& p, int id, QPoint at) {
     if (PictureSize(id).isEmpty()) return;
-    const QPaintDevice* d = p.device();
-    p.drawPixmap(at, Picture(id, d != nullptr ? d->devicePixelRatioF() : 1.0));
+    // At the zoom the panel is painted with, so the picture stays sharp.
+    p.drawPixmap(at, Picture(id, PaintedPixelRatio(p)));
 }
 
 } // namespace ondrix

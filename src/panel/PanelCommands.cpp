@@ -65,6 +65,7 @@ int TMainDialog::SelectPortEntry(PortList list, int entry) {
 }
 
 void TMainDialog::PortComboChanged(PortList list, int row) {
+    if (onBeforePortChange) onBeforePortChange();
     SelectPortEntry(list, row);
 }
 

@@ -119,6 +119,8 @@ class TMainDialog : public QWidget {
     // What the frame and the SW mixer dialog hear of; empty by default.
     std::function<void()> onReloadMixer;
     std::function<void(std::string_view)> onFrameCaption;
+    // Before the user changes a port (playback, which sends on port A, stops).
+    std::function<void()> onBeforePortChange;
 
   protected:
     void paintEvent(QPaintEvent* e) override;

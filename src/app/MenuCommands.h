@@ -1,0 +1,68 @@
+#pragma once
+// The main window's menu: its commands by identifier, their texts, check
+// marks and accelerators, and which of them a model offers. The program
+// builds its menu bar from this table.
+
+#include "model/EditState.h"
+
+#include <span>
+#include <string_view>
+
+namespace ondrix {
+
+// Command identifiers.
+namespace cmd {
+inline constexpr int kSaveEditorFile = 24339;
+inline constexpr int kLoadEditorFile = 101;
+inline constexpr int kMergeMidi = 24327;
+inline constexpr int kClearMidi = 105;
+inline constexpr int kExit = 24310;
+inline constexpr int kSaveMidiFiles = 24321; // toggle
+inline constexpr int kSetupMidi = 24322;
+inline constexpr int kSaveSyx = 104; // toggle
+inline constexpr int kSelectSynth = 102;
+inline constexpr int kSwMixer = 103;
+inline constexpr int kRefreshSynth = 24392;
+inline constexpr int kPlayMidi = 24393;
+inline constexpr int kStopMidi = 24394;
+inline constexpr int kResetAll = 24323;
+inline constexpr int kHelp = 24390;
+inline constexpr int kAbout = 24389;
+// The View menu's zoom steps.
+inline constexpr int kZoom100 = 24500;
+inline constexpr int kZoom150 = 24501;
+inline constexpr int kZoom200 = 24502;
+} // namespace cmd
+
+enum class MenuCheck {
+    None,
+    Toggle, // a check mark the command flips
+    Choice, // one of a group, the chosen one checked
+};
+
+struct MenuItem {
+    int id; // 0: a separator
+    std::string_view text;
+    std::string_view shortcut; // key sequence in portable text form, or empty
+    MenuCheck check = MenuCheck::None;
+};
+
+struct Menu {
+    std::string_view title;
+    std::span<const MenuItem> items;
+};
+
+// File, Setup, Utils, View, Help.
+std::span<const Menu> MainMenus();
+
+// Whether the command is offered for the selected model: the SW Mixer only
+// for the SW60XG, everything else always.
+bool CommandEnabled(int id, const EditState& state);
+
+// The zoom steps of the View menu, in percent.
+inline constexpr int kZoomSteps[] = {100, 150, 200};
+// The zoom command for a percentage (100 for anything not offered) and back.
+int ZoomCommand(int percent);
+int ZoomPercent(int command); // 0 for a command that is not a zoom step
+
+} // namespace ondrix

@@ -1,0 +1,42 @@
+#include "app/ProgramSettings.h"
+
+#include "app/MenuCommands.h"
+
+#include <string>
+
+namespace ondrix {
+namespace {
+
+constexpr std::string_view kOptions = "OPTIONS";
+
+bool Offered(int percent) {
+    for (int z : kZoomSteps)
+        if (z == percent) return true;
+    return false;
+}
+
+} // namespace
+
+int ReadZoomSetting(const ProfileDocument& doc) {
+    const std::string text = doc.GetString(kOptions, kZoomKey, "");
+    if (text.size() >= kConfigValueChars) return kDefaultZoom;
+    const int percent = ProfileInt(text);
+    return Offered(percent) ? percent : kDefaultZoom;
+}
+
+void WriteZoomSetting(ProfileDocument& doc, int zoomPercent) {
+    const int percent = Offered(zoomPercent) ? zoomPercent : kDefaultZoom;
+    doc.SetString(kOptions, kZoomKey, std::to_string(percent));
+}
+
+WriteResult SaveProgramConfig(const std::filesystem::path& path, const ConfigValues& values,
+                              const DeviceLists& devices, int zoomPercent) {
+    auto current = LoadConfigFile(path);
+    if (current.status == ReadStatus::Failed)
+        return WriteResult{false, "Settings not saved. " + current.error};
+    WriteConfig(current.document, values, devices);
+    WriteZoomSetting(current.document, zoomPercent);
+    return WriteTextFileAtomically(path, current.document.Text());
+}
+
+} // namespace ondrix

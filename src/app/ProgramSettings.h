@@ -1,0 +1,24 @@
+#pragma once
+// The program window's own setting beside the editor's: the panel's zoom,
+// kept as one more key of [OPTIONS] in the same configuration file.
+
+#include "app/ConfigFile.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace ondrix {
+
+inline constexpr std::string_view kZoomKey = "Zoom";
+inline constexpr int kDefaultZoom = 100;
+
+// The stored zoom in percent: 100, 150 or 200; anything else (missing, or a
+// value the View menu does not offer) gives 100.
+int ReadZoomSetting(const ProfileDocument& doc);
+void WriteZoomSetting(ProfileDocument& doc, int zoomPercent);
+
+// SaveConfigFile with the zoom key as well, in one write.
+WriteResult SaveProgramConfig(const std::filesystem::path& path, const ConfigValues& values,
+                              const DeviceLists& devices, int zoomPercent);
+
+} // namespace ondrix

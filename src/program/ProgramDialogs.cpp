@@ -1,0 +1,92 @@
+#include "program/ProgramDialogs.h"
+
+#include "app/MessageBoxes.h"
+#include "program/HelpWindow.h"
+#include "program/MidiFileSettingsDlg.h"
+#include "program/SynthDlg.h"
+#include "program/testAboutDlg.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <cstdlib>
+
+#ifndef ONDRIX_MANUAL_SOURCE_DIR
+#define ONDRIX_MANUAL_SOURCE_DIR ""
+#endif
+#ifndef ONDRIX_MANUAL_INSTALL_DIR
+#define ONDRIX_MANUAL_INSTALL_DIR "share/doc/ondrix/manual"
+#endif
+
+namespace ondrix {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kContentsPage = "index.html";
+constexpr std::string_view kHelpTitle = "Ondrix Help";
+constexpr std::string_view kNoManual = "The Ondrix manual was not found.";
+
+class QtDialogs final : public ProgramDialogs {
+  public:
+    explicit QtDialogs(MessageBoxes& boxes) : boxes_(boxes) {}
+    ~QtDialogs() override { ReleaseHelp(); }
+
+    void RunSynthDialog(QWidget* parent, EditState& state) override {
+        SynthDlg dlg(parent, state);
+        dlg.exec();
+    }
+    void RunMidiFileSettings(QWidget* parent, MidiFileSettings& settings, int synthFamily,
+                             bool hasKeptSong) override {
+        ShowMidiFileSettings(parent, settings, synthFamily, hasKeptSong);
+    }
+    void RunAbout(QWidget* parent) override {
+        testAboutDlg dlg(parent);
+        dlg.exec();
+    }
+    bool OpenHelp(QWidget* parent) override {
+        const auto contents = FindManual();
+        if (!contents) {
+            boxes_.ShowBox(kNoManual, kHelpTitle, BoxIcon::Warning, BoxButtons::Ok);
+            return false;
+        }
+        if (help_ == nullptr) help_ = new HelpWindow(parent, *contents);
+        help_->ShowContents();
+        help_->show();
+        help_->raise();
+        help_->activateWindow();
+        return true;
+    }
+    void ReleaseHelp() override {
+        if (help_ != nullptr) help_->deleteLater();
+        help_ = nullptr;
+    }
+
+  private:
+    MessageBoxes& boxes_;
+    QPointer<HelpWindow> help_;
+};
+
+std::optional<fs::path> ContentsIn(const fs::path& dir) {
+    std::error_code ec;
+    const fs::path page = dir / kContentsPage;
+    if (!dir.empty() && fs::is_regular_file(page, ec)) return page;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<fs::path> FindManual() {
+    if (const char* env = std::getenv("ONDRIX_MANUAL_DIR"); env != nullptr && *env != '\0')
+        if (auto page = ContentsIn(env)) return page;
+    const fs::path installed(ONDRIX_MANUAL_INSTALL_DIR);
+    const fs::path exeDir = QCoreApplication::applicationDirPath().toStdString();
+    if (auto page = ContentsIn(installed.is_absolute() ? installed : exeDir / ".." / installed))
+        return page;
+    return ContentsIn(ONDRIX_MANUAL_SOURCE_DIR);
+}
+
+std::unique_ptr<ProgramDialogs> MakeQtDialogs(MessageBoxes& boxes) {
+    return std::make_unique<QtDialogs>(boxes);
+}
+
+} // namespace ondrix

@@ -1,0 +1,39 @@
+#pragma once
+// The program's modal dialogs and its help window, behind one interface so
+// that the application's commands can be driven with scripted answers.
+
+#include "files/MidiFileSettings.h"
+#include "model/EditState.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace ondrix {
+
+class MessageBoxes;
+
+class ProgramDialogs {
+  public:
+    virtual ~ProgramDialogs() = default;
+    // Select Synth: a click on a model sets synthFamily and synthModel of `state`.
+    virtual void RunSynthDialog(QWidget* parent, EditState& state) = 0;
+    virtual void RunMidiFileSettings(QWidget* parent, MidiFileSettings& settings, int synthFamily,
+                                     bool hasKeptSong) = 0;
+    virtual void RunAbout(QWidget* parent) = 0;
+    // The manual at its contents page; false when it cannot be shown.
+    virtual bool OpenHelp(QWidget* parent) = 0;
+    // The manual is no longer needed (the program closes).
+    virtual void ReleaseHelp() = 0;
+};
+
+// Where the manual's contents page is: $ONDRIX_MANUAL_DIR, the installed copy
+// beside the program (../share/doc/ondrix/manual), then the source tree's.
+std::optional<std::filesystem::path> FindManual();
+
+// The real dialogs; help problems are shown through `boxes`.
+std::unique_ptr<ProgramDialogs> MakeQtDialogs(MessageBoxes& boxes);
+
+} // namespace ondrix

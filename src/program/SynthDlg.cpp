@@ -1,0 +1,52 @@
+#include "program/SynthDlg.h"
+
+#include "app/SynthChange.h"
+#include "model/SynthModels.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace ondrix {
+
+SynthDlg::SynthDlg(QWidget* parent, EditState& state) : QDialog(parent), state_(state) {
+    setWindowTitle(QStringLiteral("Select Synth"));
+    setObjectName(QStringLiteral("SynthDlg"));
+
+    auto* group = new QGroupBox(this);
+    group->setObjectName(QStringLiteral("group%1").arg(kSynthGroupBoxId));
+    auto* radios = new QVBoxLayout(group);
+    auto* buttons = new QButtonGroup(this);
+    const int current = CurrentSynthChoice(state_).radioId;
+    for (const SynthModelInfo& m : SynthModels()) {
+        auto* r = new QRadioButton(
+            QString::fromUtf8(m.buttonText.data(), static_cast<qsizetype>(m.buttonText.size())),
+            group);
+        r->setObjectName(QStringLiteral("radio%1").arg(m.radioId));
+        r->setChecked(m.radioId == current);
+        buttons->addButton(r, m.radioId);
+        radios->addWidget(r);
+        const SynthModelInfo model = m;
+        connect(r, &QRadioButton::clicked, this,
+                [this, model] { ApplySynthChoice(state_, model); });
+    }
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("button1"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(ok, 0, Qt::AlignHCenter);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QRadioButton* SynthDlg::RadioButton(int radioId) const {
+    return findChild<QRadioButton*>(QStringLiteral("radio%1").arg(radioId));
+}
+
+} // namespace ondrix

@@ -1,0 +1,53 @@
+#include "program/TMainFrame.h"
+
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace ondrix {
+
+TMainFrame::TMainFrame(const QString& title) : view_(new PanelView(this)) {
+    setObjectName(QStringLiteral("TMainFrame"));
+    setWindowTitle(title);
+    setCentralWidget(view_);
+}
+
+void TMainFrame::SetZoom(int percent) {
+    view_->SetZoom(percent);
+    if (isVisible()) FitToPanel();
+}
+
+void TMainFrame::FitToPanel() {
+    if (layout() != nullptr) layout()->activate();
+    const QSize client = view_->ZoomedPanelSize();
+    const int menuHeight = menuWidget() != nullptr ? menuWidget()->sizeHint().height() : 0;
+    QSize wanted(client.width(), client.height() + menuHeight);
+    // A screen smaller than the zoomed panel gets a window that fits, and
+    // scroll bars.
+    if (const QScreen* s = screen(); s != nullptr && fitWithinScreen_) {
+        const QRect avail = s->availableGeometry();
+        const QSize frameExtra = frameGeometry().size() - geometry().size();
+        wanted = wanted.boundedTo(avail.size() - frameExtra);
+    }
+    resize(wanted);
+    if (const QScreen* s = screen()) move(s->availableGeometry().topLeft());
+}
+
+void TMainFrame::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!fitted_) {
+        fitted_ = true;
+        FitToPanel();
+    }
+}
+
+void TMainFrame::closeEvent(QCloseEvent* e) {
+    if (closeCheck_ && !closeCheck_()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+} // namespace ondrix

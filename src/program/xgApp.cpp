@@ -1,0 +1,410 @@
+#include "program/xgApp.h"
+
+#include "app/MenuCommands.h"
+#include "app/MessageTitles.h"
+#include "app/ProgramSettings.h"
+#include "controls/MixerDlg.h"
+#include "controls/PanelArt.h"
+#include "files/EditorFiles.h"
+#include "files/MidiFileCommands.h"
+#include "files/MidiMerge.h"
+#include "model/SynthModels.h"
+#include "program/FlushingProgress.h"
+#include "program/ProgramArt.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QProgressBar>
+
+namespace ondrix {
+namespace {
+
+QString FromView(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+constexpr std::string_view kFileErrorTitle = "File Error";
+// Header values of the song list at start: 19 tracks (16 parts, the system
+// and the A/D tracks, and the header track).
+constexpr uint16_t kStartTrackCount = 19;
+
+} // namespace
+
+xgApp::xgApp(ProgramServices services, AppOptions options)
+    : services_(std::move(services)), options_(std::move(options)), prompt_(services_.boxes),
+      midiErrors_(services_.boxes), fileErrors_(services_.boxes), fileMessages_(services_.boxes),
+      playbackErrors_(services_.boxes), songs_(fileErrors_) {}
+
+xgApp::~xgApp() {
+    // No more input notices from the MIDI thread, then the windows go.
+    if (ports_) ports_->SetInputWakeUp(nullptr);
+    playback_.reset();
+    frame_.reset();
+}
+
+void xgApp::InitMainWindow() {
+    if (options_.configPath) {
+        auto loaded = LoadConfigFile(*options_.configPath);
+        if (loaded.status == ReadStatus::Failed)
+            services_.boxes.ShowBox(loaded.error, kFileErrorTitle, BoxIcon::Warning,
+                                    BoxButtons::Ok);
+        configDoc_ = std::move(loaded.document);
+    }
+    zoom_ = options_.zoom.value_or(ReadZoomSetting(configDoc_));
+
+    frame_ = std::make_unique<TMainFrame>(FromView(kProgramTitle));
+    frame_->setWindowIcon(ProgramIcon());
+    frame_->SetCloseCheck([this] { return CanClose(); });
+    frame_->SetFitWithinScreen(options_.fitWithinScreen);
+
+    // The model: given, stored, or asked for (without the change question).
+    std::optional<SynthChoice> synth = options_.synth;
+    if (!synth) synth = ReadSynthSetting(configDoc_);
+    if (!synth) {
+        EditState choice;
+        services_.dialogs.RunSynthDialog(frame_.get(), choice);
+        synth = SynthChoice{choice.synthFamily, choice.synthModel};
+    }
+
+    // The ports first: the panel sends through them.
+    ports_ = services_.makePorts(midiErrors_);
+    TMainDialog::Options panelOptions;
+    panelOptions.synthFamily = synth->family;
+    panelOptions.synthModel = synth->model;
+    panelOptions.ports = ports_.get();
+    panelOptions.prompt = &prompt_;
+    panelOptions.errors = &midiErrors_;
+    panel_ = new TMainDialog(panelOptions);
+    frame_->SetPanel(panel_); // owned by the frame's view from now on
+
+    EditorCore& core = Core();
+    // Whatever shows the progress, it is painted at every step.
+    progress_ = std::make_unique<FlushingProgress>(core.GetProgress());
+    core.SetProgress(progress_.get());
+    playback_ = std::make_unique<PlaybackControl>(core, playbackTimer_, playbackErrors_);
+
+    mixerArt_ = std::make_unique<PanelResources>();
+    mixer_ = new MixerDlg(frame_.get(), core, *mixerArt_);
+    panel_->onReloadMixer = [this] { mixer_->ReloadFromImage(true); };
+    panel_->onBeforePortChange = [this] { StopPlayback(); };
+    panel_->onFrameCaption = [this](std::string_view path) {
+        frame_->setWindowTitle(FromView(path));
+    };
+
+    BuildMenus();
+    // The stored settings and ports; nothing is sent.
+    ApplyConfig(ReadConfig(configDoc_, PortLists()));
+
+    ClearKeptSong();
+    SetZoom(zoom_);
+    UpdateMenus();
+}
+
+DeviceLists xgApp::PortLists() const {
+    return DeviceLists{panel_->PortNames(PortList::In), panel_->PortNames(PortList::OutA)};
+}
+
+void xgApp::ApplyConfig(const ConfigValues& values) {
+    config_ = values;
+    panel_->SelectPortEntry(PortList::In, values.inEntry);
+    panel_->SelectPortEntry(PortList::OutA, values.outAEntry);
+    panel_->SelectPortEntry(PortList::OutB, values.outBEntry);
+    EditState& s = Core().State();
+    s.deviceNumber = values.deviceNumber;
+    s.midiThru = values.midiThru;
+    midiSettings_ = MidiSettingsFromConfig(values);
+    songs_.header.smfFormat = static_cast<uint16_t>(midiSettings_.format);
+    songs_.header.trackCount = kStartTrackCount;
+    songs_.header.division = static_cast<uint16_t>(midiSettings_.division);
+}
+
+void xgApp::Show() {
+    frame_->show();
+}
+
+// ---- Menus ------------------------------------------------------------------
+
+void xgApp::BuildMenus() {
+    QMenuBar* bar = frame_->menuBar();
+    for (const Menu& m : MainMenus()) {
+        QMenu* menu = bar->addMenu(FromView(m.title));
+        QActionGroup* choices = nullptr;
+        for (const MenuItem& item : m.items) {
+            if (item.id == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = menu->addAction(FromView(item.text));
+            a->setObjectName(QStringLiteral("command%1").arg(item.id));
+            if (!item.shortcut.empty()) a->setShortcut(QKeySequence(FromView(item.shortcut)));
+            if (item.check != MenuCheck::None) a->setCheckable(true);
+            if (item.check == MenuCheck::Choice) {
+                if (choices == nullptr) choices = new QActionGroup(menu);
+                choices->addAction(a);
+            }
+            const int id = item.id;
+            QObject::connect(a, &QAction::triggered, frame_.get(), [this, id] { Command(id); });
+            actions_[id] = a;
+        }
+    }
+}
+
+QAction* xgApp::Action(int id) const {
+    const auto it = actions_.find(id);
+    return it != actions_.end() ? it->second : nullptr;
+}
+
+bool xgApp::CommandAvailable(int id) const {
+    return CommandEnabled(id, panel_->Core().State());
+}
+
+void xgApp::UpdateMenus() {
+    for (auto& [id, action] : actions_) action->setEnabled(CommandAvailable(id));
+    Action(cmd::kSaveMidiFiles)->setChecked(config_.midiFile != 0);
+    Action(cmd::kSaveSyx)->setChecked(config_.syxFile != 0);
+    if (QAction* z = Action(ZoomCommand(zoom_))) z->setChecked(true);
+}
+
+// ---- Commands -----------------------------------------------------------------
+
+void xgApp::Command(int id) {
+    if (busy_ || !CommandAvailable(id)) return;
+    EditorCore& core = Core();
+    switch (id) {
+    case cmd::kSaveEditorFile:
+        SaveCommand(EXPORT_PART);
+        break;
+    case cmd::kLoadEditorFile:
+        LoadCommand();
+        break;
+    case cmd::kMergeMidi:
+        MergeCommand();
+        break;
+    case cmd::kClearMidi:
+        StopPlayback();
+        ClearKeptSong();
+        break;
+    case cmd::kExit:
+        frame_->close();
+        break;
+    case cmd::kSaveMidiFiles:
+        config_.midiFile = config_.midiFile != 0 ? 0 : 1;
+        break;
+    case cmd::kSaveSyx:
+        config_.syxFile = config_.syxFile != 0 ? 0 : 1;
+        break;
+    case cmd::kSetupMidi:
+        services_.dialogs.RunMidiFileSettings(frame_.get(), midiSettings_, core.State().synthFamily,
+                                              HasKeptSong());
+        songs_.header.smfFormat = static_cast<uint16_t>(midiSettings_.format);
+        songs_.header.division = static_cast<uint16_t>(midiSettings_.division);
+        break;
+    case cmd::kSelectSynth:
+        // The panel repaints for the new model with the editor's reset.
+        ChangeSynth(core, *this);
+        break;
+    case cmd::kSwMixer:
+        ShowMixer();
+        break;
+    case cmd::kRefreshSynth:
+        StopPlayback();
+        Refresh();
+        break;
+    case cmd::kPlayMidi:
+        playback_->PlayMidi(songs_, midiSettings_.tempo);
+        break;
+    case cmd::kStopMidi:
+        StopPlayback();
+        break;
+    case cmd::kResetAll:
+        StopPlayback();
+        panel_->ResetAll();
+        break;
+    case cmd::kHelp:
+        services_.dialogs.OpenHelp(frame_.get());
+        break;
+    case cmd::kAbout:
+        services_.dialogs.RunAbout(frame_.get());
+        break;
+    case cmd::kZoom100:
+    case cmd::kZoom150:
+    case cmd::kZoom200:
+        SetZoom(ZoomPercent(id));
+        break;
+    default:
+        break;
+    }
+    UpdateMenus();
+}
+
+void xgApp::ShowPartsIfVoices() {
+    if (panel_->VoiceListMode() == 1) panel_->RefreshPartDisplay();
+}
+
+void xgApp::SaveCommand(int fallbackKind) {
+    StopPlayback();
+    ShowPartsIfVoices();
+    SaveCommandOptions options;
+    options.fallbackKind = fallbackKind;
+    options.saveMidiFiles = config_.midiFile != 0;
+    options.saveSyx = config_.syxFile != 0;
+    MidiFileExportStep midiExport(Files(), services_.files, fileMessages_);
+    options.midiExport = &midiExport;
+    SaveEditorFile(Core(), services_.files, fileMessages_, options);
+}
+
+void xgApp::MergeCommand() {
+    StopPlayback();
+    ClearKeptSong();
+    busy_ = true; // the merge ends with the whole image sent
+    MergeMidiCommand(Core(), Files(), services_.files, fileMessages_);
+    busy_ = false;
+}
+
+void xgApp::LoadCommand() {
+    StopPlayback();
+    ShowPartsIfVoices();
+    busy_ = true; // the load ends with the whole image sent
+    LoadEditorFile(Core(), services_.files, fileMessages_);
+    busy_ = false;
+}
+
+void xgApp::SetZoom(int percent) {
+    zoom_ = percent;
+    frame_->SetZoom(percent);
+}
+
+void xgApp::ShowMixer() {
+    mixer_->ReloadFromImage(false);
+    mixer_->show();
+    mixer_->raise();
+    mixer_->activateWindow();
+}
+
+void xgApp::Refresh() {
+    // The send holds the program for several seconds; MIDI input and menu
+    // commands wait until it is over.
+    busy_ = true;
+    panel_->RefreshSynth();
+    busy_ = false;
+}
+
+void xgApp::ClearKeptSong() {
+    ::ondrix::ClearMidi(Files());
+}
+
+// ---- Synth change ---------------------------------------------------------------
+
+void xgApp::StopPlaybackAndClearMidi() {
+    StopPlayback();
+    ClearKeptSong();
+}
+
+void xgApp::RunSynthDialog(EditState& state) {
+    services_.dialogs.RunSynthDialog(frame_.get(), state);
+}
+
+void xgApp::CloseMixerDialog() {
+    mixer_->hide();
+}
+
+void xgApp::RefillEffectBlocks(int blocks) {
+    panel_->RefillEffectBlocks(blocks);
+}
+
+void xgApp::RefillCtrlSources(int sources) {
+    panel_->RefillCtrlSources(sources);
+}
+
+void xgApp::SelectFirstPage() {
+    panel_->SelectFirstPage();
+}
+
+// ---- Closing ----------------------------------------------------------------------
+
+bool xgApp::CanClose() {
+    switch (closeCheck_.Run(*this)) {
+    case CloseDecision::Close:
+        return true;
+    case CloseDecision::Stay:
+        return false;
+    case CloseDecision::RetryLater:
+        break;
+    }
+    QMetaObject::invokeMethod(
+        frame_.get(), [this] { frame_->close(); }, Qt::QueuedConnection);
+    return false;
+}
+
+void xgApp::StopPlayback() {
+    if (playback_) playback_->StopMidi();
+}
+
+bool xgApp::HasUnsavedEdits() const {
+    return panel_->Core().UnsavedEdits();
+}
+
+SaveAnswer xgApp::AskSaveFirst() {
+    switch (services_.boxes.ShowBox(kUnsavedEditsQuestion, kWarningTitle, BoxIcon::Error,
+                                    BoxButtons::YesNoCancel)) {
+    case BoxAnswer::Yes:
+        return SaveAnswer::Yes;
+    case BoxAnswer::No:
+        return SaveAnswer::No;
+    default:
+        break;
+    }
+    return SaveAnswer::Cancel;
+}
+
+bool xgApp::SaveEdits() {
+    // From the close prompt a cancelled dialog leaves the SYX export the
+    // whole setup; the edits count as saved only when the file was written.
+    SaveCommand(EXPORT_SETUP);
+    return !HasUnsavedEdits();
+}
+
+void xgApp::ReleaseHelp() {
+    services_.dialogs.ReleaseHelp();
+}
+
+void xgApp::ConfigValuesNow(ConfigValues& values) const {
+    values.inEntry = panel_->PortEntry(PortList::In);
+    values.outAEntry = panel_->PortEntry(PortList::OutA);
+    values.outBEntry = panel_->PortEntry(PortList::OutB);
+    const EditState& s = panel_->Core().State();
+    values.deviceNumber = s.deviceNumber;
+    values.midiThru = s.midiThru;
+    values.synth = SynthChoice{s.synthFamily, s.synthModel};
+    StoreMidiSettings(midiSettings_, values);
+}
+
+void xgApp::WriteConfig() {
+    if (!options_.configPath) return;
+    ConfigValues values = config_;
+    ConfigValuesNow(values);
+    const WriteResult written = SaveProgramConfig(*options_.configPath, values, PortLists(), zoom_);
+    if (!written)
+        services_.boxes.ShowBox(written.error, kFileErrorTitle, BoxIcon::Warning, BoxButtons::Ok);
+}
+
+void xgApp::ClosePorts() {
+    panel_->ClosePorts();
+}
+
+void xgApp::ClearMidi() {
+    ClearKeptSong();
+}
+
+bool xgApp::PortsStillOpen() const {
+    const EditorCore& core = panel_->Core();
+    auto open = [](const auto* port) { return port != nullptr && port->IsOpen(); };
+    return open(core.InPort()) || open(core.OutPortHandle(OutPort::A)) ||
+           open(core.OutPortHandle(OutPort::B));
+}
+
+} // namespace ondrix

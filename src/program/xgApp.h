@@ -1,0 +1,154 @@
+#pragma once
+// The application: it decides which tone generator is edited, builds the main
+// window around the panel, answers the menu commands and closes the program
+// in order. Nothing is sent to the tone generator at start.
+
+#include "app/CloseCheck.h"
+#include "app/ConfigFile.h"
+#include "app/MessageBoxes.h"
+#include "app/SynthChange.h"
+#include "files/FileDialogs.h"
+#include "files/KeptSongHeaders.h"
+#include "files/MidiFileContext.h"
+#include "files/MidiFileSettings.h"
+#include "files/PlaybackControl.h"
+#include "files/PlaybackTimer.h"
+#include "files/SongList.h"
+#include "panel/PanelPorts.h"
+#include "panel/TMainDialog.h"
+#include "program/ProgramDialogs.h"
+#include "program/TMainFrame.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QProgressBar;
+
+namespace ondrix {
+
+class MixerDlg;
+class FlushingProgress;
+
+inline constexpr std::string_view kProgramTitle = "Ondrix";
+
+// What the application is built from: the program's real parts, or scripted
+// ones in the tests.
+struct ProgramServices {
+    MessageBoxes& boxes;
+    ProgramDialogs& dialogs;
+    FileDialogs& files;
+    // The MIDI ports; nullptr: no MIDI system (the port lists offer NONE only).
+    std::function<std::unique_ptr<PanelPorts>(MidiErrorReporter&)> makePorts;
+};
+
+struct AppOptions {
+    // The configuration file; none: start with the defaults, store nothing.
+    std::optional<std::filesystem::path> configPath;
+    // The model to edit instead of the stored one (no Select Synth dialog).
+    std::optional<SynthChoice> synth;
+    std::optional<int> zoom; // instead of the stored zoom
+    bool fitWithinScreen = true;
+};
+
+class xgApp final : private SynthChangeHost, private CloseCheckHost {
+  public:
+    xgApp(ProgramServices services, AppOptions options);
+    ~xgApp() override;
+    xgApp(const xgApp&) = delete;
+    xgApp& operator=(const xgApp&) = delete;
+
+    // Reads the configuration, asks for the model when none is stored,
+    // creates panel and frame, opens the stored ports. Shows nothing.
+    void InitMainWindow();
+    void Show();
+
+    TMainFrame& Frame() { return *frame_; }
+    TMainDialog& Panel() { return *panel_; }
+    EditorCore& Core() { return panel_->Core(); }
+    MixerDlg& Mixer() { return *mixer_; }
+    MidiFileSettings& MidiSettings() { return midiSettings_; }
+    SongList& Songs() { return songs_; }
+    const KeptSongHeaders& Kept() const { return kept_; }
+    QProgressBar& Gauge() { return *panel_->Gauge(); }
+    PlaybackControl& Playback() { return *playback_; }
+
+    // A menu command by identifier, as the menu or its accelerator runs it.
+    void Command(int id);
+    QAction* Action(int id) const;
+    bool CommandAvailable(int id) const;
+
+    // The close check of the main window: true lets it close.
+    bool CanClose();
+
+  private:
+    void BuildMenus();
+    void UpdateMenus();
+    void ApplyConfig(const ConfigValues& values);
+    void ConfigValuesNow(ConfigValues& values) const;
+    DeviceLists PortLists() const;
+    void SetZoom(int percent);
+    void ShowMixer();
+    void Refresh();
+    void ClearKeptSong();
+    bool HasKeptSong() const { return !songs_.keptSong.Empty(); }
+    MidiFileContext Files() { return MidiFileContext{songs_, midiSettings_, kept_}; }
+    void ShowPartsIfVoices();
+    void SaveCommand(int fallbackKind);
+    void LoadCommand();
+    void MergeCommand();
+
+    // SynthChangeHost
+    void StopPlaybackAndClearMidi() override;
+    void RunSynthDialog(EditState& state) override;
+    void CloseMixerDialog() override;
+    void RefillEffectBlocks(int blocks) override;
+    void RefillCtrlSources(int sources) override;
+    void SelectFirstPage() override;
+
+    // CloseCheckHost
+    void StopPlayback() override;
+    bool HasUnsavedEdits() const override;
+    SaveAnswer AskSaveFirst() override;
+    bool SaveEdits() override;
+    void ReleaseHelp() override;
+    void WriteConfig() override;
+    void ClosePorts() override;
+    void ClearMidi() override;
+    bool PortsStillOpen() const override;
+
+    ProgramServices services_;
+    AppOptions options_;
+    BoxPrompt prompt_;
+    BoxMidiErrors midiErrors_;
+    BoxMidiFileErrors fileErrors_;
+    BoxFileMessages fileMessages_;
+    BoxPlaybackErrors playbackErrors_;
+
+    ProfileDocument configDoc_;
+    ConfigValues config_;
+    MidiFileSettings midiSettings_;
+    SongList songs_;
+    KeptSongHeaders kept_;
+    int zoom_ = 100;
+    CloseCheck closeCheck_;
+    bool busy_ = false;
+
+    // The ports outlive the panel, which sends through them.
+    std::unique_ptr<PanelPorts> ports_;
+    std::unique_ptr<PanelResources> mixerArt_;
+    MmPlaybackTimer playbackTimer_;
+    // The frame owns the panel window and the mixer window.
+    std::unique_ptr<TMainFrame> frame_;
+    TMainDialog* panel_ = nullptr;
+    MixerDlg* mixer_ = nullptr;
+    std::unique_ptr<FlushingProgress> progress_;
+    // Plays through the core's port A; ended before the windows go.
+    std::unique_ptr<PlaybackControl> playback_;
+    std::map<int, QAction*> actions_;
+};
+
+} // namespace ondrix

@@ -1,0 +1,184 @@
+// The program's dialogs, driven with real clicks.
+
+#include "app/SynthChange.h"
+#include "app/VersionBlock.h"
+#include "model/SynthModels.h"
+#include "program/HelpWindow.h"
+#include "program/MidiFileSettingsDlg.h"
+#include "program/ProgramDialogs.h"
+#include "program/QtFileDialogs.h"
+#include "program/SynthDlg.h"
+#include "program/testAboutDlg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace ondrix {
+namespace {
+
+TEST(SynthDlgTest, ListsTheModelsInOrderAndAClickChangesTheModelAtOnce) {
+    EditState state;
+    state.synthFamily = 1;
+    state.synthModel = MODEL_DB50;
+    SynthDlg dlg(nullptr, state);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Select Synth"));
+    dlg.show();
+
+    // Top to bottom: MU80, MU50, DB50XG, SW60XG, XG Level 1.
+    const std::pair<int, const char*> order[] = {{20001, "MU80 External Module"},
+                                                 {20003, "MU50 External Module"},
+                                                 {20002, "DB50XG Daughter Card"},
+                                                 {20004, "SW60XG Sound Card"},
+                                                 {20006, "XG Level 1"}};
+    int lastY = -1;
+    for (const auto& [id, text] : order) {
+        QRadioButton* r = dlg.RadioButton(id);
+        ASSERT_NE(r, nullptr) << id;
+        EXPECT_EQ(r->text(), QString::fromLatin1(text));
+        EXPECT_GT(r->y(), lastY) << id;
+        lastY = r->y();
+        EXPECT_EQ(r->isChecked(), id == 20002) << id;
+    }
+    EXPECT_NE(dlg.findChild<QGroupBox*>(QStringLiteral("group20005")), nullptr);
+
+    QTest::mouseClick(dlg.RadioButton(20006), Qt::LeftButton);
+    EXPECT_EQ(state.synthFamily, 1);
+    EXPECT_EQ(state.synthModel, MODEL_LVL1);
+    QTest::mouseClick(dlg.RadioButton(20001), Qt::LeftButton);
+    EXPECT_EQ(state.synthFamily, 0);
+    EXPECT_EQ(state.synthModel, MODEL_MU);
+}
+
+TEST(SynthDlgTest, FamilyZeroChecksTheMu80WhateverTheModel) {
+    EditState state;
+    state.synthFamily = 0;
+    state.synthModel = MODEL_SW60;
+    SynthDlg dlg(nullptr, state);
+    EXPECT_TRUE(dlg.RadioButton(20001)->isChecked());
+}
+
+class MidiFileSettingsDlgTest : public ::testing::Test {
+  protected:
+    MidiFileSettings settings;
+};
+
+TEST_F(MidiFileSettingsDlgTest, ADb50xgWithThirtyTwoStoredPartsShowsSixteenAndGreysThirtyTwo) {
+    settings.parts = 1;
+    MidiFileSettingsDlg dlg(nullptr, settings, 1, false);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Midi File Settings"));
+    EXPECT_TRUE(dlg.Radio(109)->isChecked());
+    EXPECT_TRUE(dlg.Radio(109)->isEnabled());
+    EXPECT_FALSE(dlg.Radio(110)->isEnabled());
+    EXPECT_EQ(dlg.Radio(109)->text(), QStringLiteral(" 16"));
+    EXPECT_EQ(settings.parts, 0);
+}
+
+TEST_F(MidiFileSettingsDlgTest, RadiosAndTimebaseTakeEffectAtOnce) {
+    MidiFileSettingsDlg dlg(nullptr, settings, 0, false);
+    dlg.show();
+    EXPECT_TRUE(dlg.Radio(103)->isChecked()); // format 1
+    EXPECT_TRUE(dlg.Radio(106)->isChecked()); // Edits Only
+    // Clicks one after the other would make a double click of the last.
+    dlg.Radio(102)->click();
+    dlg.Radio(108)->click();
+    dlg.Radio(110)->click();
+    EXPECT_EQ(settings.format, 0);
+    EXPECT_EQ(settings.storedFormat, 0);
+    EXPECT_EQ(settings.content, CONTENT_SYSEX);
+    EXPECT_EQ(settings.parts, 1);
+
+    QComboBox* list = dlg.TimebaseList();
+    ASSERT_EQ(list->count(), 12);
+    EXPECT_EQ(list->currentText(), QStringLiteral("480"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(settings.division, 48);
+    EXPECT_EQ(settings.timebaseIndex, 0);
+}
+
+TEST_F(MidiFileSettingsDlgTest, TheTempoBarMovesByHundredthsAndTenths) {
+    settings.tempo = 97.5f;
+    MidiFileSettingsDlg dlg(nullptr, settings, 0, false);
+    QScrollBar* bar = dlg.TempoBar();
+    EXPECT_EQ(bar->value(), 9750);
+    EXPECT_EQ(dlg.TempoLabel()->text(), QStringLiteral("97.50"));
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_FLOAT_EQ(settings.tempo, 97.51f);
+    EXPECT_EQ(dlg.TempoLabel()->text(), QStringLiteral("97.51"));
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_FLOAT_EQ(settings.tempo, 97.41f);
+}
+
+TEST_F(MidiFileSettingsDlgTest, AMergedTempoOutsideTheBarShowsItselfUntilTheBarIsTouched) {
+    settings.tempo = 300.0f;
+    settings.division = 100;
+    MidiFileSettingsDlg dlg(nullptr, settings, 0, false);
+    EXPECT_EQ(dlg.TempoBar()->value(), 12000);
+    EXPECT_EQ(dlg.TempoLabel()->text(), QStringLiteral("300.00"));
+    EXPECT_EQ(dlg.TimebaseList()->currentText(), QStringLiteral("480"));
+    EXPECT_EQ(settings.division, 100);
+    dlg.TempoBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_FLOAT_EQ(settings.tempo, 119.99f);
+}
+
+TEST_F(MidiFileSettingsDlgTest, AKeptFormatZeroSongFixesTheFormat) {
+    settings.format = 0;
+    MidiFileSettingsDlg dlg(nullptr, settings, 0, true);
+    EXPECT_TRUE(dlg.Radio(102)->isChecked());
+    EXPECT_FALSE(dlg.Radio(102)->isEnabled());
+    EXPECT_FALSE(dlg.Radio(103)->isEnabled());
+}
+
+TEST(AboutDlgTest, ShowsTheVersionLinesOfTheVersionInformation) {
+    VersionStrings strings;
+    strings.productName = "Ondrix";
+    strings.productVersion = "2.0";
+    strings.legalCopyright = "Copyright (C) 2026 Someone";
+    ProjectRCVersion version(BuildVersionBlock(strings, kVersionTranslation));
+    testAboutDlg dlg(nullptr, version);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("About Ondrix"));
+    EXPECT_EQ(dlg.VersionLine(), QStringLiteral("Ondrix Version 2.0"));
+    EXPECT_EQ(dlg.CopyrightLine(), QStringLiteral("Copyright (C) 2026 Someone"));
+    EXPECT_EQ(dlg.SpecialBuildLine(), QString());
+    EXPECT_EQ(dlg.size(), QSize(364, 276));
+
+    strings.specialBuild = "Test build";
+    ProjectRCVersion special(BuildVersionBlock(strings, kVersionTranslation));
+    testAboutDlg withSpecial(nullptr, special);
+    EXPECT_EQ(withSpecial.SpecialBuildLine(), QStringLiteral("Test build"));
+}
+
+TEST(AboutDlgTest, WithoutVersionInformationTheLabelsStay) {
+    ProjectRCVersion none(std::nullopt);
+    testAboutDlg dlg(nullptr, none);
+    EXPECT_EQ(dlg.VersionLine(), QStringLiteral("Version"));
+    EXPECT_EQ(dlg.CopyrightLine(), QStringLiteral("Copyright"));
+}
+
+TEST(HelpWindowTest, OpensTheManualAtItsContents) {
+    const auto contents = FindManual();
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->filename(), "index.html");
+    HelpWindow help(nullptr, *contents);
+    help.resize(640, 480);
+    help.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(help.Browser().toPlainText().isEmpty());
+    EXPECT_TRUE(help.Browser().source().toLocalFile().endsWith(QStringLiteral("index.html")));
+    help.grab().save(QStringLiteral(ONDRIX_RENDER_DIR "/program/help.png"));
+}
+
+TEST(QtFileDialogsTest, FiltersBecomeQtFiltersThatAlsoMatchLowerCase) {
+    EXPECT_EQ(QtNameFilters("System Setup (*.XGS)|*.XGS|Part Setup (*.XGP)|*.XGP|"),
+              (QStringList{"System Setup (*.XGS *.xgs)", "Part Setup (*.XGP *.xgp)"}));
+}
+
+} // namespace
+} // namespace ondrix
