@@ -1,3 +1,4 @@
+#include "controls/QtText.h"
 #include "controls/MyCombo.h"
 
 #include "controls/ControlSupport.h"
@@ -10,7 +11,6 @@
 namespace ondrix {
 namespace {
 
-constexpr int kItemDataRole = Qt::UserRole;
 constexpr int kArrowWidth = 11;
 
 class ComboRowDelegate final : public QStyledItemDelegate {

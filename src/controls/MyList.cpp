@@ -1,3 +1,4 @@
+#include "controls/QtText.h"
 #include "controls/MyList.h"
 
 #include "controls/ControlSupport.h"
@@ -7,8 +8,6 @@
 
 namespace ondrix {
 namespace {
-
-constexpr int kItemDataRole = Qt::UserRole;
 
 // Draws every row itself: an opaque band in the row's colour, the text in
 // capitals, and the frame whose top edge marks the voice groups.

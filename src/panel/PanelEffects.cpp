@@ -1,5 +1,6 @@
 // Effect block and type, EQ type and the controller lists.
 
+#include "controls/QtText.h"
 #include "controls/KnobDial.h"
 #include "controls/MyCombo.h"
 #include "model/EffectTypeResolution.h"
@@ -18,15 +19,10 @@ namespace {
 constexpr int kRowCtrlSource = 57;
 constexpr int kRowEffectType = 59;
 constexpr int kRowEqType = 156;
-constexpr int kFirstParamKnob = 13;
 constexpr int kControllerNames = 96;
 constexpr int kDefaultAc1 = 16;
 constexpr int kDefaultAc2 = 17;
 constexpr std::size_t kEqBandBytes = 88; // gain, frequency, Q and shape of bands 1..5
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Every row but the default one is drawn as changed.
 uint32_t MarkUnlessDefault(int row, int defaultRow) {
@@ -39,7 +35,7 @@ void TMainDialog::FillFixedCombos() {
     MyCombo* eq = Combo(kComboEqType);
     const auto eqNames = EqTypeNames();
     for (std::size_t i = 0; i < eqNames.size(); ++i)
-        eq->AddRow(Text(eqNames[i]), MarkUnlessDefault(static_cast<int>(i), 0));
+        eq->AddRow(QtText(eqNames[i]), MarkUnlessDefault(static_cast<int>(i), 0));
     eq->setCurrentIndex(core_.GetParam(kRowEqType, core_.State().currentPart));
 
     RefillCtrlSources(CtrlSourcesOffered(core_.State().synthModel));
@@ -60,7 +56,7 @@ void TMainDialog::RefillEffectBlocks(int blocks) {
     const QSignalBlocker quiet(combo);
     combo->clear();
     for (int b = 0; b < std::clamp(blocks, 0, kEffectBlocks); ++b)
-        combo->AddRow(Text(EffectBlock(b).name), static_cast<uint32_t>(b));
+        combo->AddRow(QtText(EffectBlock(b).name), static_cast<uint32_t>(b));
     combo->setCurrentIndex(0);
 }
 
@@ -70,7 +66,7 @@ void TMainDialog::RefillCtrlSources(int sources) {
     combo->clear();
     const auto names = CtrlSourceNames();
     for (int i = 0; i < std::clamp(sources, 0, static_cast<int>(names.size())); ++i)
-        combo->AddRow(Text(names[static_cast<std::size_t>(i)]), static_cast<uint32_t>(i));
+        combo->AddRow(QtText(names[static_cast<std::size_t>(i)]), static_cast<uint32_t>(i));
     combo->setCurrentIndex(0);
     core_.State().ctrlSource = SRC_MW;
 }
@@ -87,7 +83,7 @@ void TMainDialog::SelectEffectBlock() {
         const EffectTypeList list =
             BuildEffectTypeList(s.effectBlock, core_.GetParam(kRowEffectType, s.currentPart),
                                 s.synthFamily, s.synthModel);
-        for (const EffectTypeListRow& row : list.rows) types->AddRow(Text(row.name), row.itemData);
+        for (const EffectTypeListRow& row : list.rows) types->AddRow(QtText(row.name), row.itemData);
         types->setCurrentIndex(list.selectedRow);
         s.effectType[static_cast<std::size_t>(s.effectBlock)] = list.selectedEntry;
     }

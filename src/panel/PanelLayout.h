@@ -87,6 +87,8 @@ inline constexpr int kComboOutB = 314;
 inline constexpr int kComboEqType = 156;
 inline constexpr int kComboEffectBlock = 58;
 inline constexpr int kComboEffectType = 59;
+// The first of the sixteen effect parameter knobs (slots 13..28).
+inline constexpr int kFirstParamKnob = 13;
 inline constexpr int kComboCtrlSource = 57;
 inline constexpr int kComboAc1 = 55;
 inline constexpr int kComboAc2 = 56;

@@ -1,3 +1,4 @@
+#include "controls/QtText.h"
 #include "panel/PanelMessages.h"
 
 #include "midi/MidiErrors.h"
@@ -6,23 +7,15 @@
 #include <QString>
 
 namespace ondrix {
-namespace {
-
-QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
-
 bool MessageBoxPrompt::AskYesNo(std::string_view text, std::string_view title) {
-    QMessageBox box(QMessageBox::Critical, ToQString(title), ToQString(text),
+    QMessageBox box(QMessageBox::Critical, QtText(title), QtText(text),
                     QMessageBox::Yes | QMessageBox::No, parent_);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 
 void MessageBoxMidiErrors::ReportMidiError(int code) {
-    QMessageBox::critical(parent_, ToQString(kMidiErrorTitle), ToQString(MidiErrorText(code)));
+    QMessageBox::critical(parent_, QtText(kMidiErrorTitle), QtText(MidiErrorText(code)));
 }
 
 } // namespace ondrix

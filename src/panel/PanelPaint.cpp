@@ -1,6 +1,7 @@
 // The panel's own painting: the front-panel picture, the synth's logo, the
 // bank display, the A/D page and the labels that change with the state.
 
+#include "controls/QtText.h"
 #include "controls/KnobDial.h"
 #include "controls/MyCombo.h"
 #include "panel/TMainDialog.h"
@@ -14,11 +15,6 @@ namespace {
 // Open lists are closed in this order before the whole panel is repainted.
 constexpr std::array<int, 9> kCombosClosedFirst{156, 55, 56, 58, 59, 57, 312, 313, 314};
 const QPoint kLogoAt(380, 3);
-constexpr int kFirstParamKnob = 13;
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 
@@ -38,7 +34,7 @@ void TMainDialog::paintEvent(QPaintEvent*) {
     p.setFont(resources_.font);
     p.setPen(Qt::black);
     p.drawText(kBankDisplayRect, Qt::AlignCenter | Qt::TextSingleLine,
-               Text(core_.Parts().bankCaption));
+               QtText(core_.Parts().bankCaption));
 
     if (displayPage_ == PAGE_AD) pictures_.Draw(p, kAdPageImage, kDisplayArea.topLeft());
     // An inserted variation effect has no sends to show: say why the page is

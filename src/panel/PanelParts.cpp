@@ -2,6 +2,7 @@
 // banks and kits, the voice-kind radios, and the part rows shown after a
 // part refresh.
 
+#include "controls/QtText.h"
 #include "controls/MyCombo.h"
 #include "controls/MyList.h"
 #include "controls/Radio.h"
@@ -26,10 +27,6 @@ constexpr int kLastDrumPartMode = 5;
 constexpr int kLastSmallDrumPartMode = 3; // models with 16 parts: drum setups 1 and 2
 constexpr int kPartsOfSmallModels = 16;
 
-QString RowText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 // ---- Part rows -----------------------------------------------------------------
@@ -48,11 +45,11 @@ void TMainDialog::ShowPartRows() {
     // so that a click that led here still ends as a double click on its row.
     if (list->count() != kParts) {
         list->clear();
-        for (const PartListRow& row : parts.rows) list->AddRow(RowText(row.text), row.itemData);
+        for (const PartListRow& row : parts.rows) list->AddRow(QtText(row.text), row.itemData);
     } else {
         for (int p = 0; p < kParts; ++p) {
             const PartListRow& row = parts.rows[static_cast<std::size_t>(p)];
-            list->item(p)->setText(RowText(row.text));
+            list->item(p)->setText(QtText(row.text));
             list->SetItemData(p, row.itemData);
         }
     }
@@ -153,7 +150,7 @@ void TMainDialog::BuildVoiceList() {
     const PartVoiceSel sel = core_.Parts().sel[static_cast<std::size_t>(core_.State().currentPart)];
     SetBankCaption(VoiceListCaption(sel));
     for (const VoiceListRow& row : BuildVoiceRows(sel, core_.State().synthFamily))
-        list->AddRow(RowText(row.text), row.itemData);
+        list->AddRow(QtText(row.text), row.itemData);
     const int entry = std::clamp(sel.entry, 0, list->count() - 1);
     if (sel.kind == VOICE_NORMAL) {
         const int first = std::clamp(entry - distance, 0, list->count() - 1);

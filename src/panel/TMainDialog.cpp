@@ -1,3 +1,4 @@
+#include "controls/QtText.h"
 #include "panel/TMainDialog.h"
 
 #include "controls/ControlSupport.h"
@@ -66,7 +67,7 @@ class TMainDialog::Hooks final : public PanelHooks, public RefreshProgress {
     }
     void SetControlText(int id, std::string_view text) override {
         if (auto* sw = panel_.Switch(id)) {
-            sw->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+            sw->setText(QtText(text));
             sw->repaint();
         }
     }
@@ -96,7 +97,7 @@ class TMainDialog::Hooks final : public PanelHooks, public RefreshProgress {
     // blocks the event loop.
     void Show(std::string_view caption, int rangeMax) override {
         QProgressBar* g = panel_.gauge_;
-        g->setFormat(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+        g->setFormat(QtText(caption));
         g->setRange(0, rangeMax);
         g->setValue(0);
         g->show();

@@ -1,3 +1,4 @@
+#include "controls/QtText.h"
 #include "program/MidiFileSettingsDlg.h"
 
 #include "model/NameLists.h"
@@ -28,10 +29,6 @@ const RadioGroup kContentGroup{
 const RadioGroup kPartsGroup{105, "Number Of Parts", kPartsRadioFirst, {" 16", " 32"}};
 
 constexpr int kTimebaseTextLimit = 5;
-
-QString FromView(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 } // namespace
 
@@ -70,7 +67,7 @@ MidiFileSettingsDlg::MidiFileSettingsDlg(QWidget* parent, MidiFileSettings& sett
     timebase_ = new QComboBox(this);
     timebase_->setObjectName(QStringLiteral("combo%1").arg(kTimebaseListId));
     for (std::string_view name : TimebaseNames())
-        timebase_->addItem(FromView(name).left(kTimebaseTextLimit));
+        timebase_->addItem(QtText(name).left(kTimebaseTextLimit));
     timebase_->setCurrentIndex(view.timebaseSelection);
     connect(timebase_, &QComboBox::activated, this,
             [this](int index) { SelectTimebase(settings_, index); });
@@ -82,7 +79,7 @@ MidiFileSettingsDlg::MidiFileSettingsDlg(QWidget* parent, MidiFileSettings& sett
     tempo_->setPageStep(kTempoPageStep);
     tempo_->setValue(view.tempoScrollPosition);
     tempo_->setMinimumWidth(180);
-    tempoText_ = new QLabel(FromView(view.tempoText), this);
+    tempoText_ = new QLabel(QtText(view.tempoText), this);
     tempoText_->setObjectName(QStringLiteral("static%1").arg(kTempoTextId));
     tempoText_->setMinimumWidth(
         tempoText_->fontMetrics().horizontalAdvance(QStringLiteral("250.00")) + 4);
@@ -90,7 +87,7 @@ MidiFileSettingsDlg::MidiFileSettingsDlg(QWidget* parent, MidiFileSettings& sett
     // takes the tempo from the bar.
     connect(tempo_, &QScrollBar::actionTriggered, this, [this](int) {
         ScrollTempo(settings_, tempo_->sliderPosition());
-        tempoText_->setText(FromView(TempoText(settings_.tempo)));
+        tempoText_->setText(QtText(TempoText(settings_.tempo)));
     });
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

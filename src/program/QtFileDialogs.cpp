@@ -1,3 +1,4 @@
+#include "controls/QtText.h"
 #include "program/QtFileDialogs.h"
 
 #include <QDir>
@@ -7,14 +8,10 @@
 namespace ondrix {
 namespace {
 
-QString FromView(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 } // namespace
 
 QStringList QtNameFilters(std::string_view filter) {
-    const QStringList parts = FromView(filter).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    const QStringList parts = QtText(filter).split(QLatin1Char('|'), Qt::SkipEmptyParts);
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         const QString name = parts[i].section(QLatin1Char('('), 0, 0).trimmed();
@@ -34,12 +31,12 @@ std::optional<std::string> QtFileDialogs::ChooseFile(const FileDialogSpec& spec)
     dlg.setFileMode(spec.save            ? QFileDialog::AnyFile
                     : spec.fileMustExist ? QFileDialog::ExistingFile
                                          : QFileDialog::AnyFile);
-    if (!spec.title.empty()) dlg.setWindowTitle(FromView(spec.title));
+    if (!spec.title.empty()) dlg.setWindowTitle(QtText(spec.title));
     const QStringList filters = QtNameFilters(spec.filter);
     dlg.setNameFilters(filters);
     if (spec.filterIndex >= 1 && spec.filterIndex <= filters.size())
         dlg.selectNameFilter(filters[spec.filterIndex - 1]);
-    dlg.setDefaultSuffix(FromView(spec.defaultExtension));
+    dlg.setDefaultSuffix(QtText(spec.defaultExtension));
     if (!spec.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);
     dlg.setOption(QFileDialog::ReadOnly, false);
 

@@ -1,3 +1,4 @@
+#include "controls/QtText.h"
 #include "program/QtMessageBoxes.h"
 
 #include <QMessageBox>
@@ -5,10 +6,6 @@
 
 namespace ondrix {
 namespace {
-
-QString ToQString(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QMessageBox::Icon ToQIcon(BoxIcon icon) {
     switch (icon) {
@@ -38,7 +35,7 @@ QMessageBox::StandardButtons ToQButtons(BoxButtons buttons) {
 
 BoxAnswer QtMessageBoxes::ShowBox(std::string_view text, std::string_view title, BoxIcon icon,
                                   BoxButtons buttons) {
-    QMessageBox box(ToQIcon(icon), ToQString(title), ToQString(text), ToQButtons(buttons), parent_);
+    QMessageBox box(ToQIcon(icon), QtText(title), QtText(text), ToQButtons(buttons), parent_);
     // Yes is the default, as in the classic boxes; Escape answers No or
     // Cancel, never Yes.
     if (buttons != BoxButtons::Ok) box.setDefaultButton(QMessageBox::Yes);

@@ -1,3 +1,4 @@
+#include "controls/QtText.h"
 #include "program/SynthDlg.h"
 
 #include "app/SynthChange.h"
@@ -23,7 +24,7 @@ SynthDlg::SynthDlg(QWidget* parent, EditState& state) : QDialog(parent), state_(
     const int current = CurrentSynthChoice(state_).radioId;
     for (const SynthModelInfo& m : SynthModels()) {
         auto* r = new QRadioButton(
-            QString::fromUtf8(m.buttonText.data(), static_cast<qsizetype>(m.buttonText.size())),
+            QtText(m.buttonText),
             group);
         r->setObjectName(QStringLiteral("radio%1").arg(m.radioId));
         r->setChecked(m.radioId == current);

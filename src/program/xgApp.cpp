@@ -1,3 +1,4 @@
+#include "controls/QtText.h"
 #include "program/xgApp.h"
 
 #include "app/MenuCommands.h"
@@ -22,10 +23,6 @@
 
 namespace ondrix {
 namespace {
-
-QString FromView(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 constexpr std::string_view kFileErrorTitle = "File Error";
 // Header values of the song list at start: 19 tracks (16 parts, the system
@@ -56,7 +53,7 @@ void xgApp::InitMainWindow() {
     }
     zoom_ = options_.zoom.value_or(ReadZoomSetting(configDoc_));
 
-    frame_ = std::make_unique<TMainFrame>(FromView(kProgramTitle));
+    frame_ = std::make_unique<TMainFrame>(QtText(kProgramTitle));
     frame_->setWindowIcon(ProgramIcon());
     frame_->SetCloseCheck([this] { return CanClose(); });
     frame_->SetFitWithinScreen(options_.fitWithinScreen);
@@ -92,7 +89,7 @@ void xgApp::InitMainWindow() {
     panel_->onReloadMixer = [this] { mixer_->ReloadFromImage(true); };
     panel_->onBeforePortChange = [this] { StopPlayback(); };
     panel_->onFrameCaption = [this](std::string_view path) {
-        frame_->setWindowTitle(FromView(path));
+        frame_->setWindowTitle(QtText(path));
     };
 
     BuildMenus();
@@ -131,16 +128,16 @@ void xgApp::Show() {
 void xgApp::BuildMenus() {
     QMenuBar* bar = frame_->menuBar();
     for (const Menu& m : MainMenus()) {
-        QMenu* menu = bar->addMenu(FromView(m.title));
+        QMenu* menu = bar->addMenu(QtText(m.title));
         QActionGroup* choices = nullptr;
         for (const MenuItem& item : m.items) {
             if (item.id == 0) {
                 menu->addSeparator();
                 continue;
             }
-            QAction* a = menu->addAction(FromView(item.text));
+            QAction* a = menu->addAction(QtText(item.text));
             a->setObjectName(QStringLiteral("command%1").arg(item.id));
-            if (!item.shortcut.empty()) a->setShortcut(QKeySequence(FromView(item.shortcut)));
+            if (!item.shortcut.empty()) a->setShortcut(QKeySequence(QtText(item.shortcut)));
             if (item.check != MenuCheck::None) a->setCheckable(true);
             if (item.check == MenuCheck::Choice) {
                 if (choices == nullptr) choices = new QActionGroup(menu);
