@@ -17,6 +17,10 @@ bool Offered(int percent) {
 
 } // namespace
 
+std::string ReadMidiApiSetting(const ProfileDocument& doc) {
+    return doc.GetString("DEVICES", kMidiApiKey, "");
+}
+
 int ReadZoomSetting(const ProfileDocument& doc) {
     const std::string text = doc.GetString(kOptions, kZoomKey, "");
     if (text.size() >= kConfigValueChars) return kDefaultZoom;

@@ -5,6 +5,7 @@
 #include "app/ConfigFile.h"
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace ondrix {
@@ -16,6 +17,11 @@ inline constexpr int kDefaultZoom = 100;
 // value the View menu does not offer) gives 100.
 int ReadZoomSetting(const ProfileDocument& doc);
 void WriteZoomSetting(ProfileDocument& doc, int zoomPercent);
+
+// [DEVICES] MidiApi: the MIDI system the program uses ("alsa" or "jack"); empty
+// when the key is missing. The ONDRIX_MIDI_API environment variable still wins.
+inline constexpr std::string_view kMidiApiKey = "MidiApi";
+std::string ReadMidiApiSetting(const ProfileDocument& doc);
 
 // SaveConfigFile with the zoom key as well, in one write.
 WriteResult SaveProgramConfig(const std::filesystem::path& path, const ConfigValues& values,

@@ -1,6 +1,8 @@
 // Ondrix: an editor for Yamaha XG tone generators.
 
+#include "app/ConfigFile.h"
 #include "app/ConfigLocation.h"
+#include "app/ProgramSettings.h"
 #include "panel/RtMidiPanelPorts.h"
 #include "program/ProgramOptions.h"
 #include "program/QtFileDialogs.h"
@@ -23,8 +25,16 @@ std::unique_ptr<PanelPorts> NoPorts(MidiErrorReporter&) {
     return nullptr;
 }
 
-std::unique_ptr<PanelPorts> MachinePorts(MidiErrorReporter& errors) {
-    return std::make_unique<RtMidiPanelPorts>(platform::ChooseMidiApi(std::nullopt), errors);
+// The MIDI system: ONDRIX_MIDI_API, else [DEVICES] MidiApi of the
+// configuration, else ALSA where its sequencer exists, else JACK.
+std::function<std::unique_ptr<PanelPorts>(MidiErrorReporter&)>
+MachinePorts(const std::optional<std::filesystem::path>& configPath) {
+    std::optional<platform::MidiApi> setting;
+    if (configPath)
+        setting = platform::ParseMidiApi(ReadMidiApiSetting(LoadConfigFile(*configPath).document));
+    return [setting](MidiErrorReporter& errors) -> std::unique_ptr<PanelPorts> {
+        return std::make_unique<RtMidiPanelPorts>(platform::ChooseMidiApi(setting), errors);
+    };
 }
 
 // Prints the time from the start of main to the first painted frame of the
@@ -118,7 +128,8 @@ int main(int argc, char** argv) {
         options.configPath = DefaultConfigPath();
     options.synth = o.synth;
     options.zoom = o.zoom;
-    ProgramServices services{boxes, *dialogs, files, o.noMidi ? NoPorts : MachinePorts};
+    ProgramServices services{boxes, *dialogs, files,
+                             o.noMidi ? NoPorts : MachinePorts(options.configPath)};
     xgApp app(services, options);
     app.InitMainWindow();
     boxes.SetParent(&app.Frame());

@@ -23,6 +23,14 @@ TEST(ProgramSettings, ZoomReadsOnlyTheOfferedSteps) {
     }
 }
 
+TEST(ProgramSettings, MidiApiComesFromTheDevicesSection) {
+    EXPECT_EQ(ReadMidiApiSetting(ProfileDocument("[DEVICES]\nOutA=1\n")), "");
+    EXPECT_EQ(ReadMidiApiSetting(ProfileDocument("[DEVICES]\nMidiApi=jack\n")), "jack");
+    EXPECT_EQ(ReadMidiApiSetting(ProfileDocument("[devices]\nmidiapi=ALSA\n")), "ALSA");
+    // The key belongs to [DEVICES]; the same key elsewhere is not the setting.
+    EXPECT_EQ(ReadMidiApiSetting(ProfileDocument("[OPTIONS]\nMidiApi=jack\n")), "");
+}
+
 TEST(ProgramSettings, SaveWritesTheEditorKeysAndTheZoomAndKeepsTheRest) {
     test::TempDir dir;
     const auto path = dir / "ONDRIX.INI";
