@@ -72,7 +72,7 @@ struct ControlSpec {
 // The controls in creation order.
 const std::vector<ControlSpec>& PanelLayout();
 
-// The spec of one id (the gauge shares id 160 with an EQ knob and is not
+// The layout entry of one id (the gauge shares id 160 with an EQ knob and is not
 // found this way); nullptr when there is none.
 const ControlSpec* FindControlSpec(int id);
 
