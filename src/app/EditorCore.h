@@ -131,6 +131,10 @@ class EditorCore {
     // the last, 10 ms after every key dump of a drum setup. During an export no
     // wait is made and the export time advances by the block step per message.
     void SendBlock(int kind, int index);
+    // The bulk dumps of a whole setup, in file order: system, effects, EQ, the
+    // 32 parts, the A/D parts and the 4 drum setups (what a SYX file and the
+    // SYSEX content of a MIDI file hold).
+    void SendSetupBlocks();
     void SendXgSystemOn() { SendXgMessage(kXgSystemOn, false, kModelXg); }
     void SendXgAllParameterReset() { SendXgMessage(kXgAllParameterReset, false, kModelXg); }
 

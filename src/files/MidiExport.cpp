@@ -101,7 +101,7 @@ class Exporter {
         sink_.track = tracks_.systemTrack;
         Header();
         if (content_ == CONTENT_SYSEX) {
-            WholeSetupDumps();
+            core_.SendSetupBlocks(); // each dump followed by the 25 ms step
         } else {
             Form(false);
             Effects();
@@ -143,15 +143,6 @@ class Exporter {
         Advance(timing_.Ticks(kSpan51ms));
     }
 
-    // The bulk dumps of a whole setup, each followed by the 25 ms step.
-    void WholeSetupDumps() {
-        core_.SendBlock(BLOCK_SYSTEM, 0);
-        core_.SendBlock(BLOCK_EFFECTS, 0);
-        core_.SendBlock(BLOCK_EQ, 0);
-        for (int p = 0; p < kParts; ++p) core_.SendBlock(BLOCK_PART, p);
-        core_.SendBlock(BLOCK_AD_PARTS, 0);
-        for (int s = 0; s < kDrumSetups; ++s) core_.SendBlock(BLOCK_DRUM, s);
-    }
 
     // One parameter, sent exactly as the panel sends it. With `compare` a
     // value equal to the default image's is not sent. The clock moves one

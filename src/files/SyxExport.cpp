@@ -19,15 +19,6 @@ class ByteSink final : public SyxSink {
     std::vector<uint8_t>& bytes_;
 };
 
-void EmitWholeSetup(EditorCore& core) {
-    core.SendBlock(BLOCK_SYSTEM, 0);
-    core.SendBlock(BLOCK_EFFECTS, 0);
-    core.SendBlock(BLOCK_EQ, 0);
-    for (int p = 0; p < kParts; ++p) core.SendBlock(BLOCK_PART, p);
-    core.SendBlock(BLOCK_AD_PARTS, 0);
-    for (int s = 0; s < kDrumSetups; ++s) core.SendBlock(BLOCK_DRUM, s);
-}
-
 } // namespace
 
 void ExportBulkDumps(EditorCore& core, int kind, SyxSink& sink) {
@@ -35,7 +26,7 @@ void ExportBulkDumps(EditorCore& core, int kind, SyxSink& sink) {
     core.BeginSyxExport(sink);
     switch (kind) {
     case EXPORT_SETUP:
-        EmitWholeSetup(core);
+        core.SendSetupBlocks();
         break;
     case EXPORT_PART:
         core.SendBlock(BLOCK_PART, part);

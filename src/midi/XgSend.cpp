@@ -65,4 +65,13 @@ void EditorCore::DeliverChannel(OutPort which, const ChannelMessage& m) {
     if (code != kMidiOk) errors_->ReportMidiError(code);
 }
 
+void EditorCore::SendSetupBlocks() {
+    SendBlock(BLOCK_SYSTEM, 0);
+    SendBlock(BLOCK_EFFECTS, 0);
+    SendBlock(BLOCK_EQ, 0);
+    for (int p = 0; p < kParts; ++p) SendBlock(BLOCK_PART, p);
+    SendBlock(BLOCK_AD_PARTS, 0);
+    for (int s = 0; s < kDrumSetups; ++s) SendBlock(BLOCK_DRUM, s);
+}
+
 } // namespace ondrix
