@@ -1,5 +1,6 @@
 #include "app/EditorCore.h"
 
+#include "app/AllSoundOff.h"
 #include "model/EffectTypeResolution.h"
 
 namespace ondrix {
@@ -24,7 +25,7 @@ void EditorCore::SetUp(int synthFamily, int synthModel) {
     for (int slot = 0; slot < kControlSlots; ++slot)
         slotRows_[static_cast<std::size_t>(slot)] = static_cast<int16_t>(slot);
     unsaved_ = false;
-    parameterNumberGroups_ = 0;
+    output_.ResetParameterNumberGroups();
     parts_ = PartList{};
     RefreshParts();
     FindCurrentEffectTypes();
@@ -51,7 +52,8 @@ void EditorCore::BindSlot(int slot, int row) {
 }
 
 void EditorCore::BindEffectPage(int effectBlock) {
-    static constexpr std::array<int, kEffectBlocks> kFirstRow{6, 191, 214, 237};
+    static constexpr std::array<int, kEffectBlocks> kFirstRow{
+        kRowFirstEffectParam, kRowChorusFirst, kRowVariationFirst, kRowInsertionFirst};
     if (effectBlock < 0 || effectBlock >= kEffectBlocks) return;
     const int first = kFirstRow[static_cast<std::size_t>(effectBlock)];
     for (int k = 0; k <= 22; ++k) BindSlot(6 + k, first + k);
@@ -59,39 +61,11 @@ void EditorCore::BindEffectPage(int effectBlock) {
 
 void EditorCore::SelectEqBand(int band) {
     state_.eqBand = band;
-    BindSlot(159, band == 0 ? 159 : band == 4 ? 167 : 166);
-    hooks_->EnableControl(161, band == 0 || band == 4);
+    BindSlot(kRowEqFrequency, band == 0   ? kRowEqFrequency
+                              : band == 4 ? kRowEqHighFrequency
+                                          : kRowEqMidFrequency);
+    hooks_->EnableControl(kRowEqShape, band == 0 || band == 4);
     for (int id = 158; id <= 161; ++id) hooks_->RedrawControl(id);
-}
-
-void EditorCore::SetOutPort(OutPort which, MidiOutPort* port) {
-    outPorts_[static_cast<std::size_t>(which)] = port;
-}
-
-MidiOutPort* EditorCore::OutPortHandle(OutPort which) const {
-    return outPorts_[static_cast<std::size_t>(which)];
-}
-
-void EditorCore::BeginSongExport(SongSink& sink, uint32_t blockStepTicks) {
-    exportMode_ = ExportMode::Song;
-    songSink_ = &sink;
-    syxSink_ = nullptr;
-    exportTime_ = 0;
-    blockStepTicks_ = blockStepTicks;
-}
-
-void EditorCore::BeginSyxExport(SyxSink& sink) {
-    exportMode_ = ExportMode::Syx;
-    syxSink_ = &sink;
-    songSink_ = nullptr;
-    exportTime_ = 0;
-    blockStepTicks_ = 0;
-}
-
-void EditorCore::EndExport() {
-    exportMode_ = ExportMode::None;
-    songSink_ = nullptr;
-    syxSink_ = nullptr;
 }
 
 void EditorCore::SetFramePath(std::string path) {
@@ -101,17 +75,21 @@ void EditorCore::SetFramePath(std::string path) {
 
 void EditorCore::UpdateAfterFileRead(bool sendAll) {
     const int p = state_.currentPart;
-    SetParam(0, 165, p);
+    SetParam(0, kRowDrumKeyMode, p);
     FindCurrentEffectTypes();
     hooks_->RefreshEffectPage();
-    hooks_->SelectControllerNumbers(GetParam(55, p), GetParam(56, p));
+    hooks_->SelectControllerNumbers(GetParam(kRowAc1Number, p), GetParam(kRowAc2Number, p));
     // The EQ type list shows a selection of its own, which a repaint would
     // not change.
-    hooks_->SelectEqType(GetParam(156, p));
+    hooks_->SelectEqType(GetParam(kRowEqType, p));
     unsaved_ = false;
     if (sendAll) RefreshSynth();
     hooks_->ReloadMixer();
     hooks_->InvalidatePanel();
+}
+
+void EditorCore::SendAllSoundOff() {
+    ondrix::SendAllSoundOff(*this);
 }
 
 } // namespace ondrix

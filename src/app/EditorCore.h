@@ -6,9 +6,11 @@
 // it hands references to its own parts to the collaborators it calls.
 
 #include "app/EditorHooks.h"
+#include "files/SetupEditor.h"
 #include "midi/Clock.h"
 #include "midi/ControllerPath.h"
 #include "midi/ExportSink.h"
+#include "midi/MidiOutput.h"
 #include "midi/MidiPorts.h"
 #include "midi/XgMessages.h"
 #include "model/BindingTable.h"
@@ -17,6 +19,7 @@
 #include "model/ParamImage.h"
 #include "model/PartVoiceSel.h"
 #include "model/SynthModels.h"
+#include "model/ValueAccess.h"
 
 #include <array>
 #include <cstdint>
@@ -36,7 +39,7 @@ inline constexpr std::string_view kProgramName = "Ondrix";
 // The image range a refresh's gauge runs over.
 inline constexpr int kRefreshRange = static_cast<int>(kImageSize);
 
-class EditorCore {
+class EditorCore final : public SetupEditor {
   public:
     explicit EditorCore(int synthFamily = 0, int synthModel = MODEL_MU);
     EditorCore(const EditorCore&) = delete;
@@ -50,27 +53,31 @@ class EditorCore {
     void SetUp(int synthFamily, int synthModel);
 
     // ---- Model -------------------------------------------------------------
-    ParamImage& WorkImage() { return work_; }
-    const ParamImage& WorkImage() const { return work_; }
-    EditState& State() { return state_; }
-    const EditState& State() const { return state_; }
+    ParamImage& WorkImage() override { return work_; }
+    const ParamImage& WorkImage() const override { return work_; }
+    EditState& State() override { return state_; }
+    const EditState& State() const override { return state_; }
     bool UnsavedEdits() const { return unsaved_; }
-    void SetUnsavedEdits(bool unsaved) { unsaved_ = unsaved; }
+    void SetUnsavedEdits(bool unsaved) override { unsaved_ = unsaved; }
 
     // ---- Value access ------------------------------------------------------
     // The value a control bound to `b` shows for `part`. Reading DefaultImage()
     // gives the context defaults (selected effect type, EQ type, drum kit,
     // family); any other image is read as stored.
-    int16_t GetParam(const ParamImage& image, const ParamBinding& b, int part) const;
+    int16_t GetParam(const ParamImage& image, const ParamBinding& b, int part) const override;
     int16_t GetParam(const ParamBinding& b, int part) const { return GetParam(work_, b, part); }
     // By binding row number (must be a binding row).
-    int16_t GetParam(int row, int part) const { return GetParam(work_, LookupBinding(row), part); }
+    int16_t GetParam(int row, int part) const override {
+        return GetParam(work_, LookupBinding(row), part);
+    }
 
     // Stores `value` into the working image and sends it (XG parameter change,
     // or the channel-message form while ctrlMessages is on), or applies an
     // editor-state row.
-    void SetParam(int value, const ParamBinding& b, int part);
-    void SetParam(int value, int row, int part) { SetParam(value, LookupBinding(row), part); }
+    void SetParam(int value, const ParamBinding& b, int part) override;
+    void SetParam(int value, int row, int part) override {
+        SetParam(value, LookupBinding(row), part);
+    }
 
     // ---- Part list and effect types ----------------------------------------
     // The part refresh: every part's PartVoiceSel, row text and item data from
@@ -81,31 +88,31 @@ class EditorCore {
     // drum parameters. Nothing is sent. Tells the panel: EnableControl for the
     // drum-key switch 165 and (off) for 351, 352, 317, 318, then
     // RefreshPartDisplay.
-    void RefreshParts();
-    PartList& Parts() { return parts_; }
-    const PartList& Parts() const { return parts_; }
+    void RefreshParts() override;
+    PartList& Parts() override { return parts_; }
+    const PartList& Parts() const override { return parts_; }
     // The drum setup (0..3) the current part's part mode selects in the
     // working image, or -1.
-    int CurrentDrumSelection() const;
+    int CurrentDrumSelection() const override;
     // effectType of every block from the working image (start-up filter).
-    void FindCurrentEffectTypes();
+    void FindCurrentEffectTypes() override;
     // The defaults of the type `typeValue` stands for in the model's type
     // list, into the block's parameter bytes of the working image; not sent.
-    void LoadTypeDefaults(int block, int typeValue);
+    void LoadTypeDefaults(int block, int typeValue) override;
 
     // ---- Current file ------------------------------------------------------
     // The path the frame caption shows: the editor file last saved or loaded,
     // or the MIDI file last merged; the program's name until then. The file
     // dialogs take their initial names from it. Setting it tells the panel.
-    const std::string& FramePath() const { return framePath_; }
-    void SetFramePath(std::string path);
+    const std::string& FramePath() const override { return framePath_; }
+    void SetFramePath(std::string path) override;
     // After a file replaced the image (editor file load, MIDI merge): drum-key
     // edit off, effect types read again and the effect page redrawn, the AC1,
     // AC2 and EQ type selectors taken from the image, the unsaved-edits flag
     // cleared, the whole image sent when `sendAll` (the program always; the
     // command line, having no tone generator, not), the mixer reloaded and
     // the panel repainted. The part list must already have been refreshed.
-    void UpdateAfterFileRead(bool sendAll);
+    void UpdateAfterFileRead(bool sendAll) override;
 
     // ---- Control slots -----------------------------------------------------
     // The binding row a control currently holds (its own row until rebound).
@@ -130,12 +137,12 @@ class EditorCore {
     // the clock: 120 ms before the first message, 50 ms after each message but
     // the last, 10 ms after every key dump of a drum setup. During an export no
     // wait is made and the export time advances by the block step per message.
-    void SendBlock(int kind, int index);
+    void SendBlock(int kind, int index) override;
     // The bulk dumps of a whole setup, in file order: system, effects, EQ, the
     // 32 parts, the A/D parts and the 4 drum setups (what a SYX file and the
     // SYSEX content of a MIDI file hold).
-    void SendSetupBlocks();
-    void SendXgSystemOn() { SendXgMessage(kXgSystemOn, false, kModelXg); }
+    void SendSetupBlocks() override;
+    void SendXgSystemOn() override { SendXgMessage(kXgSystemOn, false, kModelXg); }
     void SendXgAllParameterReset() { SendXgMessage(kXgAllParameterReset, false, kModelXg); }
 
     // ---- Channel messages --------------------------------------------------
@@ -147,11 +154,11 @@ class EditorCore {
     // One channel message straight to a port (never into an export): nothing
     // for a closed port, a failure reported.
     void SendShort(OutPort which, uint8_t status, uint8_t data1, uint8_t data2) {
-        DeliverChannel(which, ChannelMessage{status, data1, data2});
+        output_.SendChannel(which, ChannelMessage{status, data1, data2});
     }
     // Number of RPN/NRPN groups sent or exported so far (the file export adds
     // an RPN null after them).
-    uint32_t ParameterNumberGroups() const { return parameterNumberGroups_; }
+    uint32_t ParameterNumberGroups() const { return output_.ParameterNumberGroups(); }
 
     // ---- MIDI thru ---------------------------------------------------------
     // One short message from the input port: passed on by ThruMessage while
@@ -183,59 +190,51 @@ class EditorCore {
     // ports, stamped with the export time, and SendBlock does not wait.
     // blockStepTicks: the export-time step after each block message
     // (ExportTicks(25000, tempo, division)).
-    void BeginSongExport(SongSink& sink, uint32_t blockStepTicks);
+    void BeginSongExport(SongSink& sink, uint32_t blockStepTicks) {
+        output_.BeginSongExport(sink, blockStepTicks);
+    }
     // SYX file mode: XG messages go to the sink whole; channel messages are
     // dropped (a SYX file holds System Exclusive only).
-    void BeginSyxExport(SyxSink& sink);
-    void EndExport();
-    bool ExportRunning() const { return exportMode_ != ExportMode::None; }
-    uint32_t ExportTime() const { return exportTime_; }
-    void SetExportTime(uint32_t time) { exportTime_ = time; }
-    void AdvanceExportTime(uint32_t ticks) { exportTime_ += ticks; }
+    void BeginSyxExport(SyxSink& sink) { output_.BeginSyxExport(sink); }
+    void EndExport() { output_.EndExport(); }
+    bool ExportRunning() const { return output_.ExportRunning(); }
+    uint32_t ExportTime() const { return output_.ExportTime(); }
+    void SetExportTime(uint32_t time) { output_.SetExportTime(time); }
+    void AdvanceExportTime(uint32_t ticks) { output_.AdvanceExportTime(ticks); }
+
+    // The silencing of both ports (SendAllSoundOff).
+    void SendAllSoundOff() override;
+    MidiOutput& Output() override { return output_; }
+    const MidiOutput& Output() const override { return output_; }
 
     // ---- Collaborators -----------------------------------------------------
     // Ports are not owned; nullptr means no port (closed). A port must stay
     // alive while it is attached.
-    void SetOutPort(OutPort which, MidiOutPort* port);
-    MidiOutPort* OutPortHandle(OutPort which) const;
+    void SetOutPort(OutPort which, MidiOutPort* port) { output_.SetPort(which, port); }
+    MidiOutPort* OutPortHandle(OutPort which) const { return output_.Port(which); }
     void SetInPort(MidiInPort* port) { inPort_ = port; }
     MidiInPort* InPort() const { return inPort_; }
     // nullptr restores the built-in default (steady clock, no-op hooks, a
     // prompt answering No, no progress display, errors ignored).
-    void SetClock(Clock* clock) { clock_ = clock ? clock : &steadyClock_; }
+    void SetClock(Clock* clock) { output_.SetClock(clock); }
     void SetPanelHooks(PanelHooks* hooks) { hooks_ = hooks ? hooks : &nullHooks_; }
     void SetPrompt(Prompt* prompt) { prompt_ = prompt ? prompt : &noPrompt_; }
     void SetProgress(RefreshProgress* progress) {
         progress_ = progress ? progress : &nullProgress_;
     }
-    void SetErrorReporter(MidiErrorReporter* r) { errors_ = r ? r : &nullErrors_; }
-    Clock& GetClock() const { return *clock_; }
+    void SetErrorReporter(MidiErrorReporter* r) { output_.SetErrorReporter(r); }
+    Clock& GetClock() const { return output_.GetClock(); }
     Prompt& GetPrompt() const { return *prompt_; }
     PanelHooks& GetPanelHooks() const { return *hooks_; }
     RefreshProgress& GetProgress() const { return *progress_; }
 
   private:
-    enum class ExportMode { None, Song, Syx };
-
-    // Value access helpers.
-    // The context default of a row read from DefaultImage; nullopt: read the image.
-    std::optional<int16_t> ContextDefault(const ParamBinding& b) const;
+    // Value access: a planned write applied (bytes, state, messages, panel).
+    void ApplyWrite(const ParamWrite& w, const ParamBinding& b, int part);
     void SetDrumKeyMode(int value);
-    void SetElementReserve(int value, const ParamBinding& b, int part);
-    void SetBank(int value, const ParamBinding& b, int part);
-    void SetNoteLimits(int value, const ParamBinding& b, int part);
-    // Stores `data` at `offset`, sets the unsaved flag, sends the edit and the
-    // test controller that follows a controller destination.
-    void Commit(const ParamBinding& b, int part, std::size_t offset,
-                const std::array<uint8_t, 3>& address, std::span<const uint8_t> data,
-                int controllerValue);
-    void SendParameterChange(const std::array<uint8_t, 3>& address, std::span<const uint8_t> data);
+    void SendParameterChange(const XgParamChange& change);
     // Part refresh: a drum setup's kit recorded, its defaults copied when asked.
     void KeepDrumSetupKit(int setup, int kit);
-
-    // Delivery.
-    void DeliverXg(const XgMessage& message);
-    void DeliverChannel(OutPort port, const ChannelMessage& m);
 
     ParamImage work_{};
     EditState state_{};
@@ -245,27 +244,14 @@ class EditorCore {
     std::array<int16_t, kControlSlots> slotRows_{};
 
     MidiInPort* inPort_ = nullptr;
-    std::array<MidiOutPort*, 2> outPorts_{};
-    XgMessage message_{};                        // the message buffer
-    std::array<uint8_t, kMaxStaging> staging_{}; // the staging area
+    MidiOutput output_;
 
-    ExportMode exportMode_ = ExportMode::None;
-    SongSink* songSink_ = nullptr;
-    SyxSink* syxSink_ = nullptr;
-    uint32_t exportTime_ = 0;
-    uint32_t blockStepTicks_ = 0;
-    uint32_t parameterNumberGroups_ = 0;
-
-    SteadyClock steadyClock_;
     PanelHooks nullHooks_;
     FixedPrompt noPrompt_{false};
     RefreshProgress nullProgress_;
-    NullMidiErrorReporter nullErrors_;
-    Clock* clock_ = &steadyClock_;
     PanelHooks* hooks_ = &nullHooks_;
     Prompt* prompt_ = &noPrompt_;
     RefreshProgress* progress_ = &nullProgress_;
-    MidiErrorReporter* errors_ = &nullErrors_;
 };
 
 } // namespace ondrix

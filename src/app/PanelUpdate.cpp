@@ -10,7 +10,6 @@ namespace {
 // while it is set, the A/D inputs and the variation block belong to the
 // sound card's own mixer.
 constexpr std::size_t kSoundCardSetting = img::kSoundCard + 1;
-constexpr int kRowVariationConnection = 218;
 
 // The conditions the rules are written in.
 struct Conditions {

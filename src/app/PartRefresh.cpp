@@ -11,16 +11,10 @@
 namespace ondrix {
 namespace {
 
-constexpr int kRowBank = 147;
-constexpr int kRowProgram = 148;
-constexpr int kRowPartMode = 149;
-constexpr int kRowBankMsb = 162;
-constexpr int kRowRcvChannel = 79;
-
 // Controls the refresh disables: the voice-kind radios and the bank buttons
 // belong to the voice list, which the refresh leaves.
 constexpr std::array<int, 4> kVoiceListControls{VOICE_NORMAL, VOICE_DRUM, 317, 318};
-constexpr int kDrumKeySwitch = 165;
+constexpr int kDrumKeySwitch = kRowDrumKeyMode;
 
 struct PartValues {
     int mode;

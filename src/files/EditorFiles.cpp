@@ -1,6 +1,6 @@
 #include "files/EditorFiles.h"
 
-#include "app/EditorCore.h"
+#include "files/SetupEditor.h"
 #include "files/FileIo.h"
 
 #include <algorithm>
@@ -15,11 +15,11 @@ constexpr std::string_view kOldPartExtension = ".PRT";
 
 // The current part's block; the selection is always a part, but a stray
 // value must not address outside the image.
-std::size_t CurrentPartOffset(const EditorCore& core) {
+std::size_t CurrentPartOffset(const SetupEditor& core) {
     return img::Part(std::clamp(core.State().currentPart, 0, kParts - 1));
 }
 
-std::vector<uint8_t> FileBytes(const EditorCore& core, EditorFileKind kind, int drumSetup) {
+std::vector<uint8_t> FileBytes(const SetupEditor& core, EditorFileKind kind, int drumSetup) {
     const ParamImage& image = core.WorkImage();
     const auto part = image.begin() + static_cast<std::ptrdiff_t>(CurrentPartOffset(core));
     std::vector<uint8_t> bytes;
@@ -46,7 +46,7 @@ void ShowFileError(FileMessages& messages, std::string_view text) {
 
 // Copies the file into the image with the kit defaults held back, so that the
 // file's own drum data survives the part refresh the new part blocks need.
-void TakeFileBytes(EditorCore& core, EditorFileKind kind, const std::vector<uint8_t>& bytes) {
+void TakeFileBytes(SetupEditor& core, EditorFileKind kind, const std::vector<uint8_t>& bytes) {
     ParamImage& image = core.WorkImage();
     PartList& parts = core.Parts();
     parts.fillDrumDefaults = false;
@@ -123,7 +123,7 @@ FileDialogSpec SaveMidiFileDialog(std::string_view savedPath) {
     return spec;
 }
 
-std::optional<EditorFileKind> WriteEditorFile(EditorCore& core, const std::string& path,
+std::optional<EditorFileKind> WriteEditorFile(SetupEditor& core, const std::string& path,
                                               FileMessages& messages) {
     const EditorFileKind kind = SaveKindForPath(path);
     const int drumSetup = core.CurrentDrumSelection();
@@ -140,11 +140,11 @@ std::optional<EditorFileKind> WriteEditorFile(EditorCore& core, const std::strin
     return kind;
 }
 
-bool ReadEditorFile(EditorCore& core, const std::string& path, FileMessages& messages) {
+bool ReadEditorFile(SetupEditor& core, const std::string& path, FileMessages& messages) {
     return ReadEditorFile(core, path, LoadKindForPath(path), messages);
 }
 
-bool ReadEditorFile(EditorCore& core, const std::string& path, EditorFileKind kind,
+bool ReadEditorFile(SetupEditor& core, const std::string& path, EditorFileKind kind,
                     FileMessages& messages) {
     // No valid file is longer than a whole setup; a longer one is refused
     // without being read whole.
@@ -163,7 +163,7 @@ bool ReadEditorFile(EditorCore& core, const std::string& path, EditorFileKind ki
     return true;
 }
 
-void SaveEditorFile(EditorCore& core, FileDialogs& dialogs, FileMessages& messages,
+void SaveEditorFile(SetupEditor& core, FileDialogs& dialogs, FileMessages& messages,
                     const SaveCommandOptions& options) {
     std::string path = ReplaceExtension(core.FramePath(), ".XGS");
     int exportKind = options.fallbackKind;
@@ -183,7 +183,7 @@ void SaveEditorFile(EditorCore& core, FileDialogs& dialogs, FileMessages& messag
     }
 }
 
-void LoadEditorFile(EditorCore& core, FileDialogs& dialogs, FileMessages& messages) {
+void LoadEditorFile(SetupEditor& core, FileDialogs& dialogs, FileMessages& messages) {
     const auto chosen = dialogs.ChooseFile(LoadEditorFileDialog(core.FramePath()));
     if (!chosen) return;
     if (!ReadEditorFile(core, *chosen, messages)) return;

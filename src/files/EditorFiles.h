@@ -18,7 +18,7 @@
 
 namespace ondrix {
 
-class EditorCore;
+class SetupEditor;
 
 // File kinds; the numbers are the export kinds of what a save wrote.
 enum class EditorFileKind { Setup = EXPORT_SETUP, Part = EXPORT_PART, DrumPart = EXPORT_DRUM };
@@ -56,7 +56,7 @@ FileDialogSpec SaveMidiFileDialog(std::string_view savedPath);
 // Aborted", error icon); a failed write "Unable to open file for saving"
 // ("File Error", warning icon); either way nothing changes and nothing is
 // returned.
-std::optional<EditorFileKind> WriteEditorFile(EditorCore& core, const std::string& path,
+std::optional<EditorFileKind> WriteEditorFile(SetupEditor& core, const std::string& path,
                                               FileMessages& messages);
 
 // Reads a file of the kind its path names (or of `kind`) into the working
@@ -69,8 +69,8 @@ std::optional<EditorFileKind> WriteEditorFile(EditorCore& core, const std::strin
 // sent. "Unable to open file" or "Not an Ondrix File or incorrect file
 // extension" ("File Error", warning icon) when the file cannot be read or has
 // the wrong length; then nothing changes and false is returned.
-bool ReadEditorFile(EditorCore& core, const std::string& path, FileMessages& messages);
-bool ReadEditorFile(EditorCore& core, const std::string& path, EditorFileKind kind,
+bool ReadEditorFile(SetupEditor& core, const std::string& path, FileMessages& messages);
+bool ReadEditorFile(SetupEditor& core, const std::string& path, EditorFileKind kind,
                     FileMessages& messages);
 
 // ---- The commands -------------------------------------------------------------
@@ -81,7 +81,7 @@ enum class ExportOutcome { Written, Cancelled, Failed };
 class MidiExportStep {
   public:
     virtual ~MidiExportStep() = default;
-    virtual ExportOutcome RunMidiExport(EditorCore& core, const std::string& initialName) = 0;
+    virtual ExportOutcome RunMidiExport(SetupEditor& core, const std::string& initialName) = 0;
 };
 
 struct SaveCommandOptions {
@@ -97,11 +97,11 @@ struct SaveCommandOptions {
 // the SYX export when their toggles are on. A cancelled first dialog still
 // runs the exports (the SYX one with the fallback kind); a refused drum part
 // or a failed write ends the command before them.
-void SaveEditorFile(EditorCore& core, FileDialogs& dialogs, FileMessages& messages,
+void SaveEditorFile(SetupEditor& core, FileDialogs& dialogs, FileMessages& messages,
                     const SaveCommandOptions& options);
 
 // Load Editor File: the open dialog, ReadEditorFile, then
-// EditorCore::UpdateAfterFileRead with the whole image sent.
-void LoadEditorFile(EditorCore& core, FileDialogs& dialogs, FileMessages& messages);
+// the editor's UpdateAfterFileRead with the whole image sent.
+void LoadEditorFile(SetupEditor& core, FileDialogs& dialogs, FileMessages& messages);
 
 } // namespace ondrix

@@ -1,6 +1,8 @@
 #include "files/MidiExport.h"
 
-#include "app/EditorCore.h"
+#include "files/SetupEditor.h"
+#include "model/BindingTable.h"
+#include "model/SynthModels.h"
 #include "files/MidiFileWriter.h"
 #include "midi/ExportSink.h"
 #include "model/PartVoiceSel.h"
@@ -66,26 +68,13 @@ class ListSink final : public SongSink {
 
 // Binding rows, in the order the export sends them.
 using Rows = std::initializer_list<int>;
-constexpr int kRowEffectType = 59;
-constexpr int kRowVariationDepth = 220;
-constexpr int kRowInsertionDepth = 243;
-constexpr int kRowEqType = 156;
-constexpr int kRowScaleTuning = 45;
-constexpr int kRowBank = 147;
-constexpr int kRowProgram = 148;
-constexpr int kRowBankMsb = 162;
-constexpr int kRowVolume = 29;
-constexpr int kRowPan = 32;
-constexpr int kRowPitchControl = 49;
-constexpr int kRowFirstReserve = 111;
-constexpr int kRowFirstChannel = 79;
 
 // The controller destinations of one source, in sending order.
 constexpr Rows kDestinations{49, 50, 51, 52, 54, 53};
 
 class Exporter {
   public:
-    Exporter(EditorCore& core, MidiFileContext files, const ExportTiming& timing,
+    Exporter(SetupEditor& core, MidiFileContext files, const ExportTiming& timing,
              const ExportTracks& tracks, int partCount)
         : core_(core), files_(files), list_(files.list), timing_(timing), tracks_(tracks),
           partCount_(partCount), content_(files.settings.content), format_(list_.header.smfFormat),
@@ -97,7 +86,7 @@ class Exporter {
     }
 
     void Build() {
-        core_.BeginSongExport(sink_, timing_.Ticks(kSpan25ms));
+        core_.Output().BeginSongExport(sink_, timing_.Ticks(kSpan25ms));
         sink_.track = tracks_.systemTrack;
         Header();
         if (content_ == CONTENT_SYSEX) {
@@ -110,15 +99,15 @@ class Exporter {
         }
         for (int i = 0; i < partCount_; ++i) Part(i);
         if (adParts_) AdParts();
-        core_.AdvanceExportTime(timing_.Ticks(kSpan200ms));
-        list_.AddMetaEvent(core_.ExportTime(), 0, kMetaMarker, Bytes(kEndMarker), kHeaderTrack);
-        core_.EndExport();
+        core_.Output().AdvanceExportTime(timing_.Ticks(kSpan200ms));
+        list_.AddMetaEvent(core_.Output().ExportTime(), 0, kMetaMarker, Bytes(kEndMarker), kHeaderTrack);
+        core_.Output().EndExport();
     }
 
   private:
     EditState& State() { return core_.State(); }
-    uint32_t Now() const { return core_.ExportTime(); }
-    void Advance(uint32_t ticks) { core_.AdvanceExportTime(ticks); }
+    uint32_t Now() const { return core_.Output().ExportTime(); }
+    void Advance(uint32_t ticks) { core_.Output().AdvanceExportTime(ticks); }
     void Form(bool controllers) { State().ctrlMessages = controllers ? 1 : 0; }
     bool Xf() const { return content_ == CONTENT_XF; }
 
@@ -244,8 +233,8 @@ class Exporter {
 
     void PartParametersX(int i) {
         Form(false);
-        Send(kRowFirstReserve + i, i);
-        Send(kRowFirstChannel + i, i);
+        Send(kRowElementReserve + i, i);
+        Send(kRowRcvChannel + i, i);
         SendAll({77, 46, 149, 31, 30, 33, 34, 78, 43}, i);
         State().ctrlSource = SRC_MW;
         SendAll({49, 50, 51, 52, 54}, i);
@@ -305,14 +294,14 @@ class Exporter {
         SendAll({48, 47}, i);
 
         State().ctrlSource = SRC_BEND;
-        uint32_t groups = core_.ParameterNumberGroups();
+        uint32_t groups = core_.Output().ParameterNumberGroups();
         Send(kRowPitchControl, i);
-        if (core_.ParameterNumberGroups() != groups) RpnNull(i);
-        groups = core_.ParameterNumberGroups();
+        if (core_.Output().ParameterNumberGroups() != groups) RpnNull(i);
+        groups = core_.Output().ParameterNumberGroups();
 
         SendAll({35, 36, 37, 145}, i);
         if (drum && voice.bank >= 2 && voice.bank <= 5) DrumKeys(i, voice.bank - 2);
-        if (core_.ParameterNumberGroups() != groups) RpnNull(i);
+        if (core_.Output().ParameterNumberGroups() != groups) RpnNull(i);
     }
 
     void DrumKeys(int i, int setup) {
@@ -356,7 +345,7 @@ class Exporter {
         }
     }
 
-    EditorCore& core_;
+    SetupEditor& core_;
     MidiFileContext files_;
     SongList& list_;
     ExportTiming timing_;
@@ -449,7 +438,7 @@ bool AppendKeptSong(SongList& list, KeptSong& song, uint32_t barTicks) {
     return true;
 }
 
-bool ExportMidiFile(EditorCore& core, MidiFileContext files, SmfOutput& out) {
+bool ExportMidiFile(SetupEditor& core, MidiFileContext files, SmfOutput& out) {
     SongList& list = files.list;
     const MidiFileSettings& settings = files.settings;
     const ExportTiming timing = ExportTimingFor(settings.tempo, settings.division);

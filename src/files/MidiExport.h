@@ -12,7 +12,7 @@
 
 namespace ondrix {
 
-class EditorCore;
+class SetupEditor;
 
 // The export clock's units: q microseconds per quarter note, u microseconds
 // per tick, and the ticks per quarter note written to the header.
@@ -67,6 +67,6 @@ bool AppendKeptSong(SongList& list, KeptSong& song, uint32_t barTicks);
 // are left as they were; the unsaved-edits flag is cleared; the kept song's
 // times stay moved. Returns true when the file was written without an error
 // (errors go to the list's error sink).
-bool ExportMidiFile(EditorCore& core, MidiFileContext files, SmfOutput& out);
+bool ExportMidiFile(SetupEditor& core, MidiFileContext files, SmfOutput& out);
 
 } // namespace ondrix

@@ -1,6 +1,6 @@
 #include "files/MidiFileCommands.h"
 
-#include "app/EditorCore.h"
+#include "files/SetupEditor.h"
 #include "files/FileIo.h"
 #include "files/MidiExport.h"
 #include "files/SmfOutput.h"
@@ -15,7 +15,7 @@ FileDialogSpec MergeMidiFileDialog() {
     return spec;
 }
 
-bool WriteMidiExportFile(EditorCore& core, MidiFileContext files, const std::string& path,
+bool WriteMidiExportFile(SetupEditor& core, MidiFileContext files, const std::string& path,
                          FileMessages& messages) {
     MemoryOutput out;
     ExportMidiFile(core, files, out);
@@ -27,14 +27,14 @@ bool WriteMidiExportFile(EditorCore& core, MidiFileContext files, const std::str
     return true;
 }
 
-ExportOutcome MidiFileExportStep::RunMidiExport(EditorCore& core, const std::string& initialName) {
+ExportOutcome MidiFileExportStep::RunMidiExport(SetupEditor& core, const std::string& initialName) {
     const auto chosen = dialogs_.ChooseFile(SaveMidiFileDialog(initialName));
     if (!chosen) return ExportOutcome::Cancelled;
     return WriteMidiExportFile(core, files_, *chosen, messages_) ? ExportOutcome::Written
                                                                  : ExportOutcome::Failed;
 }
 
-std::optional<MergeResult> MergeMidiFileAt(EditorCore& core, MidiFileContext files,
+std::optional<MergeResult> MergeMidiFileAt(SetupEditor& core, MidiFileContext files,
                                            const std::string& path, FileMessages& messages) {
     const auto bytes = ReadWholeFile(path);
     if (!bytes) {
@@ -44,7 +44,7 @@ std::optional<MergeResult> MergeMidiFileAt(EditorCore& core, MidiFileContext fil
     return MergeMidiFile(core, files, *bytes, path);
 }
 
-void MergeMidiCommand(EditorCore& core, MidiFileContext files, FileDialogs& dialogs,
+void MergeMidiCommand(SetupEditor& core, MidiFileContext files, FileDialogs& dialogs,
                       FileMessages& messages) {
     const auto chosen = dialogs.ChooseFile(MergeMidiFileDialog());
     if (chosen) MergeMidiFileAt(core, files, *chosen, messages);

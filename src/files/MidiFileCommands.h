@@ -27,7 +27,7 @@ FileDialogSpec MergeMidiFileDialog();
 // never costs an earlier file. "Unable to open Midi file for saving" ("File
 // Error", warning icon) when it cannot be written; the export's own errors go
 // to the song list's sink. True when the file was written.
-bool WriteMidiExportFile(EditorCore& core, MidiFileContext files, const std::string& path,
+bool WriteMidiExportFile(SetupEditor& core, MidiFileContext files, const std::string& path,
                          FileMessages& messages);
 
 // The MIDI file step of the save command: the "Save Midi File" dialog, then
@@ -36,7 +36,7 @@ class MidiFileExportStep final : public MidiExportStep {
   public:
     MidiFileExportStep(MidiFileContext files, FileDialogs& dialogs, FileMessages& messages)
         : files_(files), dialogs_(dialogs), messages_(messages) {}
-    ExportOutcome RunMidiExport(EditorCore& core, const std::string& initialName) override;
+    ExportOutcome RunMidiExport(SetupEditor& core, const std::string& initialName) override;
 
   private:
     MidiFileContext files_;
@@ -46,12 +46,12 @@ class MidiFileExportStep final : public MidiExportStep {
 
 // Merge Midi from a path: "Unable to open file" ("File Error", warning icon)
 // and nothing changed when it cannot be read, else MergeMidiFile.
-std::optional<MergeResult> MergeMidiFileAt(EditorCore& core, MidiFileContext files,
+std::optional<MergeResult> MergeMidiFileAt(SetupEditor& core, MidiFileContext files,
                                            const std::string& path, FileMessages& messages);
 
 // Merge Midi: the open dialog, then MergeMidiFileAt. Nothing happens when the
 // dialog is cancelled.
-void MergeMidiCommand(EditorCore& core, MidiFileContext files, FileDialogs& dialogs,
+void MergeMidiCommand(SetupEditor& core, MidiFileContext files, FileDialogs& dialogs,
                       FileMessages& messages);
 
 } // namespace ondrix

@@ -1,6 +1,6 @@
 #include "files/MidiMerge.h"
 
-#include "app/EditorCore.h"
+#include "files/SetupEditor.h"
 #include "files/MidiFileReader.h"
 
 #include <algorithm>
@@ -87,7 +87,7 @@ constexpr uint8_t kPortamentoSwitchOffset = 96;
 
 class Merger {
   public:
-    Merger(EditorCore& core, MidiFileContext files) : core_(core), files_(files) {
+    Merger(SetupEditor& core, MidiFileContext files) : core_(core), files_(files) {
         numberMsb_.fill(kNoNumber);
         numberLsb_.fill(kNoNumber);
     }
@@ -263,7 +263,7 @@ class Merger {
         });
     }
 
-    EditorCore& core_;
+    SetupEditor& core_;
     MidiFileContext files_;
     std::array<uint8_t, kChannels> numberMsb_{};
     std::array<uint8_t, kChannels> numberLsb_{};
@@ -273,13 +273,13 @@ class Merger {
 // the image with the file's own drum data kept, then everything the load of
 // an editor file updates. Nothing is sent, and nothing waited for, without an
 // output port.
-void UpdateAfterMerge(EditorCore& core, const std::string& path) {
+void UpdateAfterMerge(SetupEditor& core, const std::string& path) {
     PartList& parts = core.Parts();
     parts.fillDrumDefaults = false;
     core.RefreshParts();
     parts.fillDrumDefaults = true;
     core.SetFramePath(path);
-    const MidiOutPort* portA = core.OutPortHandle(OutPort::A);
+    const MidiOutPort* portA = core.Output().Port(OutPort::A);
     core.UpdateAfterFileRead(portA != nullptr && portA->IsOpen());
 }
 
@@ -310,7 +310,7 @@ std::optional<XgImageArea> MapXgAddress(uint8_t high, uint8_t mid, uint8_t low) 
 
 // ---- XG system exclusive ----------------------------------------------------
 
-void ApplyXgSystemExclusive(EditorCore& core, std::span<const uint8_t> d) {
+void ApplyXgSystemExclusive(SetupEditor& core, std::span<const uint8_t> d) {
     constexpr uint8_t kYamaha = 0x43;
     // Parameter change: 43 1n 4C AH AM AL values.. F7.
     constexpr std::size_t kChangeFrame = 7;
@@ -353,7 +353,7 @@ void ApplyXgSystemExclusive(EditorCore& core, std::span<const uint8_t> d) {
 
 // ---- The walk and the command -----------------------------------------------
 
-void MergeSetupEvents(EditorCore& core, MidiFileContext files) {
+void MergeSetupEvents(SetupEditor& core, MidiFileContext files) {
     Merger merger(core, files);
     SongList& list = files.list;
     for (SongEvent* e = list.Head(); e != nullptr;) {
@@ -370,7 +370,7 @@ void ClearMidi(MidiFileContext files) {
     files.kept = KeptSongHeaders{};
 }
 
-MergeResult MergeMidiFile(EditorCore& core, MidiFileContext files, std::span<const uint8_t> file,
+MergeResult MergeMidiFile(SetupEditor& core, MidiFileContext files, std::span<const uint8_t> file,
                           const std::string& path) {
     SongList& list = files.list;
     MidiFileSettings& settings = files.settings;

@@ -16,7 +16,7 @@
 
 namespace ondrix {
 
-class EditorCore;
+class SetupEditor;
 
 // Frees the kept song with its pools and resets the header copies (time
 // signature bytes back to 4/4).
@@ -42,12 +42,12 @@ std::optional<XgImageArea> MapXgAddress(uint8_t high, uint8_t mid, uint8_t low);
 // stays within the address's area; an effect type or EQ type at its address
 // first loads that type's defaults into the image. Anything else changes
 // nothing. Never reads past `afterF0` nor writes outside the area.
-void ApplyXgSystemExclusive(EditorCore& core, std::span<const uint8_t> afterF0);
+void ApplyXgSystemExclusive(SetupEditor& core, std::span<const uint8_t> afterF0);
 
 // The walk: from the head of the working list up to the first note, applies
 // every setup event to the working image, the tempo setting and the header
 // copies, and takes it out of the list.
-void MergeSetupEvents(EditorCore& core, MidiFileContext files);
+void MergeSetupEvents(SetupEditor& core, MidiFileContext files);
 
 struct MergeResult {
     bool read = false;     // the reader took the whole file
@@ -62,7 +62,7 @@ struct MergeResult {
 // defaults, effect types, controller selectors, unsaved flag cleared, the
 // whole image sent when port A is open, mixer, repaint). Reader errors go to
 // the list's error sink.
-MergeResult MergeMidiFile(EditorCore& core, MidiFileContext files, std::span<const uint8_t> file,
+MergeResult MergeMidiFile(SetupEditor& core, MidiFileContext files, std::span<const uint8_t> file,
                           const std::string& path);
 
 } // namespace ondrix

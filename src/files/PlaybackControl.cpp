@@ -1,6 +1,6 @@
 #include "files/PlaybackControl.h"
 
-#include "app/AllSoundOff.h"
+
 #include "midi/MidiPorts.h"
 
 #include <algorithm>
@@ -40,7 +40,7 @@ uint32_t QuarterLength(float tempo) {
     return static_cast<uint32_t>(std::clamp(quarter, 1.0, kLongestQuarter));
 }
 
-PlaybackControl::PlaybackControl(EditorCore& core, PlaybackTimer& timer, PlaybackErrorSink& errors)
+PlaybackControl::PlaybackControl(SetupEditor& core, PlaybackTimer& timer, PlaybackErrorSink& errors)
     : core_(core), timer_(timer), errors_(errors) {}
 
 PlaybackControl::~PlaybackControl() {
@@ -49,7 +49,7 @@ PlaybackControl::~PlaybackControl() {
 
 void PlaybackControl::PlayMidi(const SongList& songs, float tempo) {
     StopMidi();
-    MidiOutPort* port = core_.OutPortHandle(OutPort::A);
+    MidiOutPort* port = core_.Output().Port(OutPort::A);
     if (port == nullptr || !port->IsOpen() || songs.keptSong.Empty()) return;
     if (songs.header.division < 1) {
         errors_.ShowPlaybackError(kUnableToInitialiseDll, kMidiErrorCaption);
@@ -77,7 +77,7 @@ void PlaybackControl::PlayMidi(const SongList& songs, float tempo) {
 void PlaybackControl::StopMidi() {
     if (timerId_ == 0) return;
     EndPlayback();
-    SendAllSoundOff(core_);
+    core_.SendAllSoundOff();
 }
 
 bool PlaybackControl::Playing() const {

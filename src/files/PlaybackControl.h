@@ -10,7 +10,7 @@
 // returns only once the library has cleaned up and its timer is gone: after
 // it the library touches neither the song nor the port.
 
-#include "app/EditorCore.h"
+#include "files/SetupEditor.h"
 #include "files/PlaybackTimer.h"
 #include "files/SongList.h"
 #include "platform/MidiOutHandle.h"
@@ -51,7 +51,7 @@ class PlaybackErrorSink {
 
 class PlaybackControl {
   public:
-    PlaybackControl(EditorCore& core, PlaybackTimer& timer, PlaybackErrorSink& errors);
+    PlaybackControl(SetupEditor& core, PlaybackTimer& timer, PlaybackErrorSink& errors);
     // Ends a playback still running (without the silencing messages).
     ~PlaybackControl();
     PlaybackControl(const PlaybackControl&) = delete;
@@ -85,7 +85,7 @@ class PlaybackControl {
     void EndPlayback();
     void DisarmAfterFailedStart();
 
-    EditorCore& core_;
+    SetupEditor& core_;
     PlaybackTimer& timer_;
     PlaybackErrorSink& errors_;
 

@@ -1,6 +1,6 @@
 #include "files/SyxExport.h"
 
-#include "app/EditorCore.h"
+#include "files/SetupEditor.h"
 #include "files/FileIo.h"
 #include "files/PathNames.h"
 
@@ -21,9 +21,9 @@ class ByteSink final : public SyxSink {
 
 } // namespace
 
-void ExportBulkDumps(EditorCore& core, int kind, SyxSink& sink) {
+void ExportBulkDumps(SetupEditor& core, int kind, SyxSink& sink) {
     const int part = core.State().currentPart;
-    core.BeginSyxExport(sink);
+    core.Output().BeginSyxExport(sink);
     switch (kind) {
     case EXPORT_SETUP:
         core.SendSetupBlocks();
@@ -38,10 +38,10 @@ void ExportBulkDumps(EditorCore& core, int kind, SyxSink& sink) {
     default:
         break;
     }
-    core.EndExport();
+    core.Output().EndExport();
 }
 
-std::vector<uint8_t> BuildSyxFile(EditorCore& core, int kind) {
+std::vector<uint8_t> BuildSyxFile(SetupEditor& core, int kind) {
     std::vector<uint8_t> bytes;
     ByteSink sink(bytes);
     ExportBulkDumps(core, kind, sink);
@@ -59,7 +59,7 @@ FileDialogSpec SaveSyxFileDialog(std::string_view savedPath) {
     return spec;
 }
 
-bool WriteSyxFile(EditorCore& core, const std::string& path, int kind, FileMessages& messages) {
+bool WriteSyxFile(SetupEditor& core, const std::string& path, int kind, FileMessages& messages) {
     const std::vector<uint8_t> bytes = BuildSyxFile(core, kind);
     if (WriteFileAtomic(path, bytes)) return true;
     messages.ShowFileMessage(kUnableToOpenSyx, kFileErrorCaption, MessageIcon::Warning);

@@ -14,7 +14,7 @@
 
 namespace ondrix {
 
-class EditorCore;
+class SetupEditor;
 
 // Export kinds: what a save wrote, or what the SYX export covers.
 inline constexpr int EXPORT_SETUP = 0; // whole setup
@@ -29,10 +29,10 @@ inline constexpr int EXPORT_DRUM = 2;  // the current part and the drum setup it
 // 2: those, then the 79 key dumps of the drum setup the current part's part
 //    mode selects (none when it selects no drum setup).
 // Any other kind emits nothing.
-void ExportBulkDumps(EditorCore& core, int kind, SyxSink& sink);
+void ExportBulkDumps(SetupEditor& core, int kind, SyxSink& sink);
 
 // The bytes of a SYX file of `kind`.
-std::vector<uint8_t> BuildSyxFile(EditorCore& core, int kind);
+std::vector<uint8_t> BuildSyxFile(SetupEditor& core, int kind);
 
 // The SYX step of a save: initial name the saved path with ".SYX".
 FileDialogSpec SaveSyxFileDialog(std::string_view savedPath);
@@ -40,6 +40,6 @@ FileDialogSpec SaveSyxFileDialog(std::string_view savedPath);
 // Writes the SYX file of `kind` through a temporary file renamed over the
 // target. A failed write shows "Unable to open SYX file for saving" ("File
 // Error", warning icon), leaves any previous file as it was and returns false.
-bool WriteSyxFile(EditorCore& core, const std::string& path, int kind, FileMessages& messages);
+bool WriteSyxFile(SetupEditor& core, const std::string& path, int kind, FileMessages& messages);
 
 } // namespace ondrix

@@ -1,6 +1,5 @@
 #include "midi/ControllerPath.h"
 
-#include "app/EditorCore.h"
 #include "model/VoiceTables.h"
 
 namespace ondrix {
@@ -145,43 +144,6 @@ std::optional<ChannelRoute> RouteForReceiveChannel(int receiveChannel) {
     if (receiveChannel < 0 || receiveChannel >= 32) return std::nullopt;
     if (receiveChannel < 16) return ChannelRoute{OutPort::A, receiveChannel};
     return ChannelRoute{OutPort::B, receiveChannel - 16};
-}
-
-// ---- The editor core's channel-message path ---------------------------------
-
-void EditorCore::SendControllerMessage(int index, int value, int part) {
-    if (part < 0 || part >= kParts) return;
-    const auto route = RouteForReceiveChannel(GetParam(79 + part, part));
-    if (!route) return;
-    if (exportMode_ == ExportMode::Syx) return;
-    if (exportMode_ == ExportMode::None) {
-        const MidiOutPort* port = outPorts_[static_cast<std::size_t>(route->port)];
-        if (port == nullptr || !port->IsOpen()) return;
-    }
-    const ControllerContext ctx{route->channel, state_.drumKey, GetParam(162, part),
-                                GetParam(147, part)};
-    const ControllerGroup group = ControllerMessagesFor(index, value, ctx);
-    if (group.count == 0) return;
-    if (group.parameterNumber) ++parameterNumberGroups_;
-    if (exportMode_ == ExportMode::Song) {
-        uint32_t stamp = exportTime_;
-        for (const auto& m : group.Messages())
-            songSink_->AddChannel(stamp++, m.status, m.data1, m.data2);
-        if (group.parameterNumber) exportTime_ += 2;
-        return;
-    }
-    for (const auto& m : group.Messages()) DeliverChannel(route->port, m);
-}
-
-void EditorCore::SendTestController(int source, int value, int part) {
-    // A test position is for the listener at the device: an export neither
-    // records it nor lets it reach a port.
-    if (ExportRunning() || part < 0 || part >= kParts) return;
-    const auto route = RouteForReceiveChannel(GetParam(79 + part, part));
-    if (!route) return;
-    const auto message = TestControllerMessage(source, value, route->channel, GetParam(55, part),
-                                               GetParam(56, part));
-    if (message) DeliverChannel(route->port, *message);
 }
 
 } // namespace ondrix

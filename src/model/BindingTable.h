@@ -2,6 +2,7 @@
 // The constant binding table: rows 0..281, plus rows 310 (controller wheel)
 // and 311 (controller test switch) that live outside it.
 
+#include "model/BindingRows.h"
 #include "model/ParamBinding.h"
 
 #include <optional>

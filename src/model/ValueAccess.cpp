@@ -1,7 +1,8 @@
-// GetParam and SetParam: the one place where the rules of the binding table
-// are applied to the parameter image and the selection state.
+// Reading and planning writes: the one place where the rules of the binding
+// table are applied to the parameter image and the selection state.
 
-#include "app/EditorCore.h"
+#include "model/ValueAccess.h"
+
 #include "model/DrumKits.h"
 #include "model/EffectTypes.h"
 #include "model/ParamLocation.h"
@@ -56,12 +57,152 @@ constexpr int ControlDepthSlot(int source) {
     return source < SRC_PAT ? source : source - 1;
 }
 
+
+// The context default of a row read from DefaultImage; nullopt: read the image.
+std::optional<int16_t> ContextDefault(const ParamImage& work, const EditState& s,
+                                      const ParamBinding& b) {
+    const int family = FamilyIndex(s.synthFamily);
+
+    if (const int p = EffectParamNumber(b.index); p >= 0 && In(s.effectBlock, 0, 3)) {
+        const auto types = EffectBlock(s.effectBlock).types;
+        const int entry = s.effectType[Z(s.effectBlock)];
+        if (In(entry, 0, static_cast<int>(types.size()) - 1))
+            return TypeDefault(types[Z(entry)], family, p);
+    }
+    if (IsEqBandRow(b)) {
+        if (!In(s.eqBand, 0, 4)) return I16(64);
+        const int type = work[img::kEq];
+        const int k = b.imageOffset - 88 + 4 * s.eqBand;
+        if (In(type, 0, kEqTypes - 1) && In(k, 0, 19)) return I16(EqPreset(type)[Z(k)]);
+    }
+    if (b.block == BLK_DRUM) {
+        if (!In(s.drumKey, kFirstDrumKey, kLastDrumKey) || !In(s.drumSetup, 0, kDrumSetups - 1) ||
+            !In(b.imageOffset, 0, 15))
+            return I16(64);
+        int kit = s.setupKit[Z(s.drumSetup)];
+        if (!In(kit, 0, kDrumKits - 1)) kit = 0; // no kit chosen yet: the standard kit
+        return I16(DrumDefaultsKey(family, kit, s.drumKey)[Z(b.imageOffset)]);
+    }
+    if (In(b.index, 111, 142) && family == 1)
+        return I16((b.index == 120 || b.index == 136) ? 0 : 2);
+    return std::nullopt;
+}
+
+// Builds a plan: image bytes, the parameter changes or the controller form
+// that carry them, and the test position a controller destination plays.
+class Planner {
+  public:
+    Planner(const EditState& s, const ParamBinding& b) : s_(s), b_(b) {}
+
+    // Stores `data` at `offset` and carries it as one parameter change (or
+    // the controller form while ctrlMessages is on). Out of the image:
+    // nothing at all.
+    void Commit(std::size_t offset, const std::array<uint8_t, 3>& address,
+                std::span<const uint8_t> data, int controllerValue) {
+        if (!Fits(offset, data.size())) return;
+        Store(offset, data);
+        if (s_.ctrlMessages == 0) {
+            Change(address, data);
+        } else {
+            w_.controllerForm = true;
+            w_.controllerValue = controllerValue;
+        }
+        // A changed controller destination is heard at once with the
+        // source's current test position.
+        if (In(b_.index, 49, 54) && s_.ctrlTest != 0 &&
+            In(s_.currentChannel, 0, kTestChannels - 1) && In(s_.ctrlSource, 0, kCtrlSources - 1))
+            Test(s_.ctrlSource, s_.ctrlTestValues[Z(s_.currentChannel)][Z(s_.ctrlSource)]);
+    }
+    // Bytes stored without a message of their own (they join the next ones).
+    void Store(std::size_t offset, std::span<const uint8_t> data) {
+        if (w_.byteCount == 0) w_.offset = offset;
+        for (uint8_t d : data) w_.bytes[w_.byteCount++] = d;
+    }
+    void Change(const std::array<uint8_t, 3>& address, std::span<const uint8_t> data) {
+        XgParamChange& c = w_.changes[w_.changeCount++];
+        c.address = address;
+        for (uint8_t d : data) c.data[c.size++] = d;
+    }
+    void Test(int source, int value) {
+        w_.testController = true;
+        w_.testSource = source;
+        w_.testValue = value;
+    }
+    EditState& State() {
+        if (!w_.state) w_.state = s_;
+        return *w_.state;
+    }
+    void Act(WriteAction action, int value = 0) {
+        w_.action = action;
+        w_.actionValue = value;
+    }
+    void Redraw(int control) { w_.redraw = control; }
+    ParamWrite Done() { return w_; }
+
+  private:
+    const EditState& s_;
+    const ParamBinding& b_;
+    ParamWrite w_{};
+};
+
+void PlanElementReserve(Planner& plan, const ParamImage& work, const ParamBinding& b, int value) {
+    const int target = b.index - 111;
+    const std::size_t o = img::Part(target) + Z(b.imageOffset);
+    const int current = work[o];
+    const int first = target < 16 ? 0 : 16;
+    int sum = 0;
+    for (int p = first; p < first + 16; ++p) sum += work[img::Part(p) + part::kElementReserve];
+    const int free = 32 - sum;
+    if (value - current > free) value = current + free;
+    // A group already over its limit (a loaded file) must not drive the
+    // value below zero.
+    if (value < 0) value = 0;
+    plan.State().freeElements = free - (value - current);
+    const std::array<uint8_t, 1> data{U8(value)};
+    plan.Commit(o, {0x08, U8(b.addrMid + target), U8(b.addrLow)}, data, value);
+}
+
+void PlanBank(Planner& plan, const EditState& s, const ParamBinding& b, int value, int part) {
+    int msb = 0;
+    int lsb = 0;
+    int controllerValue = 0;
+    if (value >= 256) {
+        msb = value - 256;
+        if (msb > 127) return;
+    } else {
+        if (!In(value, 0, kBanks - 1)) return;
+        msb = value == kSfxBank ? 64 : 0;
+        lsb = Bank(value).lsb;
+        controllerValue = value;
+    }
+    const auto loc = LocateParam(b, part, s);
+    if (!loc || !Fits(loc->offset, 2)) return;
+    const std::array<uint8_t, 1> high{U8(msb)};
+    plan.Store(loc->offset, high);
+    if (s.ctrlMessages == 0) plan.Change(loc->address, high);
+    const std::array<uint8_t, 1> low{U8(lsb)};
+    plan.Commit(loc->offset + 1, {loc->address[0], loc->address[1], 0x02}, low, controllerValue);
+}
+
+void PlanNoteLimits(Planner& plan, const EditState& s, const ParamBinding& b, int value,
+                    int part) {
+    if (s.drumKeyMode != 0 || s.ctrlMessages != 0 || value < 0) return;
+    const auto loc = LocateParam(b, part, s);
+    if (!loc || !Fits(loc->offset, 2)) return;
+    const std::array<uint8_t, 1> low{U8(value % 256)};
+    const std::array<uint8_t, 1> high{U8(value / 256)};
+    plan.Store(loc->offset, low);
+    plan.Store(loc->offset + 1, high);
+    plan.Change(loc->address, low);
+    plan.Change({loc->address[0], loc->address[1], U8(loc->address[2] + 1)}, high);
+}
+
 } // namespace
 
-// ---- GetParam --------------------------------------------------------------
+// ---- Reading ---------------------------------------------------------------
 
-int16_t EditorCore::GetParam(const ParamImage& image, const ParamBinding& b, int part) const {
-    const EditState& s = state_;
+int16_t ReadParam(const ParamImage& image, const ParamImage& work, const EditState& s,
+                  const ParamBinding& b, int part) {
     switch (b.index) {
     case 4:
         return I16(s.deviceNumber);
@@ -100,7 +241,7 @@ int16_t EditorCore::GetParam(const ParamImage& image, const ParamBinding& b, int
     }
 
     if (&image == &DefaultImage())
-        if (const auto v = ContextDefault(b)) return *v;
+        if (const auto v = ContextDefault(work, s, b)) return *v;
 
     // The part matrix: each row addresses its own part, whatever `part` is.
     if (In(b.index, 79, 142) && b.imageOffset != kNoStorage) {
@@ -138,89 +279,61 @@ int16_t EditorCore::GetParam(const ParamImage& image, const ParamBinding& b, int
     return Fits(o, 1) ? image[o] : I16(64);
 }
 
-std::optional<int16_t> EditorCore::ContextDefault(const ParamBinding& b) const {
-    const EditState& s = state_;
-    const int family = FamilyIndex(s.synthFamily);
+// ---- Planning a write --------------------------------------------------------
 
-    if (const int p = EffectParamNumber(b.index); p >= 0 && In(s.effectBlock, 0, 3)) {
-        const auto types = EffectBlock(s.effectBlock).types;
-        const int entry = s.effectType[Z(s.effectBlock)];
-        if (In(entry, 0, static_cast<int>(types.size()) - 1))
-            return TypeDefault(types[Z(entry)], family, p);
-    }
-    if (IsEqBandRow(b)) {
-        if (!In(s.eqBand, 0, 4)) return I16(64);
-        const int type = work_[img::kEq];
-        const int k = b.imageOffset - 88 + 4 * s.eqBand;
-        if (In(type, 0, kEqTypes - 1) && In(k, 0, 19)) return I16(EqPreset(type)[Z(k)]);
-    }
-    if (b.block == BLK_DRUM) {
-        if (!In(s.drumKey, kFirstDrumKey, kLastDrumKey) || !In(s.drumSetup, 0, kDrumSetups - 1) ||
-            !In(b.imageOffset, 0, 15))
-            return I16(64);
-        int kit = s.setupKit[Z(s.drumSetup)];
-        if (!In(kit, 0, kDrumKits - 1)) kit = 0; // no kit chosen yet: the standard kit
-        return I16(DrumDefaultsKey(family, kit, s.drumKey)[Z(b.imageOffset)]);
-    }
-    if (In(b.index, 111, 142) && family == 1)
-        return I16((b.index == 120 || b.index == 136) ? 0 : 2);
-    return std::nullopt;
-}
-
-// ---- SetParam --------------------------------------------------------------
-
-void EditorCore::SetParam(int value, const ParamBinding& b, int part) {
-    EditState& s = state_;
+ParamWrite PlanParamWrite(const ParamImage& work, const EditState& s, const ParamBinding& b,
+                          int value, int part) {
+    Planner plan(s, b);
     switch (b.index) {
     case 4:
-        s.deviceNumber = value;
-        return;
+        plan.State().deviceNumber = value;
+        return plan.Done();
     case 44:
-        s.scaleNote = value;
-        hooks_->RedrawControl(45);
-        return;
+        plan.State().scaleNote = value;
+        plan.Redraw(45);
+        return plan.Done();
     case 57:
-        s.ctrlSource = value;
-        return;
+        plan.State().ctrlSource = value;
+        return plan.Done();
     case 58:
-        return;
+        return plan.Done();
     case 143:
-        return; // display only: writing it would bypass the element limit
+        return plan.Done(); // display only: writing it would bypass the element limit
     case 157:
-        SelectEqBand(value - 1);
-        return;
+        plan.Act(WriteAction::SelectEqBand, value - 1);
+        return plan.Done();
     case 163:
-        s.midiThru = value;
-        return;
+        plan.State().midiThru = value;
+        return plan.Done();
     case 164:
-        s.ctrlMessages = value;
-        hooks_->PanelUpdate();
-        return;
+        plan.State().ctrlMessages = value;
+        plan.Act(WriteAction::PanelUpdate);
+        return plan.Done();
     case 165:
-        SetDrumKeyMode(value);
-        return;
+        plan.Act(WriteAction::DrumKeyMode, value);
+        return plan.Done();
     case 310:
         if (!In(s.currentChannel, 0, kTestChannels - 1) || !In(s.ctrlSource, 0, kCtrlSources - 1))
-            return;
-        s.ctrlTestValues[Z(s.currentChannel)][Z(s.ctrlSource)] = I16(value);
-        SendTestController(s.ctrlSource, value, part);
-        return;
+            return plan.Done();
+        plan.State().ctrlTestValues[Z(s.currentChannel)][Z(s.ctrlSource)] = I16(value);
+        plan.Test(s.ctrlSource, value);
+        return plan.Done();
     case 311:
-        s.ctrlTest = s.ctrlTest != 0 ? 0 : 127;
-        return;
+        plan.State().ctrlTest = s.ctrlTest != 0 ? 0 : 127;
+        return plan.Done();
     case 59: {
-        if (!In(s.effectBlock, 0, kEffectBlocks - 1)) return;
+        if (!In(s.effectBlock, 0, kEffectBlocks - 1)) return plan.Done();
         const std::array<uint8_t, 2> data{U8(value / 256), U8(value % 256)};
-        Commit(b, part, kEffectTypeOffset[Z(s.effectBlock)], kEffectTypeAddress[Z(s.effectBlock)],
-               data, value);
-        return;
+        plan.Commit(kEffectTypeOffset[Z(s.effectBlock)], kEffectTypeAddress[Z(s.effectBlock)],
+                    data, value);
+        return plan.Done();
     }
     case 78:
-        SetNoteLimits(value, b, part);
-        return;
+        PlanNoteLimits(plan, s, b, value, part);
+        return plan.Done();
     case 147:
-        SetBank(value, b, part);
-        return;
+        PlanBank(plan, s, b, value, part);
+        return plan.Done();
     default:
         break;
     }
@@ -228,158 +341,57 @@ void EditorCore::SetParam(int value, const ParamBinding& b, int part) {
     if (In(b.index, 79, 110) && b.imageOffset != kNoStorage) {
         const int target = b.index - 79;
         const std::array<uint8_t, 1> data{U8(value)};
-        Commit(b, part, img::Part(target) + Z(b.imageOffset),
-               {0x08, U8(b.addrMid + target), U8(b.addrLow)}, data, value);
-        if (target == s.currentPart) s.currentChannel = value;
-        return;
+        plan.Commit(img::Part(target) + Z(b.imageOffset),
+                    {0x08, U8(b.addrMid + target), U8(b.addrLow)}, data, value);
+        if (target == s.currentPart) plan.State().currentChannel = value;
+        return plan.Done();
     }
     if (In(b.index, 111, 142) && b.imageOffset != kNoStorage) {
-        SetElementReserve(value, b, part);
-        return;
+        PlanElementReserve(plan, work, b, value);
+        return plan.Done();
     }
 
     auto loc = LocateParam(b, part, s);
-    if (!loc) return;
+    if (!loc) return plan.Done();
     std::size_t o = loc->offset;
     auto address = loc->address;
     if (b.index == 2) {
         const std::array<uint8_t, 4> data{0, U8((value / 256) % 16), U8((value / 16) % 16),
                                           U8(value % 16)};
-        Commit(b, part, o, address, data, value);
-        return;
+        plan.Commit(o, address, data, value);
+        return plan.Done();
     }
     if (b.index == 30) {
         const std::array<uint8_t, 2> data{U8((value / 16) % 16), U8(value % 16)};
-        Commit(b, part, o, address, data, value);
-        return;
+        plan.Commit(o, address, data, value);
+        return plan.Done();
     }
     if (IsVariationPairRow(b.index)) {
         const std::array<uint8_t, 2> data{U8(value / 128), U8(value % 128)};
-        Commit(b, part, o, address, data, value);
-        return;
+        plan.Commit(o, address, data, value);
+        return plan.Done();
     }
     if (b.index == 45) {
-        if (!In(s.scaleNote, 0, 11)) return;
+        if (!In(s.scaleNote, 0, 11)) return plan.Done();
         o += Z(s.scaleNote);
         address[2] = U8(address[2] + s.scaleNote);
     } else if (IsControlDepthRow(b.index)) {
-        if (!In(s.ctrlSource, 0, kCtrlSources - 1)) return;
+        if (!In(s.ctrlSource, 0, kCtrlSources - 1)) return plan.Done();
         const int slot = ControlDepthSlot(s.ctrlSource);
-        if (slot < 0) return; // PAT has no control depth: nothing stored or sent
+        if (slot < 0) return plan.Done(); // PAT has no control depth: nothing stored or sent
         o += Z(slot);
         address[2] = U8(address[2] + slot);
     }
     const std::array<uint8_t, 1> data{U8(value)};
-    Commit(b, part, o, address, data, value);
+    plan.Commit(o, address, data, value);
+    return plan.Done();
 }
 
-void EditorCore::Commit(const ParamBinding& b, int part, std::size_t offset,
-                        const std::array<uint8_t, 3>& address, std::span<const uint8_t> data,
-                        int controllerValue) {
-    if (!Fits(offset, data.size())) return;
-    for (std::size_t i = 0; i < data.size(); ++i) work_[offset + i] = data[i];
-    unsaved_ = true;
-    if (state_.ctrlMessages == 0)
-        SendParameterChange(address, data);
-    else
-        SendControllerMessage(b.index, controllerValue, part);
-
-    // A changed controller destination is heard at once with the source's
-    // current test position.
-    const EditState& s = state_;
-    if (In(b.index, 49, 54) && s.ctrlTest != 0 && In(s.currentChannel, 0, kTestChannels - 1) &&
-        In(s.ctrlSource, 0, kCtrlSources - 1))
-        SendTestController(s.ctrlSource, s.ctrlTestValues[Z(s.currentChannel)][Z(s.ctrlSource)],
-                           part);
-}
-
-void EditorCore::SendParameterChange(const std::array<uint8_t, 3>& address,
-                                     std::span<const uint8_t> data) {
-    std::array<uint8_t, 7> staged{};
-    std::size_t n = 0;
-    for (uint8_t a : address) staged[n++] = a;
-    for (uint8_t d : data) staged[n++] = d;
-    SendXgMessage(std::span<const uint8_t>(staged.data(), n), false, kModelXg);
-}
-
-void EditorCore::SetDrumKeyMode(int value) {
-    EditState& s = state_;
-    s.drumKeyMode = value;
-    s.drumKey = kNoDrumKey;
-    hooks_->SetControlText(165, kNoDrumKeyText);
-    if (value != 0) {
-        s.drumSetup = CurrentDrumSelection();
-        for (int slot = 29; slot <= 47; ++slot) BindSlot(slot, slot + 139);
-    } else {
-        for (int slot = 29; slot <= 47; ++slot) {
-            BindSlot(slot, slot);
-            hooks_->EnableControl(slot, true);
-        }
-    }
-    hooks_->PanelUpdate();
-}
-
-int EditorCore::CurrentDrumSelection() const {
-    const int p = state_.currentPart;
+int CurrentDrumSelection(const ParamImage& work, const EditState& s) {
+    const int p = s.currentPart;
     if (!In(p, 0, kParts - 1)) return -1;
-    const int mode = work_[img::Part(p) + part::kPartMode];
+    const int mode = work[img::Part(p) + part::kPartMode];
     return In(mode, 2, 5) ? mode - 2 : -1;
-}
-
-void EditorCore::SetElementReserve(int value, const ParamBinding& b, int part) {
-    const int target = b.index - 111;
-    const std::size_t o = img::Part(target) + Z(b.imageOffset);
-    const int current = work_[o];
-    const int first = target < 16 ? 0 : 16;
-    int sum = 0;
-    for (int p = first; p < first + 16; ++p) sum += work_[img::Part(p) + part::kElementReserve];
-    const int free = 32 - sum;
-    if (value - current > free) value = current + free;
-    // A group already over its limit (a loaded file) must not drive the
-    // value below zero.
-    if (value < 0) value = 0;
-    state_.freeElements = free - (value - current);
-    const std::array<uint8_t, 1> data{U8(value)};
-    Commit(b, part, o, {0x08, U8(b.addrMid + target), U8(b.addrLow)}, data, value);
-}
-
-void EditorCore::SetBank(int value, const ParamBinding& b, int part) {
-    int msb = 0;
-    int lsb = 0;
-    int controllerValue = 0;
-    if (value >= 256) {
-        msb = value - 256;
-        if (msb > 127) return;
-    } else {
-        if (!In(value, 0, kBanks - 1)) return;
-        msb = value == kSfxBank ? 64 : 0;
-        lsb = Bank(value).lsb;
-        controllerValue = value;
-    }
-    const auto loc = LocateParam(b, part, state_);
-    if (!loc || !Fits(loc->offset, 2)) return;
-    work_[loc->offset] = U8(msb);
-    unsaved_ = true;
-    if (state_.ctrlMessages == 0) {
-        const std::array<uint8_t, 1> data{U8(msb)};
-        SendParameterChange(loc->address, data);
-    }
-    const std::array<uint8_t, 1> data{U8(lsb)};
-    Commit(b, part, loc->offset + 1, {loc->address[0], loc->address[1], 0x02}, data,
-           controllerValue);
-}
-
-void EditorCore::SetNoteLimits(int value, const ParamBinding& b, int part) {
-    if (state_.drumKeyMode != 0 || state_.ctrlMessages != 0 || value < 0) return;
-    const auto loc = LocateParam(b, part, state_);
-    if (!loc || !Fits(loc->offset, 2)) return;
-    const std::array<uint8_t, 1> low{U8(value % 256)};
-    const std::array<uint8_t, 1> high{U8(value / 256)};
-    work_[loc->offset] = low[0];
-    work_[loc->offset + 1] = high[0];
-    unsaved_ = true;
-    SendParameterChange(loc->address, low);
-    SendParameterChange({loc->address[0], loc->address[1], U8(loc->address[2] + 1)}, high);
 }
 
 } // namespace ondrix

@@ -16,9 +16,6 @@
 namespace ondrix {
 namespace {
 
-constexpr int kRowCtrlSource = 57;
-constexpr int kRowEffectType = 59;
-constexpr int kRowEqType = 156;
 constexpr int kControllerNames = 96;
 constexpr int kDefaultAc1 = 16;
 constexpr int kDefaultAc2 = 17;

@@ -17,12 +17,6 @@
 namespace ondrix {
 namespace {
 
-constexpr int kRowAc1 = 55;
-constexpr int kRowAc2 = 56;
-constexpr int kRowRcvChannel = 79;
-constexpr int kRowBank = 147;
-constexpr int kRowProgram = 148;
-constexpr int kRowPartMode = 149;
 constexpr int kLastDrumPartMode = 5;
 constexpr int kLastSmallDrumPartMode = 3; // models with 16 parts: drum setups 1 and 2
 constexpr int kPartsOfSmallModels = 16;
@@ -92,7 +86,7 @@ void TMainDialog::PartRadioClicked(int radioId) {
     if (displayPage_ == PAGE_AMP_EG || displayPage_ == PAGE_PITCH_EG) Redraw(kLcd);
     for (int id = 60; id <= 77; ++id) Redraw(id);
     for (int id = 49; id <= 54; ++id) Redraw(id);
-    ShowControllerNumbers(core_.GetParam(kRowAc1, part), core_.GetParam(kRowAc2, part));
+    ShowControllerNumbers(core_.GetParam(kRowAc1Number, part), core_.GetParam(kRowAc2Number, part));
     for (int id : {kWheel, kKeyboard, 154, 155}) Redraw(id);
 
     const PartVoiceSel& sel = core_.Parts().sel[static_cast<std::size_t>(part)];

@@ -48,7 +48,7 @@ class RecordingFileMessages final : public FileMessages {
 class RecordingMidiExportStep final : public MidiExportStep {
   public:
     explicit RecordingMidiExportStep(ExportOutcome result) : outcome(result) {}
-    ExportOutcome RunMidiExport(EditorCore&, const std::string& initialName) override {
+    ExportOutcome RunMidiExport(SetupEditor&, const std::string& initialName) override {
         initialNames.push_back(initialName);
         return outcome;
     }

@@ -1,0 +1,81 @@
+#pragma once
+// Value access as pure functions: what a control bound to a row shows, and
+// what writing a value to it means — the image bytes to store, the XG
+// parameter changes or the channel-message form that carry it, the selection
+// state after it, and what the editor must do besides. Nothing here sends or
+// draws; the editor core applies a planned write.
+
+#include "model/EditState.h"
+#include "model/ParamBinding.h"
+#include "model/ParamImage.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace ondrix {
+
+// The value a control bound to `b` shows for `part`. Reading DefaultImage()
+// gives the context defaults (selected effect type, EQ type of `work`, drum
+// kit, family); any other image is read as stored.
+int16_t ReadParam(const ParamImage& image, const ParamImage& work, const EditState& s,
+                  const ParamBinding& b, int part);
+
+// One XG parameter change: its address and one to four data bytes.
+struct XgParamChange {
+    std::array<uint8_t, 3> address{};
+    std::array<uint8_t, 4> data{};
+    uint8_t size = 0;
+    std::span<const uint8_t> Data() const& { return {data.data(), size}; }
+    std::span<const uint8_t> Data() const&& = delete;
+};
+
+// What the editor does besides storing and sending.
+enum class WriteAction : uint8_t {
+    None,
+    SelectEqBand, // the band actionValue: slots rebound, band controls redrawn
+    DrumKeyMode,  // drum-key edit switched to actionValue
+    PanelUpdate,  // enabled and shown controls depend on the written switch
+};
+
+struct ParamWrite {
+    // Image bytes written at `offset` (consecutive).
+    std::size_t offset = 0;
+    std::array<uint8_t, 4> bytes{};
+    uint8_t byteCount = 0;
+    // The XG parameter changes that carry the write, in sending order.
+    std::array<XgParamChange, 2> changes{};
+    uint8_t changeCount = 0;
+    // The channel-message form: sent for the written row with this value.
+    bool controllerForm = false;
+    int controllerValue = 0;
+    // A controller test position to play after the write (source, value).
+    bool testController = false;
+    int testSource = 0;
+    int testValue = 0;
+    // The selection state after the write, when the write changes it.
+    std::optional<EditState> state;
+    WriteAction action = WriteAction::None;
+    int actionValue = 0;
+    // A control whose face shows the write besides the written one, or -1.
+    int redraw = -1;
+
+    std::span<const uint8_t> Bytes() const& { return {bytes.data(), byteCount}; }
+    std::span<const uint8_t> Bytes() const&& = delete;
+    std::span<const XgParamChange> Changes() const& { return {changes.data(), changeCount}; }
+    std::span<const XgParamChange> Changes() const&& = delete;
+    bool StoresBytes() const { return byteCount != 0; }
+};
+
+// The plan of writing `value` to the row `b` for `part`, given the working
+// image and the selection state. An empty plan (nothing stored, sent or
+// changed) means the write is ignored.
+ParamWrite PlanParamWrite(const ParamImage& work, const EditState& s, const ParamBinding& b,
+                          int value, int part);
+
+// The drum setup (0..3) the current part's part mode selects, or -1.
+int CurrentDrumSelection(const ParamImage& work, const EditState& s);
+
+} // namespace ondrix
