@@ -1,0 +1,300 @@
+// For every tone generator model: random in-range values written through
+// value access over every binding row, with the selection state moved at
+// random, then exported and merged into a fresh image. SYSEX content and the
+// SYX bulk dumps must give back the same image; Edits Only and XF may differ
+// only where one of the documented rules below explains the byte.
+//
+// The seed of a failing round is printed; ONDRIX_PROPERTY_SEED replays one.
+
+#include "app/EditorCore.h"
+#include "files/MidiExport.h"
+#include "files/MidiMerge.h"
+#include "files/SongTestSupport.h"
+#include "files/SyxExport.h"
+#include "model/BindingTable.h"
+#include "model/EffectTypes.h"
+#include "model/SynthModels.h"
+
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace ondrix::model_round_trip {
+namespace {
+
+constexpr int kRounds = 40;
+
+// Every binding row that stores into the image.
+std::vector<ParamBinding> StoredRows() {
+    std::vector<ParamBinding> rows;
+    for (int r = 0; r < kBindingTableRows; ++r) {
+        const ParamBinding b = LookupBinding(r);
+        if (b.size == 0 || b.imageOffset == kNoStorage) continue;
+        rows.push_back(b);
+    }
+    return rows;
+}
+
+class RandomEditor {
+  public:
+    RandomEditor(EditorCore& core, uint32_t seed) : core_(core), rng_(seed) {}
+
+    void EditEverything() {
+        static const std::vector<ParamBinding> rows = StoredRows();
+        for (int pass = 0; pass < 2; ++pass)
+            for (const ParamBinding& b : rows) Write(b);
+        core_.RefreshParts();
+        core_.FindCurrentEffectTypes();
+    }
+
+  private:
+    int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+    // The selection state the row depends on, chosen at random as the panel
+    // could have it.
+    void MoveSelection() {
+        EditState& s = core_.State();
+        s.currentPart = Pick(0, kParts - 1);
+        s.effectBlock = Pick(0, kEffectBlocks - 1);
+        s.ctrlSource = Pick(0, kCtrlSources - 1);
+        s.scaleNote = Pick(0, 11);
+        s.eqBand = Pick(0, 4);
+        s.adPart = Pick(0, 1);
+        s.drumSetup = Pick(0, kDrumSetups - 1);
+        s.drumKey = Pick(kFirstDrumKey, kLastDrumKey);
+    }
+
+    void Write(const ParamBinding& b) {
+        MoveSelection();
+        const int part = core_.State().currentPart;
+        switch (b.index) {
+        case kRowEffectType: {
+            // A type of the block's list, with its defaults, as the panel does.
+            const int block = core_.State().effectBlock;
+            const auto types = EffectBlock(block).types;
+            const auto& t = types[static_cast<std::size_t>(Pick(0, int(types.size()) - 1))];
+            const int value = t.msb * 256 + t.lsb;
+            core_.SetParam(value, b, part);
+            core_.LoadTypeDefaults(block, value);
+            return;
+        }
+        case kRowBank:
+            core_.SetParam(Pick(0, 1) ? Pick(0, 44) : 256 + Pick(0, 127), b, part);
+            return;
+        case kRowNoteLimits: {
+            const int low = Pick(0, 127);
+            core_.SetParam(Pick(low, 127) * 256 + low, b, part);
+            return;
+        }
+        default:
+            core_.SetParam(Pick(b.minValue, std::max(b.minValue, b.maxValue)), b, part);
+            return;
+        }
+    }
+
+    EditorCore& core_;
+    std::mt19937 rng_;
+};
+
+std::vector<std::size_t> Differences(const ParamImage& a, const ParamImage& b) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < kImageSize; ++i)
+        if (a[i] != b[i]) out.push_back(i);
+    return out;
+}
+
+struct MidiState {
+    test::RecordingSink errors;
+    SongList list{errors};
+    MidiFileSettings settings;
+    KeptSongHeaders kept;
+    MidiFileContext Files() { return {list, settings, kept}; }
+};
+
+// The whole-setup SYX bytes as one MIDI file of System Exclusive events, so
+// that the merge reads them as it reads any song's setup.
+std::vector<uint8_t> SyxAsMidiFile(const std::vector<uint8_t>& syx) {
+    std::vector<uint8_t> track;
+    std::size_t i = 0;
+    while (i < syx.size()) {
+        std::size_t end = i;
+        while (syx[end] != 0xF7) ++end;
+        const std::size_t length = end - i; // after F0, including F7
+        track.push_back(0x00);
+        track.push_back(0xF0);
+        std::vector<uint8_t> vlq{static_cast<uint8_t>(length & 0x7F)};
+        for (std::size_t n = length >> 7; n != 0; n >>= 7)
+            vlq.insert(vlq.begin(), static_cast<uint8_t>(0x80 | (n & 0x7F)));
+        track.insert(track.end(), vlq.begin(), vlq.end());
+        track.insert(track.end(), syx.begin() + long(i) + 1, syx.begin() + long(end) + 1);
+        i = end + 1;
+    }
+    for (int b : {0x00, 0xFF, 0x2F, 0x00}) track.push_back(static_cast<uint8_t>(b));
+    std::vector<uint8_t> file{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,
+                              'M', 'T', 'r', 'k'};
+    const auto n = static_cast<uint32_t>(track.size());
+    for (int shift : {24, 16, 8, 0}) file.push_back(static_cast<uint8_t>(n >> shift));
+    file.insert(file.end(), track.begin(), track.end());
+    return file;
+}
+
+// ---- Why an Edits Only or XF export may differ ------------------------------
+
+// One documented difference: the byte at `offset` of the merged image may
+// differ from the edited one when `applies` holds for the edited image.
+struct DifferenceRule {
+    const char* why;
+    std::function<bool(const ParamImage& edited, std::size_t offset, int parts)> applies;
+};
+
+int PartOf(std::size_t offset) {
+    if (offset < img::kParts || offset >= img::Part(kParts)) return -1;
+    return static_cast<int>((offset - img::kParts) / img::kPartSize);
+}
+
+int RcvChannel(const ParamImage& image, int p) {
+    return image[img::Part(p) + part::kRcvChannel];
+}
+
+// Whether a part's receive channel is also another exported part's: a
+// controller reaches every part that receives its channel.
+bool SharesChannel(const ParamImage& image, int p, int parts) {
+    for (int q = 0; q < parts; ++q)
+        if (q != p && RcvChannel(image, q) == RcvChannel(image, p)) return true;
+    return false;
+}
+
+const std::vector<DifferenceRule>& EditsOnlyRules() {
+    static const std::vector<DifferenceRule> rules{
+        {"a part whose receive channel is off (or on port B in a 16-part file) loses its "
+         "controller-form edits: the message has no channel to carry it",
+         [](const ParamImage& e, std::size_t o, int parts) {
+             const int p = PartOf(o);
+             return p >= 0 && (RcvChannel(e, p) >= (parts == 16 ? 16 : 32) || p >= parts);
+         }},
+        {"parts sharing a receive channel all take the controllers sent on it",
+         [](const ParamImage& e, std::size_t o, int parts) {
+             const int p = PartOf(o);
+             return p >= 0 && p < parts && SharesChannel(e, p, parts);
+         }},
+        {"pitch coarse of key 13 is the first byte of a drum setup, which a drum data "
+         "entry never writes",
+         [](const ParamImage&, std::size_t o, int) {
+             for (int s = 0; s < kDrumSetups; ++s)
+                 if (o == img::DrumKey(s, kFirstDrumKey)) return true;
+             return false;
+         }},
+        {"EG decay 2 (the last byte of a drum key) is not among the drum rows the export "
+         "sends",
+         [](const ParamImage&, std::size_t o, int) {
+             return o >= img::DrumSetup(0) && o < img::DrumSetup(kDrumSetups) &&
+                    (o - img::DrumSetup(0)) % img::kDrumKeySize == img::kDrumKeySize - 1;
+         }},
+    };
+    return rules;
+}
+
+class ModelRoundTrip : public ::testing::TestWithParam<SynthModelInfo> {
+  protected:
+    static uint32_t FirstSeed() {
+        if (const char* s = std::getenv("ONDRIX_PROPERTY_SEED")) return uint32_t(std::stoul(s));
+        return 20261221u;
+    }
+    static int Rounds() { return std::getenv("ONDRIX_PROPERTY_SEED") ? 1 : kRounds; }
+
+    // Each round: a randomly edited core for the model, handed to `check`.
+    template <typename Check>
+    void ForEachRound(Check check) {
+        const SynthModelInfo m = GetParam();
+        for (int round = 0; round < Rounds(); ++round) {
+            const uint32_t seed = FirstSeed() + uint32_t(round) * 7919u + uint32_t(m.radioId);
+            EditorCore edited(m.family, m.model);
+            RandomEditor(edited, seed).EditEverything();
+            SCOPED_TRACE("model " + std::string(m.configValue) + ", seed " +
+                         std::to_string(seed) + " (ONDRIX_PROPERTY_SEED replays it)");
+            check(edited);
+            if (HasFailure()) return;
+        }
+    }
+
+    static ParamImage Merged(const SynthModelInfo& m, std::span<const uint8_t> file) {
+        EditorCore fresh(m.family, m.model);
+        MidiState target;
+        const MergeResult r = MergeMidiFile(fresh, target.Files(), file, "ROUND.MID");
+        EXPECT_TRUE(r.read);
+        EXPECT_TRUE(target.errors.messages.empty());
+        return fresh.WorkImage();
+    }
+
+    static std::vector<uint8_t> Exported(EditorCore& core, int content, int parts = 16) {
+        MidiState source;
+        source.settings.content = content;
+        source.settings.parts = parts == 32 ? 1 : 0;
+        MemoryOutput out;
+        EXPECT_TRUE(ExportMidiFile(core, source.Files(), out));
+        return out.Bytes();
+    }
+};
+
+// The bytes a SYSEX export carries exactly: everything but the sound card and
+// mixer bytes, which no bulk dump of the setup holds.
+std::vector<std::size_t> OutsideSoundCard(const std::vector<std::size_t>& diffs) {
+    std::vector<std::size_t> out;
+    for (std::size_t o : diffs)
+        if (o < img::kSoundCard || o >= img::kUnsent + 1) out.push_back(o);
+    return out;
+}
+
+TEST_P(ModelRoundTrip, SysexContentGivesBackTheImage) {
+    ForEachRound([&](EditorCore& edited) {
+        const auto file = Exported(edited, CONTENT_SYSEX);
+        const ParamImage merged = Merged(GetParam(), file);
+        EXPECT_EQ(OutsideSoundCard(Differences(merged, edited.WorkImage())),
+                  std::vector<std::size_t>{});
+    });
+}
+
+TEST_P(ModelRoundTrip, SyxBulkDumpsGiveBackTheImage) {
+    ForEachRound([&](EditorCore& edited) {
+        const std::vector<uint8_t> syx = BuildSyxFile(edited, EXPORT_SETUP);
+        const ParamImage merged = Merged(GetParam(), SyxAsMidiFile(syx));
+        EXPECT_EQ(OutsideSoundCard(Differences(merged, edited.WorkImage())),
+                  std::vector<std::size_t>{});
+    });
+}
+
+void ExpectOnlyRuledDifferences(const ParamImage& edited, const ParamImage& merged, int parts) {
+    for (std::size_t o : OutsideSoundCard(Differences(merged, edited))) {
+        bool explained = false;
+        for (const DifferenceRule& rule : EditsOnlyRules())
+            if (rule.applies(edited, o, parts)) explained = true;
+        EXPECT_TRUE(explained) << "offset " << o << ": edited " << int(edited[o]) << ", merged "
+                               << int(merged[o]) << " and no rule explains it";
+    }
+}
+
+TEST_P(ModelRoundTrip, EditsOnlyDiffersOnlyByTheRules) {
+    ForEachRound([&](EditorCore& edited) {
+        const auto file = Exported(edited, CONTENT_EDITS_ONLY);
+        ExpectOnlyRuledDifferences(edited.WorkImage(), Merged(GetParam(), file), 16);
+    });
+}
+
+TEST_P(ModelRoundTrip, XfDiffersOnlyByTheRules) {
+    ForEachRound([&](EditorCore& edited) {
+        const auto file = Exported(edited, CONTENT_XF);
+        ExpectOnlyRuledDifferences(edited.WorkImage(), Merged(GetParam(), file), 16);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModel, ModelRoundTrip, ::testing::ValuesIn([] {
+                             const auto models = SynthModels();
+                             return std::vector<SynthModelInfo>(models.begin(), models.end());
+                         }()),
+                         [](const auto& test) { return std::string(test.param.configValue); });
+
+} // namespace
+} // namespace ondrix::model_round_trip
