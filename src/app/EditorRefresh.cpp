@@ -64,16 +64,16 @@ bool EditorCore::XgReset() {
 void EditorCore::ResetEditor() {
     ResetWorkImage(work_, state_.synthFamily);
     unsaved_ = false;
-    SetParam(0, 165, state_.currentPart);
+    SetParam(0, kRowDrumKeyMode, state_.currentPart);
     // The part refresh also takes the current part's receive channel, which
     // thru and the test controller follow, from the new image.
     RefreshParts();
     FindCurrentEffectTypes();
     hooks_->RefreshEffectPage();
-    hooks_->SelectControllerNumbers(GetParam(55, state_.currentPart),
-                                    GetParam(56, state_.currentPart));
+    hooks_->SelectControllerNumbers(GetParam(kRowAc1Number, state_.currentPart),
+                                    GetParam(kRowAc2Number, state_.currentPart));
     SelectEqBand(0);
-    hooks_->SelectEqType(GetParam(156, state_.currentPart));
+    hooks_->SelectEqType(GetParam(kRowEqType, state_.currentPart));
     hooks_->InvalidatePanel();
 }
 
