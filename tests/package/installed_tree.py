@@ -104,6 +104,25 @@ def check_data(c: Checks) -> None:
         if v.returncode != 0 or v.stdout.strip():
             c.fail(f"desktop-file-validate {path.name}:\n{v.stdout}{v.stderr}")
 
+    # What the AppStream data and the desktop entry name is installed.
+    for path in (c.root / "usr/share/metainfo").glob("*.xml"):
+        component = ET.parse(path).getroot()
+        for launchable in component.iter("launchable"):
+            if not (c.root / "usr/share/applications" / launchable.text).exists():
+                c.fail(f"{path.name}: launches {launchable.text}, which is not installed")
+        for binary in component.iter("binary"):
+            if not (c.bin / binary.text).exists():
+                c.fail(f"{path.name}: provides {binary.text}, which is not installed")
+    for path in (c.root / "usr/share/applications").glob("*.desktop"):
+        entry = dict(re.findall(r"^(\w+)=(.*)$", path.read_text(), re.M))
+        if not (c.bin / entry.get("Exec", "").split()[0]).exists():
+            c.fail(f"{path.name}: Exec={entry.get('Exec')} is not installed")
+        if not list((c.root / "usr/share/icons/hicolor").glob(f"*/apps/{entry.get('Icon')}.*")):
+            c.fail(f"{path.name}: Icon={entry.get('Icon')} is not installed")
+    # The program looks for its manual in share/doc/ondrix/manual beside its folder.
+    if not (c.bin / "../share/doc/ondrix/manual/index.html").exists():
+        c.fail("the manual is not installed where the program looks for it")
+
     man1 = c.root / "usr/share/man/man1"
     cli_page = man_text(man1 / "ondrix-cli.1.gz")
     main_help = c.installed("ondrix-cli", "--help").stdout
@@ -161,6 +180,8 @@ def check_libraries(c: Checks) -> None:
 
     outside: set[str] = set()
     for elf in elves:
+        if str(c.source).encode() in elf.read_bytes():
+            c.fail(f"{elf.name}: names a path in the source or build tree ({c.source})")
         dynamic = run(["readelf", "-d", str(elf)]).stdout
         runpath = re.findall(r"\((?:RUNPATH|RPATH)\).*\[(.*)\]", dynamic)
         needs_private = set(re.findall(r"\(NEEDED\).*\[(.*)\]", dynamic)) & set(PRIVATE_LIBS)
