@@ -29,7 +29,11 @@ void Radio::paintEvent(QPaintEvent*) {
                   QPoint(0, 0));
     if (hasFocus()) DrawFocusFrame(p, rect());
     const QRect textRect = shownChecked ? rect().translated(1, 1) : rect();
-    if (!text().isEmpty()) DrawPanelText(p, res_.font, textRect, text());
+    // A set with a face of its own for disabled (the dark part tab) takes
+    // light grey text on it (contrast 4.7:1); the others keep black.
+    const bool darkFace = !isEnabled() && images_[kSwitchOffDisabled] != images_[kSwitchOff];
+    const QColor textColour = darkFace ? QColor(210, 210, 210) : QColor(Qt::black);
+    if (!text().isEmpty()) DrawPanelText(p, res_.font, textRect, text(), textColour);
 }
 
 } // namespace ondrix
