@@ -1,6 +1,7 @@
 #include "controls/Radio.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/PanelArt.h"
 #include "controls/logic/SwitchLogic.h"
 
 namespace ondrix {
@@ -30,9 +31,9 @@ void Radio::paintEvent(QPaintEvent*) {
     if (hasFocus()) DrawFocusFrame(p, rect());
     const QRect textRect = shownChecked ? rect().translated(1, 1) : rect();
     // A set with a face of its own for disabled (the dark part tab) takes
-    // light grey text on it (contrast 4.7:1); the others keep black.
+    // light grey text on it; the others keep black.
     const bool darkFace = !isEnabled() && images_[kSwitchOffDisabled] != images_[kSwitchOff];
-    const QColor textColour = darkFace ? QColor(210, 210, 210) : QColor(Qt::black);
+    const QColor textColour = darkFace ? ToQColor(kMissingTabText) : QColor(Qt::black);
     if (!text().isEmpty()) DrawPanelText(p, res_.font, textRect, text(), textColour);
 }
 

@@ -1,6 +1,7 @@
 // Pictures of the LED switches, push buttons, selector tabs and arrow keys.
 
 #include "controls/ArtPainters.h"
+#include "controls/PanelArt.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -137,8 +138,8 @@ void PaintTab(QPainter& p, const ArtEntry& e) {
     // a part the model lacks is flat and dark.
     QLinearGradient g(all.topLeft(), all.bottomLeft());
     if (e.state == ArtState::Disabled) {
-        g.setColorAt(0, QColor(96, 96, 96));
-        g.setColorAt(1, QColor(80, 80, 80));
+        g.setColorAt(0, ToQColor(kMissingTabFaceTop));
+        g.setColorAt(1, ToQColor(kMissingTabFaceBottom));
     } else if (on) {
         g.setColorAt(0, QColor(120, 255, 255));
         g.setColorAt(1, QColor(0, 214, 214));

@@ -29,7 +29,7 @@ TEST(ListColours, PartListRows) {
         {0, ITEM_NOT_DEFAULT, false, 0, kOlive, kBlack},
         {0, 0, true, 0, kCyan, kBlack},
         {0, ITEM_NOT_DEFAULT, true, 0, kYellow, kBlack},
-        {3, ITEM_DEFAULT_NAME, false, 0, kTeal, kGreyText},
+        {3, ITEM_DEFAULT_NAME, false, 0, kTeal, kDefaultNameText},
         {16, ITEM_NOT_DEFAULT, true, 0, kYellow, kBlack}, // the MU80 has 32 parts
         {16, ITEM_NOT_DEFAULT, true, 1, kTeal, kTeal},    // blanked on the others
         {31, 0, false, 1, kTeal, kTeal},
