@@ -18,9 +18,7 @@ void EditorCore::SetUp(int synthFamily, int synthModel) {
 
     state_.currentPart = 0;
     state_.currentChannel = work_[img::Part(0) + part::kRcvChannel];
-    int reserved = 0;
-    for (int p = 0; p < 16; ++p) reserved += work_[img::Part(p) + part::kElementReserve];
-    state_.freeElements = 32 - reserved;
+    RecountFreeElements();
 
     for (int slot = 0; slot < kControlSlots; ++slot)
         slotRows_[static_cast<std::size_t>(slot)] = static_cast<int16_t>(slot);
@@ -29,6 +27,18 @@ void EditorCore::SetUp(int synthFamily, int synthModel) {
     parts_ = PartList{};
     RefreshParts();
     FindCurrentEffectTypes();
+}
+
+void EditorCore::RecountFreeElements() {
+    // Each port's sixteen parts share one pool of elements; the counter shows
+    // the pool of the current part.
+    constexpr int kPartsPerPool = 16;
+    constexpr int kElementsPerPool = 32;
+    const int first = state_.currentPart / kPartsPerPool * kPartsPerPool;
+    int reserved = 0;
+    for (int p = first; p < first + kPartsPerPool; ++p)
+        reserved += work_[img::Part(p) + part::kElementReserve];
+    state_.freeElements = kElementsPerPool - reserved;
 }
 
 void EditorCore::FindCurrentEffectTypes() {
@@ -76,6 +86,7 @@ void EditorCore::SetFramePath(std::string path) {
 void EditorCore::UpdateAfterFileRead(bool sendAll) {
     const int p = state_.currentPart;
     SetParam(0, kRowDrumKeyMode, p);
+    RecountFreeElements();
     FindCurrentEffectTypes();
     hooks_->RefreshEffectPage();
     hooks_->SelectControllerNumbers(GetParam(kRowAc1Number, p), GetParam(kRowAc2Number, p));

@@ -179,6 +179,9 @@ class EditorCore final : public SetupEditor {
     // Image, unsaved flag, drum-key edit, EQ band and the panel back to the
     // defaults. Nothing is sent.
     void ResetEditor();
+    // The FREE counter taken again from the image, after the image was
+    // replaced (synth change, load, merge, reset).
+    void RecountFreeElements();
     // The panel's XG reset button: asks only with unsaved edits; unless the
     // answer is No sends XG System On and resets the editor.
     bool XgReset();

@@ -68,6 +68,7 @@ void EditorCore::ResetEditor() {
     // The part refresh also takes the current part's receive channel, which
     // thru and the test controller follow, from the new image.
     RefreshParts();
+    RecountFreeElements();
     FindCurrentEffectTypes();
     hooks_->RefreshEffectPage();
     hooks_->SelectControllerNumbers(GetParam(kRowAc1Number, state_.currentPart),

@@ -10,7 +10,7 @@ namespace {
 using enum MenuCheck;
 
 constexpr std::array<MenuItem, 7> kFile{{
-    {cmd::kSaveEditorFile, "Save Editor File...", "Ctrl+S"},
+    {cmd::kSaveEditorFile, "&Save Editor File...", "Ctrl+S"},
     {cmd::kLoadEditorFile, "&Load Editor File...", "Ctrl+O"},
     {0, {}, {}},
     {cmd::kMergeMidi, "&Merge Midi", "Ctrl+M"},
@@ -21,11 +21,11 @@ constexpr std::array<MenuItem, 7> kFile{{
 
 constexpr std::array<MenuItem, 6> kSetup{{
     {cmd::kSaveMidiFiles, "&Save Midi Files", {}, Toggle},
-    {cmd::kSetupMidi, "Setup Midi", {}},
+    {cmd::kSetupMidi, "Set&up Midi", {}},
     {cmd::kSaveSyx, "Save S&YX", {}, Toggle},
     {0, {}, {}},
     {cmd::kSelectSynth, "S&elect Synth...", {}},
-    {cmd::kSwMixer, "&SW Mixer", {}},
+    {cmd::kSwMixer, "SW &Mixer", {}},
 }};
 
 constexpr std::array<MenuItem, 5> kUtils{{

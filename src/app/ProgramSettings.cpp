@@ -33,6 +33,26 @@ void WriteZoomSetting(ProfileDocument& doc, int zoomPercent) {
     doc.SetString(kOptions, kZoomKey, std::to_string(percent));
 }
 
+bool HasZoomSetting(const ProfileDocument& doc) {
+    return !doc.GetString(kOptions, kZoomKey, "").empty();
+}
+
+int FirstStartZoom(PixelSize panel, PixelSize extra, PixelSize available) {
+    // Three quarters of the screen: room left for other windows.
+    constexpr int kShareNumerator = 3;
+    constexpr int kShareDenominator = 4;
+    constexpr int kPercent = 100;
+    int chosen = kDefaultZoom;
+    for (int z : kZoomSteps) {
+        const long width = static_cast<long>(panel.width) * z / kPercent + extra.width;
+        const long height = static_cast<long>(panel.height) * z / kPercent + extra.height;
+        const bool fits = width * kShareDenominator <= static_cast<long>(available.width) * kShareNumerator &&
+                          height * kShareDenominator <= static_cast<long>(available.height) * kShareNumerator;
+        if (fits) chosen = z;
+    }
+    return chosen;
+}
+
 WriteResult SaveProgramConfig(const std::filesystem::path& path, const ConfigValues& values,
                               const DeviceLists& devices, int zoomPercent) {
     auto current = LoadConfigFile(path);

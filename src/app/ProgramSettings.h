@@ -17,6 +17,18 @@ inline constexpr int kDefaultZoom = 100;
 // value the View menu does not offer) gives 100.
 int ReadZoomSetting(const ProfileDocument& doc);
 void WriteZoomSetting(ProfileDocument& doc, int zoomPercent);
+// Whether the file holds a zoom at all (none at the first start).
+bool HasZoomSetting(const ProfileDocument& doc);
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The zoom of the first start: the largest step whose window fits within 75 %
+// of the screen's available width and height. `panel` is the panel at 100 %,
+// which scales; `extra` (menu bar, window frame) does not. 100 when nothing fits.
+int FirstStartZoom(PixelSize panel, PixelSize extra, PixelSize available);
 
 // [DEVICES] MidiApi: the MIDI system the program uses ("alsa" or "jack"); empty
 // when the key is missing. The ONDRIX_MIDI_API environment variable still wins.

@@ -52,11 +52,12 @@ inline int TypedChar(const QKeyEvent* e) {
     return t.size() == 1 ? t.at(0).toLatin1() : 0;
 }
 
-// A control's text: the panel font, black, one line centred in `r`, drawn
-// without a background.
-inline void DrawPanelText(QPainter& p, const QFont& font, const QRect& r, const QString& text) {
+// A control's text: the panel font, black (or `colour`), one line centred in
+// `r`, drawn without a background.
+inline void DrawPanelText(QPainter& p, const QFont& font, const QRect& r, const QString& text,
+                          const QColor& colour = Qt::black) {
     p.setFont(font);
-    p.setPen(Qt::black);
+    p.setPen(colour);
     p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 

@@ -1,6 +1,7 @@
 #include "controls/Radio.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/PanelArt.h"
 #include "controls/logic/SwitchLogic.h"
 
 namespace ondrix {
@@ -29,7 +30,11 @@ void Radio::paintEvent(QPaintEvent*) {
                   QPoint(0, 0));
     if (hasFocus()) DrawFocusFrame(p, rect());
     const QRect textRect = shownChecked ? rect().translated(1, 1) : rect();
-    if (!text().isEmpty()) DrawPanelText(p, res_.font, textRect, text());
+    // A set with a face of its own for disabled (the dark part tab) takes
+    // light grey text on it; the others keep black.
+    const bool darkFace = !isEnabled() && images_[kSwitchOffDisabled] != images_[kSwitchOff];
+    const QColor textColour = darkFace ? ToQColor(kMissingTabText) : QColor(Qt::black);
+    if (!text().isEmpty()) DrawPanelText(p, res_.font, textRect, text(), textColour);
 }
 
 } // namespace ondrix

@@ -1,6 +1,7 @@
 // Pictures of the LED switches, push buttons, selector tabs and arrow keys.
 
 #include "controls/ArtPainters.h"
+#include "controls/PanelArt.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -133,9 +134,13 @@ void PaintMixerSwitch(QPainter& p, const ArtEntry& e) {
 void PaintTab(QPainter& p, const ArtEntry& e) {
     const QRectF all(0, 0, e.width, e.height);
     const bool on = e.state == ArtState::On;
-    // The radio draws its title over the tab; checked tabs are lit and sunken.
+    // The radio draws its title over the tab; checked tabs are lit and sunken,
+    // a part the model lacks is flat and dark.
     QLinearGradient g(all.topLeft(), all.bottomLeft());
-    if (on) {
+    if (e.state == ArtState::Disabled) {
+        g.setColorAt(0, ToQColor(kMissingTabFaceTop));
+        g.setColorAt(1, ToQColor(kMissingTabFaceBottom));
+    } else if (on) {
         g.setColorAt(0, QColor(120, 255, 255));
         g.setColorAt(1, QColor(0, 214, 214));
     } else {
@@ -149,7 +154,7 @@ void PaintTab(QPainter& p, const ArtEntry& e) {
     p.setBrush(Qt::NoBrush);
     p.drawRect(all.adjusted(0, 0, -1, -1));
     p.restore();
-    art::Bevel(p, all.adjusted(1, 1, -1, -1), !on);
+    if (e.state != ArtState::Disabled) art::Bevel(p, all.adjusted(1, 1, -1, -1), !on);
 }
 
 void PaintArrowButton(QPainter& p, const ArtEntry& e) {

@@ -58,6 +58,16 @@ void TMainDialog::SelectPage(int page) {
     PageRadioClicked(kPageRadios[static_cast<std::size_t>(page)]);
 }
 
+bool TMainDialog::PageOffered(int page) const {
+    if (page < 0 || page >= kDisplayPages) return false;
+    return !RadioButton(kPageRadios[static_cast<std::size_t>(page)])->isHidden();
+}
+
+int TMainDialog::SelectOfferedPage(int page) {
+    SelectPage(PageOffered(page) ? page : PAGE_AMP_EG);
+    return displayPage_;
+}
+
 void TMainDialog::PageRadioClicked(int radioId) {
     for (std::size_t i = 0; i < kPageRadios.size(); ++i) {
         const bool hit = kPageRadios[i] == radioId;

@@ -83,6 +83,11 @@ class TMainDialog : public QWidget {
 
     // ---- Display pages and parts ---------------------------------------------
     void SelectPage(int page); // 0..7, as a click on its radio
+    // Whether the model shows the page's radio (the A/D page is not on all).
+    bool PageOffered(int page) const;
+    // The page when the model offers it, else the first page; returns the
+    // page now shown.
+    int SelectOfferedPage(int page);
     int DisplayPage() const { return displayPage_; }
     void SelectPart(int part); // 0..31, as a click on its radio
 

@@ -78,7 +78,8 @@ int Screenshot(const ProgramOptions& o, QtMessageBoxes& boxes, ProgramDialogs& d
     ProgramServices services{boxes, dialogs, files, NoPorts};
     xgApp app(services, options);
     app.InitMainWindow();
-    app.Panel().SelectPage(o.page);
+    if (app.Panel().SelectOfferedPage(o.page) != o.page)
+        std::cerr << "ondrix: this model has no page " << o.page << "; showing page 0\n";
     app.Show();
     // Laid out and painted before the picture is taken.
     QElapsedTimer waited;

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QMetaObject>
 #include <QProgressBar>
 
@@ -97,6 +98,7 @@ void xgApp::InitMainWindow() {
     ApplyConfig(ReadConfig(configDoc_, PortLists()));
 
     ClearKeptSong();
+    if (!options_.zoom && !HasZoomSetting(configDoc_)) zoom_ = ZoomForScreen();
     SetZoom(zoom_);
     UpdateMenus();
 }
@@ -268,6 +270,18 @@ void xgApp::LoadCommand() {
     busy_ = true; // the load ends with the whole image sent
     LoadEditorFile(Core(), services_.files, fileMessages_);
     busy_ = false;
+}
+
+int xgApp::ZoomForScreen() const {
+    const QScreen* screen = frame_->screen();
+    if (screen == nullptr) return kDefaultZoom;
+    // The window frame is not known before the window is shown: a title bar's
+    // height is allowed for.
+    constexpr int kTitleBarAllowance = 32;
+    const QRect avail = screen->availableGeometry();
+    const int menu = frame_->menuWidget() != nullptr ? frame_->menuWidget()->sizeHint().height() : 0;
+    return FirstStartZoom({panel_->width(), panel_->height()}, {0, menu + kTitleBarAllowance},
+                          {avail.width(), avail.height()});
 }
 
 void xgApp::SetZoom(int percent) {

@@ -91,6 +91,8 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     void ConfigValuesNow(ConfigValues& values) const;
     DeviceLists PortLists() const;
     void SetZoom(int percent);
+    // The first start's zoom, from the screen the window is on.
+    int ZoomForScreen() const;
     void ShowMixer();
     void Refresh();
     void ClearKeptSong();

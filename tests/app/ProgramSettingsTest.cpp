@@ -57,3 +57,38 @@ TEST(ProgramSettings, AZoomTheMenuDoesNotOfferIsStoredAsTheDefault) {
 
 } // namespace
 } // namespace ondrix
+
+namespace ondrix {
+namespace {
+
+// The panel is 730 x 458 at 100 %; the menu bar and a title bar add about 54
+// pixels of height that do not scale. Available areas leave room for a panel.
+TEST(ProgramSettings, FirstStartZoomIsTheLargestThatFitsThreeQuartersOfTheScreen) {
+    constexpr PixelSize kPanel{730, 458};
+    constexpr PixelSize kExtra{0, 54};
+    struct Case {
+        PixelSize available;
+        int zoom;
+    };
+    const Case cases[] = {
+        {{1366, 768 - 40}, 100},  {{1366, 768}, 100},   {{1920, 1080 - 40}, 150},
+        {{1920, 1080}, 150},      {{1920, 1200}, 150},  {{2560, 1440 - 40}, 200},
+        {{3840, 2160 - 40}, 200}, {{3840, 2160}, 200},  {{800, 600}, 100},
+        {{640, 480}, 100}, // nothing fits: still 100
+        // The limits themselves: 1095 x 741 at 150 % needs 1460 x 988.
+        {{1460, 988}, 150},       {{1459, 988}, 100},   {{1460, 987}, 100},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FirstStartZoom(kPanel, kExtra, c.available), c.zoom)
+            << c.available.width << " x " << c.available.height;
+}
+
+TEST(ProgramSettings, OnlyAStoredZoomCountsAsChosen) {
+    ProfileDocument doc;
+    EXPECT_FALSE(HasZoomSetting(doc));
+    doc.SetString("OPTIONS", "Zoom", "150");
+    EXPECT_TRUE(HasZoomSetting(doc));
+}
+
+} // namespace
+} // namespace ondrix

@@ -29,7 +29,7 @@ TEST(ListColours, PartListRows) {
         {0, ITEM_NOT_DEFAULT, false, 0, kOlive, kBlack},
         {0, 0, true, 0, kCyan, kBlack},
         {0, ITEM_NOT_DEFAULT, true, 0, kYellow, kBlack},
-        {3, ITEM_DEFAULT_NAME, false, 0, kTeal, kGreyText},
+        {3, ITEM_DEFAULT_NAME, false, 0, kTeal, kDefaultNameText},
         {16, ITEM_NOT_DEFAULT, true, 0, kYellow, kBlack}, // the MU80 has 32 parts
         {16, ITEM_NOT_DEFAULT, true, 1, kTeal, kTeal},    // blanked on the others
         {31, 0, false, 1, kTeal, kTeal},
@@ -120,7 +120,7 @@ TEST(Art, CatalogHoldsEveryImageOfTheSetsWithItsSize) {
         {362, 21, 12},  {361, 21, 12},  {476, 21, 12},  {564, 21, 12}, {565, 21, 12}, {364, 10, 10},
         {363, 10, 10},  {475, 10, 10},  {474, 10, 10},  {492, 44, 25}, {490, 44, 25}, {488, 96, 12},
         {487, 96, 12},  {489, 96, 12},  {527, 40, 49},  {528, 40, 49}, {452, 47, 12}, {453, 47, 12},
-        {524, 44, 25},  {523, 44, 25},  {356, 32, 12},  {357, 32, 12}, {512, 44, 25}, {513, 44, 25},
+        {524, 44, 25},  {523, 44, 25},  {356, 32, 12},  {357, 32, 12}, {358, 32, 12}, {512, 44, 25}, {513, 44, 25},
         {514, 44, 25},  {351, 44, 25},  {354, 44, 25},  {352, 44, 25}, {480, 18, 13}, {479, 18, 13},
         {478, 18, 13},  {477, 18, 13},  {496, 18, 13},  {493, 8, 61},  {515, 8, 61},  {494, 8, 4},
         {365, 602, 31}, {366, 602, 31}, {470, 320, 74}, {526, 32, 32},

@@ -144,6 +144,25 @@ TEST_F(PanelPages, SmallModelsDisableTheUpperParts) {
     for (int id : {313, 390, 94, 126, 0}) EXPECT_TRUE(Enabled(id)) << id;
 }
 
+// The A/D page is offered on the MU80 and the SW60XG only; asked for it,
+// another model shows the first page.
+TEST_F(PanelPages, APageTheModelLacksFallsBackToTheFirst) {
+    struct Case {
+        int family, model;
+        bool adPage;
+    };
+    for (const Case c : {Case{0, MODEL_MU, true}, Case{1, MODEL_SW60, true},
+                         Case{1, MODEL_MU, false}, Case{1, MODEL_DB50, false},
+                         Case{1, MODEL_LVL1, false}}) {
+        Open(c.family, c.model);
+        panel->SelectPage(PAGE_PAN);
+        EXPECT_EQ(panel->PageOffered(PAGE_AD), c.adPage) << c.model;
+        EXPECT_EQ(panel->SelectOfferedPage(PAGE_AD), c.adPage ? PAGE_AD : PAGE_AMP_EG) << c.model;
+        EXPECT_EQ(panel->DisplayPage(), c.adPage ? PAGE_AD : PAGE_AMP_EG) << c.model;
+        EXPECT_EQ(panel->SelectOfferedPage(PAGE_VOLUME), PAGE_VOLUME) << c.model;
+    }
+}
+
 TEST_F(PanelPages, AllSoundOffOnBothPortsAndByEnter) {
     Open();
     panel->Core().State().ctrlTestValues[3][0] = 99;

@@ -38,6 +38,10 @@ TEST_F(PanelParts, SixteenPartModelsRefusePartsAboveSixteen) {
     EXPECT_EQ(panel->VoiceListMode(), 0);
     EXPECT_EQ(CurrentPart(), 0);
     EXPECT_FALSE(Enabled(391));
+    // Drawn dark, unlike part 2's light tab beside the lit first one.
+    const QColor missing = W(391)->grab().toImage().pixelColor(3, 6);
+    const QColor offered = W(376)->grab().toImage().pixelColor(3, 6);
+    EXPECT_LT(missing.lightness() + 60, offered.lightness());
     Click(391);
     EXPECT_EQ(CurrentPart(), 0);
     EXPECT_TRUE(C<Radio>(375)->Checked());

@@ -43,6 +43,7 @@ constexpr std::array kCatalog{
     ArtEntry{523, 44, 25, R::AdPageButton, S::On},
     ArtEntry{356, 32, 12, R::PartTab, S::Normal},
     ArtEntry{357, 32, 12, R::PartTab, S::On},
+    ArtEntry{358, 32, 12, R::PartTab, S::Disabled},
     ArtEntry{512, 44, 25, R::XgResetButton, S::Normal},
     ArtEntry{513, 44, 25, R::XgResetButton, S::Focused},
     ArtEntry{514, 44, 25, R::XgResetButton, S::Pressed},

@@ -72,7 +72,7 @@ inline constexpr SwitchImageSet kDrumKeySwitchImages{488, 487, 489, 489};
 inline constexpr SwitchImageSet kMixerSwitchImages{527, 528, 527, 528};
 inline constexpr SwitchImageSet kPageRadioImages{452, 453, 452, 453};
 inline constexpr SwitchImageSet kAdPageRadioImages{524, 523, 524, 523};
-inline constexpr SwitchImageSet kPartRadioImages{356, 357, 356, 356};
+inline constexpr SwitchImageSet kPartRadioImages{356, 357, 358, 358};
 
 // Picture buttons: normal, focused, pressed, disabled.
 using ButtonImageSet = std::array<int, 4>;

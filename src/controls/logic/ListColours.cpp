@@ -9,7 +9,7 @@ ListRowColours ListRowColoursFor(const ListRowState& s, ListMode mode, int synth
         c.background = changed ? PaletteColour(11) : kCyan;
     else
         c.background = changed ? PaletteColour(3) : PaletteColour(6);
-    c.text = HasFlag(s.itemData, ITEM_DEFAULT_NAME) ? kGreyText : kBlack;
+    c.text = HasFlag(s.itemData, ITEM_DEFAULT_NAME) ? kDefaultNameText : kBlack;
     // Parts a smaller synth does not have are blanked but keep their places.
     if (mode == ListMode::Parts && s.row >= kPartRowsOfSmallSynths && synthFamily == 1) {
         c.background = PaletteColour(6);

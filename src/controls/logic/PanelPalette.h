@@ -43,7 +43,14 @@ inline constexpr Rgb kBlack{0, 0, 0};
 inline constexpr Rgb kLightGrey{192, 192, 192}; // window background of the controls
 inline constexpr Rgb kCyan{0, 255, 255};        // focus frames
 inline constexpr Rgb kDarkCyan{0, 128, 128};    // a bar at its default without the focus
-inline constexpr Rgb kGreyText{128, 128, 128};  // list rows that show a default name
+// List rows that show a default name: blue beside the black of real names,
+// readable on every row colour (contrast at least 5.2:1).
+inline constexpr Rgb kDefaultNameText{0, 0, 191};
+// A part the model lacks: a dark flat tab (a gradient between the two faces)
+// with light grey text.
+inline constexpr Rgb kMissingTabFaceTop{80, 80, 80};
+inline constexpr Rgb kMissingTabFaceBottom{68, 68, 68};
+inline constexpr Rgb kMissingTabText{220, 220, 220};
 inline constexpr Rgb kLcdBackground{0, 191, 191};
 
 // The panel font: a small sans face at this pixel height.

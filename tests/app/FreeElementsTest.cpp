@@ -1,0 +1,82 @@
+// The FREE counter follows the image whenever the image is replaced: a synth
+// change, a file load, a merge (both end in UpdateAfterFileRead) and the resets.
+
+#include "app/SynthChange.h"
+#include "files/EditorFiles.h"
+#include "files/FileIo.h"
+#include "model/BindingRows.h"
+#include "support/CoreFixture.h"
+#include "support/FileUiFakes.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace ondrix {
+namespace {
+
+class ChooseModel final : public SynthChangeHost {
+  public:
+    explicit ChooseModel(std::string_view choice) : choice_(choice) {}
+    void StopPlaybackAndClearMidi() override {}
+    void RunSynthDialog(EditState& state) override {
+        ApplySynthChoice(state, *FindSynthByConfig(choice_));
+    }
+    void CloseMixerDialog() override {}
+    void RefillEffectBlocks(int) override {}
+    void RefillCtrlSources(int) override {}
+    void SelectFirstPage() override {}
+
+  private:
+    std::string_view choice_;
+};
+
+class FreeElementsTest : public test::CoreFixture {
+  protected:
+    FreeElementsTest() : CoreFixture(0, MODEL_MU) { prompt.answer = true; } // MU80
+    int Free() const { return core.GetParam(kRowFreeElements, 0); }
+};
+
+TEST_F(FreeElementsTest, SynthChangeTakesTheNewModelsReserves) {
+    ASSERT_EQ(Free(), 8); // 6 + 9 x 2 of 32
+    ChooseModel sw60("SW60");
+    ASSERT_EQ(ChangeSynth(core, sw60), SynthChangeResult::Changed);
+    EXPECT_EQ(Free(), 2); // 15 x 2 of 32
+    ChooseModel mu80("MU80");
+    ASSERT_EQ(ChangeSynth(core, mu80), SynthChangeResult::Changed);
+    EXPECT_EQ(Free(), 8);
+}
+
+TEST_F(FreeElementsTest, ResetsUndoAnEditedReserve) {
+    core.SetParam(4, kRowElementReserve + 1, 0); // part 2: 2 -> 4
+    ASSERT_EQ(Free(), 6);
+    EXPECT_TRUE(core.ResetAll());
+    EXPECT_EQ(Free(), 8);
+    core.SetParam(0, kRowElementReserve + 0, 0); // part 1: 6 -> 0
+    ASSERT_EQ(Free(), 14);
+    core.SetUnsavedEdits(false);
+    EXPECT_TRUE(core.XgReset());
+    EXPECT_EQ(Free(), 8);
+}
+
+TEST_F(FreeElementsTest, LoadedFileAndMergedImageAreCounted) {
+    test::TempDir dir;
+    ParamImage file = DefaultImage();
+    for (int p = 0; p < 16; ++p) file[img::Part(p) + part::kElementReserve] = 1;
+    file[img::Part(16) + part::kElementReserve] = 32; // the other port's pool
+    const auto path = (dir / "FULL.XGS").string();
+    ASSERT_TRUE(WriteFileAtomic(path, std::span<const uint8_t>(file)));
+    test::ScriptedDialogs dialogs;
+    test::RecordingFileMessages messages;
+    dialogs.answers = {path};
+    LoadEditorFile(core, dialogs, messages);
+    ASSERT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Free(), 16);
+
+    // A merge writes into the image and then updates the editor as a load does.
+    core.WorkImage()[img::Part(3) + part::kElementReserve] = 9;
+    core.UpdateAfterFileRead(false);
+    EXPECT_EQ(Free(), 8);
+}
+
+} // namespace
+} // namespace ondrix
