@@ -16,8 +16,8 @@ constexpr std::size_t kSoundCardSetting = img::kSoundCard + 1;
 struct Conditions {
     bool e;   // XG editing: the controller-message switch is off
     const SynthModelInfo* m; // what the model has
-    bool p;   // the model has all 32 parts
-    bool l1;  // only the XG Level 1 rows
+    bool p;                  // the model has all 32 parts
+    bool l1;                 // only the XG Level 1 rows
     bool d;   // the current part is a drum part
     bool k;   // drum-key edit
     int v;    // Variation Connection: 1 system, 0 insertion

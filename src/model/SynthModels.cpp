@@ -123,7 +123,9 @@ std::optional<SynthModelInfo> FindSynthByConfig(std::string_view value) {
     return std::nullopt;
 }
 
-int NormalFamily(int family) { return family == FAMILY_SMALL ? FAMILY_SMALL : FAMILY_MU80; }
+int NormalFamily(int family) {
+    return family == FAMILY_SMALL ? FAMILY_SMALL : FAMILY_MU80;
+}
 
 const SynthModelInfo& SynthFor(int family, int model) {
     const int f = NormalFamily(family);
@@ -136,11 +138,23 @@ bool SameSynth(int family, int model, int otherFamily, int otherModel) {
     return &SynthFor(family, model) == &SynthFor(otherFamily, otherModel);
 }
 
-int EffectBlocksOffered(int family) { return SynthFor(family, MODEL_MU).effectBlocks; }
-int CtrlSourcesOffered(int family, int model) { return SynthFor(family, model).ctrlSources; }
-bool MixerOffered(int family, int model) { return SynthFor(family, model).swMixer; }
-int MaxMidiFileParts(int family) { return SynthFor(family, MODEL_MU).midiFileParts; }
-int DefaultsFamily(int family) { return SynthFor(family, MODEL_MU).defaultsFamily; }
-bool ExtraVoicesOffered(int family) { return SynthFor(family, MODEL_MU).extraVoices; }
+int EffectBlocksOffered(int family) {
+    return SynthFor(family, MODEL_MU).effectBlocks;
+}
+int CtrlSourcesOffered(int family, int model) {
+    return SynthFor(family, model).ctrlSources;
+}
+bool MixerOffered(int family, int model) {
+    return SynthFor(family, model).swMixer;
+}
+int MaxMidiFileParts(int family) {
+    return SynthFor(family, MODEL_MU).midiFileParts;
+}
+int DefaultsFamily(int family) {
+    return SynthFor(family, MODEL_MU).defaultsFamily;
+}
+bool ExtraVoicesOffered(int family) {
+    return SynthFor(family, MODEL_MU).extraVoices;
+}
 
 } // namespace ondrix

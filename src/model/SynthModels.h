@@ -21,13 +21,13 @@ inline constexpr int FAMILY_SMALL = 1; // every model but the MU80
 
 // Which entries of the effect type lists a model offers.
 enum class EffectTypeSet {
-    Mu80,   // the entries marked for the MU80 family
-    Small,  // the entries marked for the other family
-    Basic,  // only the entries every XG model has (XG Level 1)
+    Mu80,  // the entries marked for the MU80 family
+    Small, // the entries marked for the other family
+    Basic, // only the entries every XG model has (XG Level 1)
 };
 
 struct SynthModelInfo {
-    int radioId;                  // button id in the Select Synth dialog
+    int radioId; // button id in the Select Synth dialog
     std::string_view buttonText;
     int family;                   // synthFamily
     int model;                    // synthModel

@@ -2,9 +2,9 @@
 // banks and kits, the voice-kind radios, and the part rows shown after a
 // part refresh.
 
-#include "controls/QtText.h"
 #include "controls/MyCombo.h"
 #include "controls/MyList.h"
+#include "controls/QtText.h"
 #include "controls/Radio.h"
 #include "model/DrumKits.h"
 #include "model/ParamImage.h"

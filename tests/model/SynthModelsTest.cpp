@@ -1,7 +1,6 @@
 #include "model/SynthModels.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace ondrix {
