@@ -89,25 +89,13 @@ std::string SixDecimals(float v) {
 std::optional<SynthChoice> ReadSynthSetting(const ProfileDocument& doc) {
     const std::string value = ReadValue(doc, kOptions, "Synth", kNoSynth);
     if (value == kNoSynth) return std::nullopt;
-    if (value == "DB50") return SynthChoice{1, MODEL_DB50};
-    if (value == "MU50") return SynthChoice{1, MODEL_MU};
-    if (value == "SW60") return SynthChoice{1, MODEL_SW60};
-    if (value == "LVL1") return SynthChoice{1, MODEL_LVL1};
-    return SynthChoice{0, MODEL_MU};
+    // An unknown text reads as the first model, the MU80.
+    const SynthModelInfo m = FindSynthByConfig(value).value_or(SynthModels().front());
+    return SynthChoice{m.family, m.model};
 }
 
 std::string_view SynthConfigValue(SynthChoice synth) {
-    if (synth.family == 0) return "MU80";
-    switch (synth.model) {
-    case MODEL_MU:
-        return "MU50";
-    case MODEL_SW60:
-        return "SW60";
-    case MODEL_LVL1:
-        return "LVL1";
-    default:
-        return "DB50";
-    }
+    return SynthFor(synth.family, synth.model).configValue;
 }
 
 ConfigValues ReadConfig(const ProfileDocument& doc, const DeviceLists& devices) {

@@ -2,6 +2,7 @@
 
 #include "model/EffectTypes.h"
 #include "model/PartVoiceSel.h"
+#include "model/SynthModels.h"
 
 namespace ondrix {
 namespace {
@@ -14,10 +15,9 @@ constexpr std::size_t kSoundCardSetting = img::kSoundCard + 1;
 // The conditions the rules are written in.
 struct Conditions {
     bool e;   // XG editing: the controller-message switch is off
-    bool m80; // the MU80 family
-    bool f;   // e and m80
-    bool l1;  // XG Level 1
-    bool sw;  // SW60XG
+    const SynthModelInfo* m; // what the model has
+    bool p;                  // the model has all 32 parts
+    bool l1;                 // only the XG Level 1 rows
     bool d;   // the current part is a drum part
     bool k;   // drum-key edit
     int v;    // Variation Connection: 1 system, 0 insertion
@@ -32,15 +32,14 @@ Conditions Evaluate(const EditorCore& core) {
     const EditState& s = core.State();
     Conditions c{};
     c.e = s.ctrlMessages == 0;
-    c.m80 = s.synthFamily == 0;
-    c.f = c.e && c.m80;
-    c.l1 = s.synthModel == MODEL_LVL1;
-    c.sw = s.synthModel == MODEL_SW60;
+    c.m = &SynthFor(s.synthFamily, s.synthModel);
+    c.p = c.m->parts == kParts;
+    c.l1 = c.m->levelOneParams;
     const int part = s.currentPart >= 0 && s.currentPart < kParts ? s.currentPart : 0;
     c.d = core.Parts().sel[static_cast<std::size_t>(part)].kind == VOICE_DRUM;
     c.k = s.drumKeyMode != 0;
     c.v = core.GetParam(kRowVariationConnection, part);
-    const bool soundCard = (c.sw || c.l1) && core.WorkImage()[kSoundCardSetting] != 0;
+    const bool soundCard = c.m->soundCardSetting && core.WorkImage()[kSoundCardSetting] != 0;
     c.block = s.effectBlock >= 0 && s.effectBlock < kEffectBlocks ? s.effectBlock : 0;
     c.x = !(soundCard && c.block == FX_VARIATION);
     c.a = c.e && !soundCard;
@@ -81,10 +80,10 @@ class Rules {
 };
 
 void Rules::PortsAndSystem() {
-    Enable(314, c_.m80); // output port B: only the MU80 has a second MIDI input
+    Enable(314, c_.m->secondPort); // output port B: only the MU80 has a second MIDI input
     Enable(0, c_.e);
     Enable(4, c_.e);
-    Enable(1, c_.f);
+    Enable(1, c_.e && c_.m->masterAttenuator);
 }
 
 void Rules::PartKnobs() {
@@ -108,8 +107,8 @@ void Rules::PartKnobs() {
 }
 
 void Rules::Eq() {
-    Enable(156, c_.f);
-    Enable(157, 161, c_.f);
+    Enable(156, c_.e && c_.m->multiEq);
+    Enable(157, 161, c_.e && c_.m->multiEq);
 }
 
 void Rules::EffectSlots() {
@@ -138,7 +137,7 @@ void Rules::EffectParameters() {
         // the insertion block, on the variation block while it is inserted.
         const bool inserted = c_.block == FX_INSERTION || (c_.block == FX_VARIATION && c_.v != 1);
         if (avail == 7 && !inserted) avail = 0;
-        const bool offered = (avail & (c_.m80 ? AVAIL_FAMILY0 : AVAIL_FAMILY1)) != 0;
+        const bool offered = (avail & AvailabilityMark(c_.m->defaultsFamily)) != 0;
         Enable(13 + i, !(c_.l1 && i >= 10) && offered && c_.e && c_.x);
     }
     Enable(58, c_.e);
@@ -162,9 +161,9 @@ void Rules::Controllers() {
 void Rules::PartMatrix() {
     Enable(79, 94, c_.e);
     Enable(111, 126, c_.e);
-    Enable(391, 406, c_.m80);
-    Enable(95, 110, c_.f);
-    Enable(127, 142, c_.f);
+    Enable(391, 406, c_.p);
+    Enable(95, 110, c_.e && c_.p);
+    Enable(127, 142, c_.e && c_.p);
 }
 
 void Rules::ReceiveSwitches() {
@@ -200,13 +199,13 @@ void Rules::Display(int page) {
     } else {
         Show(144, 144, false);
     }
-    Show(360, 360, c_.m80 || c_.sw);
+    Show(360, 360, c_.m->adParts);
 }
 
 void Rules::AdPage(int page) {
     const bool shown = page == PAGE_AD;
     Enable(260, 269, c_.a);
-    Enable(269, c_.a && c_.m80);
+    Enable(269, c_.a && c_.m->adInputGain);
     if (c_.v == 0) Enable(264, 265, false);
     Show(260, 269, shown);
     Enable(407, 408, c_.a);

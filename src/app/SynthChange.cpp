@@ -18,7 +18,7 @@ SynthChangeResult ChangeSynth(EditorCore& core, SynthChangeHost& host) {
 
     host.StopPlaybackAndClearMidi();
     host.RunSynthDialog(state);
-    if (state.synthFamily == oldFamily && state.synthModel == oldModel)
+    if (SameSynth(state.synthFamily, state.synthModel, oldFamily, oldModel))
         return SynthChangeResult::Unchanged;
 
     if (!core.GetPrompt().AskYesNo(kSynthChangeQuestion, kWarningTitle)) {
@@ -35,7 +35,7 @@ SynthChangeResult ChangeSynth(EditorCore& core, SynthChangeHost& host) {
     state.effectBlock = FX_REVERB;
     core.BindEffectPage(FX_REVERB);
 
-    host.RefillCtrlSources(CtrlSourcesOffered(state.synthModel));
+    host.RefillCtrlSources(CtrlSourcesOffered(state.synthFamily, state.synthModel));
     state.ctrlSource = SRC_MW;
 
     host.SelectFirstPage();

@@ -80,8 +80,11 @@ class Exporter {
           partCount_(partCount), content_(files.settings.content), format_(list_.header.smfFormat),
           sink_(list_) {
         const EditState& s = core.State();
-        level1_ = s.synthModel == MODEL_LVL1;
-        mu80_ = s.synthFamily == 0;
+        const SynthModelInfo& m = SynthFor(s.synthFamily, s.synthModel);
+        level1_ = m.levelOneParams;
+        insertion_ = m.effectBlocks > FX_INSERTION;
+        multiEq_ = m.multiEq;
+        masterAttenuator_ = m.masterAttenuator;
         adParts_ = tracks.adTrack >= 0;
     }
 
@@ -179,7 +182,7 @@ class Exporter {
         EachSource([&] { Send(kRowVariationDepth, 0); });
         if (!level1_) SendRange(231, 236, 0);
 
-        if (mu80_) {
+        if (insertion_) {
             State().effectBlock = FX_INSERTION;
             Send(kRowEffectType, 0);
             SendRange(244, 253, 0);
@@ -197,7 +200,7 @@ class Exporter {
     }
 
     void Eq() {
-        if (!mu80_) return;
+        if (!multiEq_) return;
         Send(kRowEqType, 0);
         for (int band = 0; band < 5; ++band) {
             State().eqBand = band;
@@ -208,7 +211,7 @@ class Exporter {
     void System() {
         Send(2, 0);
         Send(0, 0);
-        if (mu80_) Send(1, 0);
+        if (masterAttenuator_) Send(1, 0);
         Send(3, 0);
     }
 
@@ -355,12 +358,14 @@ class Exporter {
     int format_;
     ListSink sink_;
     bool level1_ = false;
-    bool mu80_ = false;
+    bool insertion_ = false;
+    bool multiEq_ = false;
+    bool masterAttenuator_ = false;
     bool adParts_ = false;
 };
 
 bool HasAdParts(const EditState& s) {
-    return s.synthFamily == 0 || s.synthModel == MODEL_SW60;
+    return SynthFor(s.synthFamily, s.synthModel).adParts;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "model/DrumKits.h"
 
+#include "model/SynthModels.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -230,7 +232,7 @@ std::string DrumKeyDisplayName(int kit, int key, int synthFamily) {
     if (kit < kFirstSfxKit && key <= kLastStandardKey)
         text = kStandardKitKeys[static_cast<size_t>(key - kFirstDrumKey)].name;
     const auto own = OwnKeyName(kKitRows[static_cast<size_t>(kit)], key);
-    if (own && (synthFamily == 0 || !own->starts_with('*'))) text = *own;
+    if (own && (ExtraVoicesOffered(synthFamily) || !own->starts_with('*'))) text = *own;
     return std::string(text);
 }
 

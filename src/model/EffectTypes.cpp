@@ -133,11 +133,23 @@ bool IsPitchChange(int block, int entry) {
     return block == 2 && entry == kPitchChangeEntry;
 }
 
+bool InTypeSet(EffectTypeSet set, uint8_t avail) {
+    switch (set) {
+    case EffectTypeSet::Mu80:
+        return (avail & AVAIL_FAMILY0) != 0;
+    case EffectTypeSet::Small:
+        return (avail & AVAIL_FAMILY1) != 0;
+    case EffectTypeSet::Basic:
+        return avail == AVAIL_BASIC;
+    }
+    return false;
+}
+
 bool OfferedAtStartup(int block, int entry, int synthFamily, int synthModel) {
+    const SynthModelInfo& m = SynthFor(synthFamily, synthModel);
     const uint8_t avail = EntryAt(block, entry).availability;
-    return (synthFamily == 0 && (avail & AVAIL_FAMILY0) != 0) ||
-           (synthFamily == 1 && (avail & AVAIL_FAMILY1) != 0) ||
-           ((synthModel == MODEL_SW60 || synthModel == MODEL_LVL1) && IsPitchChange(block, entry));
+    return (avail & AvailabilityMark(m.defaultsFamily)) != 0 ||
+           (m.pitchChangeAtStartup && IsPitchChange(block, entry));
 }
 
 template <typename Filter> int MatchWith(int block, uint8_t msb, uint8_t lsb, Filter offered) {
@@ -158,18 +170,20 @@ const EffectBlockRow& EffectBlock(int block) {
     return kBlocks[static_cast<std::size_t>(block)];
 }
 
+uint8_t AvailabilityMark(int synthFamily) {
+    return DefaultsFamily(synthFamily) == FAMILY_SMALL ? AVAIL_FAMILY1 : AVAIL_FAMILY0;
+}
+
 bool TypeOffered(int block, int entry, int synthFamily, int synthModel) {
     if (!ValidEntry(block, entry)) return false;
+    const SynthModelInfo& m = SynthFor(synthFamily, synthModel);
     const uint8_t avail = EntryAt(block, entry).availability;
-    return (synthFamily == 0 && (avail & AVAIL_FAMILY0) != 0) ||
-           (synthFamily == 1 && synthModel != MODEL_LVL1 && (avail & AVAIL_FAMILY1) != 0) ||
-           (synthModel == MODEL_SW60 && IsPitchChange(block, entry)) ||
-           (synthModel == MODEL_LVL1 && avail == AVAIL_BASIC);
+    return InTypeSet(m.effectTypes, avail) || (m.pitchChange && IsPitchChange(block, entry));
 }
 
 int16_t TypeDefault(const EffectTypeEntry& entry, int synthFamily, int p) {
     if (entry.defaults == nullptr || p < 0 || p >= kEffectParams) return 0;
-    const std::size_t family = synthFamily == 0 ? 0 : 1;
+    const auto family = static_cast<std::size_t>(DefaultsFamily(synthFamily));
     return (*entry.defaults)[family][static_cast<std::size_t>(p)];
 }
 

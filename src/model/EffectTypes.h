@@ -53,6 +53,10 @@ struct EffectBlockRow {
 const EffectBlockRow& EffectBlock(int block); // 0..3
 const EffectParamSet& ParamSet(int set);      // 0..26
 
+// The availability bit of a family's entries and parameters (AVAIL_FAMILY0 for
+// the MU80 family, AVAIL_FAMILY1 for the others).
+uint8_t AvailabilityMark(int synthFamily);
+
 // Whether a type entry is offered for a model, as in the panel's type list.
 // False for an entry the block does not have.
 bool TypeOffered(int block, int entry, int synthFamily, int synthModel);

@@ -4,6 +4,7 @@
 #include "model/EditState.h"
 #include "model/EffectTypeResolution.h"
 #include "model/EffectTypes.h"
+#include "model/SynthModels.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -168,10 +169,6 @@ constexpr ParamImage BuildDefaultImage() {
 
 constexpr ParamImage kDefaultImage = BuildDefaultImage();
 
-int FamilyIndex(int synthFamily) {
-    return synthFamily == 1 ? 1 : 0;
-}
-
 // The models other than the MU80 start with their own standard kit in the first
 // drum setup, two elements reserved per part (none on the drum parts) and their
 // own parameters for the reset effect types.
@@ -205,7 +202,7 @@ std::span<const uint8_t, kDrumDefaultsSize> DrumDefaults() {
 std::span<const uint8_t, 1264> DrumDefaultsKit(int family, int kit) {
     const std::size_t k = kit >= 0 && kit < kDrumKits ? static_cast<std::size_t>(kit) : 0;
     const std::size_t offset =
-        static_cast<std::size_t>(FamilyIndex(family)) * kFamilySize + k * img::kDrumSetupSize;
+        static_cast<std::size_t>(DefaultsFamily(family)) * kFamilySize + k * img::kDrumSetupSize;
     return std::span<const uint8_t, 1264>(drumdata::kTable.data() + offset, 1264);
 }
 
@@ -222,12 +219,12 @@ std::span<const uint8_t, 20> EqPreset(int eqType) {
 
 void InitWorkImage(ParamImage& work, int synthFamily) {
     work = kDefaultImage;
-    if (synthFamily == 1) ApplyFamilyOne(work);
+    if (DefaultsFamily(synthFamily) == FAMILY_SMALL) ApplyFamilyOne(work);
 }
 
 void ResetWorkImage(ParamImage& work, int synthFamily) {
     std::copy_n(kDefaultImage.begin(), img::kResetSize, work.begin());
-    if (synthFamily == 1) ApplyFamilyOne(work);
+    if (DefaultsFamily(synthFamily) == FAMILY_SMALL) ApplyFamilyOne(work);
 }
 
 } // namespace ondrix

@@ -6,6 +6,7 @@
 #include "model/DrumKits.h"
 #include "model/EffectTypes.h"
 #include "model/ParamLocation.h"
+#include "model/SynthModels.h"
 #include "model/VoiceTables.h"
 
 namespace ondrix {
@@ -25,9 +26,6 @@ constexpr std::size_t Z(int v) {
 }
 constexpr bool Fits(std::size_t offset, std::size_t n) {
     return offset + n <= kImageSize;
-}
-constexpr int FamilyIndex(int synthFamily) {
-    return synthFamily == 0 ? 0 : 1;
 }
 
 // First byte and address of the Effect Type of each effect block.
@@ -61,7 +59,7 @@ constexpr int ControlDepthSlot(int source) {
 // The context default of a row read from DefaultImage; nullopt: read the image.
 std::optional<int16_t> ContextDefault(const ParamImage& work, const EditState& s,
                                       const ParamBinding& b) {
-    const int family = FamilyIndex(s.synthFamily);
+    const int family = DefaultsFamily(s.synthFamily);
 
     if (const int p = EffectParamNumber(b.index); p >= 0 && In(s.effectBlock, 0, 3)) {
         const auto types = EffectBlock(s.effectBlock).types;
@@ -83,7 +81,7 @@ std::optional<int16_t> ContextDefault(const ParamImage& work, const EditState& s
         if (!In(kit, 0, kDrumKits - 1)) kit = 0; // no kit chosen yet: the standard kit
         return I16(DrumDefaultsKey(family, kit, s.drumKey)[Z(b.imageOffset)]);
     }
-    if (In(b.index, 111, 142) && family == 1)
+    if (In(b.index, 111, 142) && family == FAMILY_SMALL)
         return I16((b.index == 120 || b.index == 136) ? 0 : 2);
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "model/VoiceTables.h"
 
+#include "model/SynthModels.h"
+
 #include <algorithm>
 #include <array>
 #include <stdexcept>
@@ -582,7 +584,7 @@ const BankRow& Bank(int index) {
 }
 
 bool VoiceOffered(std::string_view name, int synthFamily) {
-    return synthFamily == 0 || !name.starts_with('*');
+    return ExtraVoicesOffered(synthFamily) || !name.starts_with('*');
 }
 
 int FindVoiceIndex(int bank, int program) {

@@ -306,17 +306,7 @@ QFont LegendFont(int pixels) {
 }
 
 int LogoImage(int synthFamily, int synthModel) {
-    if (synthFamily == 0) return 510;
-    switch (synthModel) {
-    case MODEL_MU:
-        return 530;
-    case MODEL_SW60:
-        return 531;
-    case MODEL_LVL1:
-        return 600;
-    default:
-        return 511;
-    }
+    return SynthFor(synthFamily, synthModel).logoImage;
 }
 
 const QPixmap& PanelPictures::Picture(int id, qreal dpr) {

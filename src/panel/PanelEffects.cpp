@@ -35,7 +35,7 @@ void TMainDialog::FillFixedCombos() {
         eq->AddRow(QtText(eqNames[i]), MarkUnlessDefault(static_cast<int>(i), 0));
     eq->setCurrentIndex(core_.GetParam(kRowEqType, core_.State().currentPart));
 
-    RefillCtrlSources(CtrlSourcesOffered(core_.State().synthModel));
+    RefillCtrlSources(CtrlSourcesOffered(core_.State().synthFamily, core_.State().synthModel));
 
     for (int id : {kComboAc1, kComboAc2}) {
         MyCombo* combo = Combo(id);

@@ -2,12 +2,13 @@
 // banks and kits, the voice-kind radios, and the part rows shown after a
 // part refresh.
 
-#include "controls/QtText.h"
 #include "controls/MyCombo.h"
 #include "controls/MyList.h"
+#include "controls/QtText.h"
 #include "controls/Radio.h"
 #include "model/DrumKits.h"
 #include "model/ParamImage.h"
+#include "model/SynthModels.h"
 #include "model/VoiceList.h"
 #include "model/VoiceTables.h"
 #include "panel/TMainDialog.h"
@@ -17,9 +18,13 @@
 namespace ondrix {
 namespace {
 
-constexpr int kLastDrumPartMode = 5;
-constexpr int kLastSmallDrumPartMode = 3; // models with 16 parts: drum setups 1 and 2
-constexpr int kPartsOfSmallModels = 16;
+// Part mode 1 is the drum mode; the modes after it select drum setups 1, 2, ...
+constexpr int kDrumPartMode = 1;
+
+// Whether the list row is a part the model has.
+bool PartOffered(const EditState& s, int row) {
+    return row < SynthFor(s.synthFamily, s.synthModel).parts;
+}
 
 } // namespace
 
@@ -106,7 +111,7 @@ void TMainDialog::ListSelectionChanged(int row) {
         ApplyVoice();
         return;
     }
-    if (core_.State().synthFamily == 1 && row >= kPartsOfSmallModels) {
+    if (!PartOffered(core_.State(), row)) {
         SelectListRow(core_.State().currentPart);
         return;
     }
@@ -121,7 +126,7 @@ void TMainDialog::ListDoubleClicked(int row) {
         core_.RefreshParts();
         return;
     }
-    if (core_.State().synthFamily == 1 && row >= kPartsOfSmallModels) {
+    if (!PartOffered(core_.State(), row)) {
         SelectListRow(core_.State().currentPart);
         return;
     }
@@ -224,9 +229,8 @@ void TMainDialog::BankStep(bool next) {
     // Drum part modes cannot be stepped in the controller-message form.
     if (drum && s.ctrlMessages != 0) return;
     if (next) {
-        const int last = !drum                ? kSfxBank
-                         : s.synthFamily == 1 ? kLastSmallDrumPartMode
-                                              : kLastDrumPartMode;
+        const int last =
+            drum ? kDrumPartMode + SynthFor(s.synthFamily, s.synthModel).drumSetups : kSfxBank;
         if (sel.bank >= last) return;
         ++sel.bank;
     } else {

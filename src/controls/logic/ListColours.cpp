@@ -1,5 +1,7 @@
 #include "controls/logic/ListColours.h"
 
+#include "model/SynthModels.h"
+
 namespace ondrix {
 
 ListRowColours ListRowColoursFor(const ListRowState& s, ListMode mode, int synthFamily) {
@@ -11,7 +13,7 @@ ListRowColours ListRowColoursFor(const ListRowState& s, ListMode mode, int synth
         c.background = changed ? PaletteColour(3) : PaletteColour(6);
     c.text = HasFlag(s.itemData, ITEM_DEFAULT_NAME) ? kDefaultNameText : kBlack;
     // Parts a smaller synth does not have are blanked but keep their places.
-    if (mode == ListMode::Parts && s.row >= kPartRowsOfSmallSynths && synthFamily == 1) {
+    if (mode == ListMode::Parts && s.row >= SynthFor(synthFamily, MODEL_MU).parts) {
         c.background = PaletteColour(6);
         c.text = PaletteColour(6);
     }

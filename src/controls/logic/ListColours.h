@@ -16,7 +16,6 @@ constexpr bool HasFlag(uint32_t itemData, uint32_t flag) {
 
 enum class ListMode : int { Parts = 0, Voices = 1 };
 
-inline constexpr int kPartRowsOfSmallSynths = 16; // synths outside the MU80 family have 16 parts
 inline constexpr int kListTrailingBlanks = 35;    // run the opaque text background across the row
 
 struct ListRowColours {

@@ -2,6 +2,7 @@
 
 #include "controls/logic/ValueTables.h"
 #include "model/EffectTypes.h"
+#include "model/SynthModels.h"
 #include "model/VoiceTables.h"
 
 #include <cstdio>
@@ -26,7 +27,7 @@ std::string Balance(int v, const char* centre, const char* low, const char* high
 
 std::string ReceiveChannel(int v, int synthFamily) {
     if (v < 16) return Fmt("%2d", v + 1);
-    if (v < 32 && synthFamily == 0) return Fmt("%s%2d", "+", v - 15);
+    if (v < 32 && SynthFor(synthFamily, MODEL_MU).secondPort) return Fmt("%s%2d", "+", v - 15);
     return "No";
 }
 
