@@ -306,7 +306,7 @@ class ModelRoundTrip : public ::testing::TestWithParam<SynthModelInfo> {
 
     ExportFacts Facts() const {
         const SynthModelInfo m = GetParam();
-        return {16, m.family == 0, m.model == MODEL_LVL1};
+        return {16, m.multiEq, m.levelOneParams};
     }
 
     static std::vector<uint8_t> Exported(EditorCore& core, int content, int parts = 16) {
