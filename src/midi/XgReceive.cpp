@@ -96,8 +96,8 @@ XgDecoded Failed(XgDecoded d, XgCheck check) {
 std::optional<std::span<const uint8_t>> ChangeValues(std::span<const uint8_t> d, bool strict) {
     if (d.size() < kChangeFrame) return std::nullopt;
     const std::size_t count = d.size() - kChangeFrame;
-    if (strict && (count == 0 || d.back() != kEndOfSysEx ||
-                   !AllDataBytes(d.subspan(1, d.size() - 2))))
+    if (strict &&
+        (count == 0 || d.back() != kEndOfSysEx || !AllDataBytes(d.subspan(1, d.size() - 2))))
         return std::nullopt;
     return d.subspan(kChangeFrame - 1, count);
 }

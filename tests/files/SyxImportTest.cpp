@@ -26,8 +26,7 @@ class RecordingMessages final : public FileMessages {
 struct TempFile {
     std::filesystem::path path;
     TempFile(const char* name, const Bytes& bytes)
-        : path(std::filesystem::temp_directory_path() /
-               (std::to_string(::getpid()) + "_" + name)) {
+        : path(std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name)) {
         EXPECT_TRUE(WriteFileAtomic(path.string(), bytes));
     }
     ~TempFile() { std::filesystem::remove(path); }
@@ -61,7 +60,8 @@ TEST(SyxImport, AHandWrittenFileTakesItsXgMessagesAndCountsTheRest) {
     EXPECT_EQ(r.otherSysEx, 1);
     EXPECT_EQ(r.strayBytes, 1);
     EXPECT_EQ(core.WorkImage()[kPart3Volume], 77);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(core.WorkImage()[img::DrumKey(0, 36) + static_cast<std::size_t>(i)], i + 1);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(core.WorkImage()[img::DrumKey(0, 36) + static_cast<std::size_t>(i)], i + 1);
     EXPECT_EQ(SyxImportSummary(r),
               "SYX import: 2 XG messages taken, 0 failed, 1 other System Exclusive skipped");
 }

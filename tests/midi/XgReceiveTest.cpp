@@ -18,8 +18,12 @@ using test::Bytes;
 // A bulk dump after F0 framed by hand: count, address, data and a checksum
 // that makes them add up, plus `checksumError` to break it.
 Bytes Dump(int device, std::array<uint8_t, 3> address, const Bytes& data, int checksumError = 0) {
-    Bytes m{0xF0, 0x43, static_cast<uint8_t>(device), 0x4C,
-            static_cast<uint8_t>(data.size() >> 7), static_cast<uint8_t>(data.size() & 0x7F)};
+    Bytes m{0xF0,
+            0x43,
+            static_cast<uint8_t>(device),
+            0x4C,
+            static_cast<uint8_t>(data.size() >> 7),
+            static_cast<uint8_t>(data.size() & 0x7F)};
     m.insert(m.end(), address.begin(), address.end());
     m.insert(m.end(), data.begin(), data.end());
     const int sum = std::accumulate(m.begin() + 4, m.end(), 0);
@@ -72,13 +76,16 @@ TEST(XgDecode, EveryCheckOnATableOfMessages) {
          kPart3Volume},
         {"device 0 for device 3", Change(0, {0x08, 0x02, 0x0B}, {100}), device3,
          XgCheck::OtherDevice, 0},
-        {"device 19 stored, 3 sent", Change(3, {0x08, 0x02, 0x0B}, {100}), {19, true},
-         XgCheck::Ok, kPart3Volume},
+        {"device 19 stored, 3 sent",
+         Change(3, {0x08, 0x02, 0x0B}, {100}),
+         {19, true},
+         XgCheck::Ok,
+         kPart3Volume},
         {"GM system on", B({0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}), any, XgCheck::NotXg, 0},
         {"other Yamaha model", B({0xF0, 0x43, 0x10, 0x49, 0, 0, 0x12, 1, 0xF7}), any,
          XgCheck::NotXg, 0},
-        {"dump request", B({0xF0, 0x43, 0x20, 0x4C, 0x08, 0x02, 0x00, 0xF7}), any,
-         XgCheck::Request, 0},
+        {"dump request", B({0xF0, 0x43, 0x20, 0x4C, 0x08, 0x02, 0x00, 0xF7}), any, XgCheck::Request,
+         0},
         {"parameter request", B({0xF0, 0x43, 0x30, 0x4C, 0x08, 0x02, 0x0B, 0xF7}), any,
          XgCheck::Request, 0},
         {"change without data", Change(0, {0x08, 0x02, 0x0B}, {}), any, XgCheck::BadFrame, 0},
@@ -92,8 +99,7 @@ TEST(XgDecode, EveryCheckOnATableOfMessages) {
          XgCheck::UnknownAddress, 0},
         {"part 33", Change(0, {0x08, 32, 0x0B}, {1}), any, XgCheck::UnknownAddress, 0},
         {"drum key 92", Change(0, {0x30, 92, 0}, {1}), any, XgCheck::UnknownAddress, 0},
-        {"system dump one too long", Dump(0, {0, 0, 0}, Bytes(8, 0)), any, XgCheck::OutsideArea,
-         0},
+        {"system dump one too long", Dump(0, {0, 0, 0}, Bytes(8, 0)), any, XgCheck::OutsideArea, 0},
         {"drum key dump into the next key", Dump(0, {0x30, 36, 1}, Bytes(16, 0)), any,
          XgCheck::OutsideArea, 0},
         {"checksum off by one", Dump(0, {0x08, 0x02, 0x00}, Bytes(41, 3), 1), any,
@@ -149,9 +155,9 @@ TEST(XgWrite, AnEffectTypeLoadsItsDefaultsBeforeTheMessagesBytes) {
     expected[8] = 0x01;
     ParamImage image = DefaultImage();
     XgReceiveCounts counts;
-    ASSERT_EQ(ReceiveXg(image, Change(0, {0x02, 0x01, 0x00}, {0x01, 0x01}), {}, 0, MODEL_MU,
-                        counts),
-              XgCheck::Ok);
+    ASSERT_EQ(
+        ReceiveXg(image, Change(0, {0x02, 0x01, 0x00}, {0x01, 0x01}), {}, 0, MODEL_MU, counts),
+        XgCheck::Ok);
     EXPECT_EQ(image, expected);
 
     // The EQ type brings its preset's bands.
@@ -184,8 +190,7 @@ TEST(XgWrite, TheBlocksOfTheRefreshRebuildARandomImage) {
                 const std::size_t n = StageBlockItem(item, source, staging);
                 XgMessage m;
                 ASSERT_TRUE(FrameXgMessage({staging.data(), n}, item.bulk, item.model, 5, m));
-                EXPECT_EQ(ReceiveXg(target, m.View(), {5, true}, 0, MODEL_MU, counts),
-                          XgCheck::Ok);
+                EXPECT_EQ(ReceiveXg(target, m.View(), {5, true}, 0, MODEL_MU, counts), XgCheck::Ok);
                 EXPECT_TRUE(std::equal(source.begin() + item.imageOffset,
                                        source.begin() + item.imageOffset + item.count,
                                        target.begin() + item.imageOffset));
