@@ -13,6 +13,7 @@
 #include "midi/MidiOutput.h"
 #include "midi/MidiPorts.h"
 #include "midi/XgMessages.h"
+#include "midi/XgReceive.h"
 #include "model/BindingTable.h"
 #include "model/EditState.h"
 #include "model/ParamBinding.h"
@@ -160,11 +161,19 @@ class EditorCore final : public SetupEditor {
     // an RPN null after them).
     uint32_t ParameterNumberGroups() const { return output_.ParameterNumberGroups(); }
 
-    // ---- MIDI thru ---------------------------------------------------------
-    // One short message from the input port: passed on by ThruMessage while
-    // midiThru is 1, ignored otherwise. Call it on the thread that owns the
-    // core, never on the MIDI system's thread.
+    // ---- MIDI input ---------------------------------------------------------
+    // One whole message from the input port. A short message is passed on by
+    // ThruMessage while midiThru is 1, ignored otherwise; a System Exclusive
+    // goes to ReceiveSysEx and is never passed on. Call it on the thread that
+    // owns the core, never on the MIDI system's thread.
     void ReceiveMidi(std::span<const uint8_t> message);
+    // An XG parameter change or bulk dump for our device number (any, with
+    // SetReceiveAnyDevice) that passes the decoder's checks is written into
+    // the working image; the panel follows as after a merge and the
+    // unsaved-edits flag is set. Nothing is sent back. Every outcome is counted.
+    XgCheck ReceiveSysEx(std::span<const uint8_t> message);
+    const XgReceiveCounts& ReceivedXg() const { return received_; }
+    void SetReceiveAnyDevice(bool any) { receiveAnyDevice_ = any; }
     // Sends the message on to the current part (RouteThru, midi/Thru.h): a
     // channel message re-channelled to currentChannel on its port, unchanged
     // to port A when that channel is off; system messages unchanged to A.
@@ -242,6 +251,8 @@ class EditorCore final : public SetupEditor {
     ParamImage work_{};
     EditState state_{};
     bool unsaved_ = false;
+    XgReceiveCounts received_{};
+    bool receiveAnyDevice_ = false;
     PartList parts_{};
     std::string framePath_{kProgramName};
     std::array<int16_t, kControlSlots> slotRows_{};

@@ -54,7 +54,33 @@ void EditorCore::SendTestController(int source, int value, int part) {
 }
 
 void EditorCore::ReceiveMidi(std::span<const uint8_t> message) {
+    constexpr uint8_t kSysEx = 0xF0;
+    if (!message.empty() && message.front() == kSysEx) {
+        ReceiveSysEx(message);
+        return;
+    }
     if (state_.midiThru == 1) ThruMessage(message);
+}
+
+XgCheck EditorCore::ReceiveSysEx(std::span<const uint8_t> message) {
+    const XgReceivePolicy policy{receiveAnyDevice_ ? kAnyDevice : state_.deviceNumber, true};
+    const XgCheck check =
+        ReceiveXg(work_, message, policy, state_.synthFamily, state_.synthModel, received_);
+    if (check != XgCheck::Ok) return check;
+    // The panel follows the image as after a merge; the device's own drum
+    // data stays. Nothing here sends.
+    parts_.fillDrumDefaults = false;
+    RefreshParts();
+    parts_.fillDrumDefaults = true;
+    FindCurrentEffectTypes();
+    hooks_->RefreshEffectPage();
+    const int p = state_.currentPart;
+    hooks_->SelectControllerNumbers(GetParam(kRowAc1Number, p), GetParam(kRowAc2Number, p));
+    hooks_->SelectEqType(GetParam(kRowEqType, p));
+    hooks_->ReloadMixer();
+    hooks_->InvalidatePanel();
+    unsaved_ = true;
+    return check;
 }
 
 void EditorCore::ThruMessage(std::span<const uint8_t> message) {

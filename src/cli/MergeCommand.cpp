@@ -10,11 +10,22 @@
 #include "files/FileIo.h"
 #include "files/MidiExport.h"
 #include "files/MidiFileCommands.h"
+#include "files/SyxImport.h"
 #include "model/SynthModels.h"
 
 #include <ostream>
 
 namespace ondrix::cli {
+namespace {
+
+int WriteSetupOutput(EditorCore& core, const std::string& path, Streams s) {
+    if (WriteFileAtomic(path, core.WorkImage())) return kExitOk;
+    CliFileMessages(s.err, path)
+        .ShowFileMessage(kUnableToOpenForSaving, kFileErrorCaption, MessageIcon::Warning);
+    return kExitFailure;
+}
+
+} // namespace
 
 void AddMergeCommand(CLI::App& app, Action& action) {
     struct Options {
@@ -29,7 +40,10 @@ void AddMergeCommand(CLI::App& app, Action& action) {
     auto opts = std::make_shared<Options>();
     CLI::App* cmd =
         app.add_subcommand("merge", "Merge the setup at the start of a MIDI file into a setup");
-    cmd->add_option("IN", opts->in, "MIDI file to merge")->required();
+    cmd->add_option("IN", opts->in,
+                    "MIDI file to merge, or a SYX file (.SYX) of XG bulk dumps and parameter "
+                    "changes")
+        ->required();
     cmd->add_option("-o,--output", opts->out, "Whole setup file to write (.XGS)")->required();
     cmd->add_option("--into", opts->into,
                     "Whole setup file to merge into (default: the synth's initial setup)");
@@ -46,6 +60,19 @@ void AddMergeCommand(CLI::App& app, Action& action) {
             if (!opts->into.empty() && !ReadSetupInput(core, opts->into, s.err))
                 return kExitFailure;
 
+            if (IsSyxPath(opts->in)) {
+                if (!opts->mid.empty()) {
+                    s.err << "--mid needs a MIDI file to merge, not a SYX file\n";
+                    return kExitFailure;
+                }
+                CliFileMessages messages(s.err, opts->in);
+                SyxImportResult imported;
+                const bool taken = ReadSyxFile(core, opts->in, false, messages, &imported);
+                s.out << SyxImportSummary(imported) << '\n';
+                if (!taken) return kExitFailure;
+                return WriteSetupOutput(core, opts->out, s);
+            }
+
             CountingMidiFileErrors errors(s.err);
             SongList list(errors);
             // The merge starts from the settings as the program would have them.
@@ -61,12 +88,7 @@ void AddMergeCommand(CLI::App& app, Action& action) {
                 ApplyExportOptionsAfterMerge(opts->midi, d, settings, core, merged->songKept);
                 if (!ExportMidiFile(core, files, midi)) return kExitFailure;
             }
-            if (!WriteFileAtomic(opts->out, core.WorkImage())) {
-                CliFileMessages(s.err, opts->out)
-                    .ShowFileMessage(kUnableToOpenForSaving, kFileErrorCaption,
-                                     MessageIcon::Warning);
-                return kExitFailure;
-            }
+            if (WriteSetupOutput(core, opts->out, s) != kExitOk) return kExitFailure;
             if (!opts->mid.empty() && !WriteFileAtomic(opts->mid, midi.Bytes())) {
                 CliFileMessages(s.err, opts->mid)
                     .ShowFileMessage(kUnableToOpenMidiForSaving, kFileErrorCaption,

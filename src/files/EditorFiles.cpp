@@ -1,6 +1,7 @@
 #include "files/EditorFiles.h"
 
 #include "files/SetupEditor.h"
+#include "files/SyxImport.h"
 #include "files/FileIo.h"
 
 #include <algorithm>
@@ -106,7 +107,7 @@ FileDialogSpec SaveEditorFileDialog(std::string_view framePath) {
 
 FileDialogSpec LoadEditorFileDialog(std::string_view framePath) {
     FileDialogSpec spec;
-    spec.filter = kSetupFilter;
+    spec.filter = kLoadFilter;
     spec.defaultExtension = "XGS";
     spec.initialName = std::string(framePath);
     return spec;
@@ -186,6 +187,10 @@ void SaveEditorFile(SetupEditor& core, FileDialogs& dialogs, FileMessages& messa
 void LoadEditorFile(SetupEditor& core, FileDialogs& dialogs, FileMessages& messages) {
     const auto chosen = dialogs.ChooseFile(LoadEditorFileDialog(core.FramePath()));
     if (!chosen) return;
+    if (IsSyxPath(*chosen)) {
+        ReadSyxFile(core, *chosen, true, messages);
+        return;
+    }
     if (!ReadEditorFile(core, *chosen, messages)) return;
     core.UpdateAfterFileRead(true);
 }

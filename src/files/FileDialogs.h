@@ -29,6 +29,10 @@ class FileDialogs {
 
 inline constexpr std::string_view kSetupFilter =
     "System Setup (*.XGS)|*.XGS|Part Setup (*.XGP)|*.XGP|Drum Setup (*.XGD)|*.XGD|";
+// Open also takes SYX files: their XG messages go into the working image.
+inline constexpr std::string_view kLoadFilter =
+    "System Setup (*.XGS)|*.XGS|Part Setup (*.XGP)|*.XGP|Drum Setup (*.XGD)|*.XGD|"
+    "SYX File (*.SYX)|*.SYX|";
 inline constexpr std::string_view kSyxFilter = "CakeWalk SYX File (*.SYX)|*.SYX|";
 inline constexpr std::string_view kMidiFileFilter = "Midi File (*.MID)|*.MID|";
 

@@ -13,43 +13,6 @@ constexpr std::size_t Z(int v) {
     return static_cast<std::size_t>(v);
 }
 
-// ---- The XG address map -----------------------------------------------------
-
-// A run of low addresses of one (high, mid) pair that lands on consecutive
-// image bytes from `image` on, at most `count` of them.
-struct AddressRun {
-    uint8_t high;
-    uint8_t mid;
-    uint8_t lowFirst;
-    uint8_t lowLast;
-    uint16_t image;
-    uint8_t count;
-    int8_t effectBlock; // block whose type sits at lowFirst, or -1
-    bool eqType;        // the EQ type sits at lowFirst
-};
-
-// System, effects, multi EQ and insertion. Each run ends where the next
-// area of the image begins, so no message can spill into a neighbour.
-constexpr std::array<AddressRun, 10> kFixedRuns{{
-    {0x00, 0x00, 0x00, 0x06, 0, 7, -1, false},
-    {0x02, 0x01, 0x00, 0x0F, 7, 14, FX_REVERB, false},
-    {0x02, 0x01, 0x10, 0x1F, 21, 6, -1, false},
-    {0x02, 0x01, 0x20, 0x2F, 27, 15, FX_CHORUS, false},
-    {0x02, 0x01, 0x30, 0x3F, 42, 6, -1, false},
-    {0x02, 0x01, 0x40, 0x6F, 48, 33, FX_VARIATION, false},
-    {0x02, 0x01, 0x70, 0x75, 81, 6, -1, false},
-    {0x02, 0x40, 0x00, 0x14, 87, 21, -1, true},
-    {0x03, 0x00, 0x00, 0x1F, 108, 18, FX_INSERTION, false},
-    {0x03, 0x00, 0x20, 0x25, 126, 6, -1, false},
-}};
-
-XgImageArea AreaOf(std::size_t areaStart, std::size_t count, int low, int lowFirst,
-                   int effectBlock = -1, bool eqType = false) {
-    const bool atStart = low == lowFirst;
-    return {areaStart + Z(low - lowFirst), areaStart + count, count, atStart ? effectBlock : -1,
-            atStart && eqType};
-}
-
 // ---- Merge state ------------------------------------------------------------
 
 enum class Fate { Keep, Consume, End };
@@ -285,70 +248,23 @@ void UpdateAfterMerge(SetupEditor& core, const std::string& path) {
 
 } // namespace
 
-// ---- Address map ------------------------------------------------------------
-
-std::optional<XgImageArea> MapXgAddress(uint8_t high, uint8_t mid, uint8_t low) {
-    for (const auto& r : kFixedRuns)
-        if (r.high == high && r.mid == mid && low >= r.lowFirst && low <= r.lowLast)
-            return AreaOf(r.image, r.count, low, r.lowFirst, r.effectBlock, r.eqType);
-    if (high == 0x08 && mid < kParts) {
-        const std::size_t base = img::Part(mid);
-        if (low < 0x30) return AreaOf(base, img::kPartRun1Size, low, 0x00);
-        if (low <= 0x6E) return AreaOf(base + img::kPartRun2, img::kPartRun2Size, low, 0x30);
-        return std::nullopt;
-    }
-    if (high == 0x10 && mid < 2) {
-        const std::size_t base = img::AdPart(mid);
-        if (low < 0x30) return AreaOf(base, img::kAdRun1Size, low, 0x00);
-        if (low <= 0x60) return AreaOf(base + img::kAdRun2, img::kAdRun2Size, low, 0x30);
-        return std::nullopt;
-    }
-    if (high >= 0x30 && high <= 0x33 && mid >= kFirstDrumKey && mid <= kLastDrumKey && low < 16)
-        return AreaOf(img::DrumKey(high - 0x30, mid), img::kDrumKeySize, low, 0x00);
-    return std::nullopt;
-}
-
 // ---- XG system exclusive ----------------------------------------------------
 
-void ApplyXgSystemExclusive(SetupEditor& core, std::span<const uint8_t> d) {
-    constexpr uint8_t kYamaha = 0x43;
-    // Parameter change: 43 1n 4C AH AM AL values.. F7.
-    constexpr std::size_t kChangeFrame = 7;
-    // Bulk dump: 43 0n 4C count-high count-low AH AM AL values.. checksum F7.
-    constexpr std::size_t kDumpFrame = 10;
-
-    if (d.size() < 3 || d[0] != kYamaha || d[2] != kModelXg) return;
-    std::size_t address = 0;
-    std::size_t first = 0;
-    std::size_t count = 0;
-    if ((d[1] & 0x10) != 0) {
-        if (d.size() < kChangeFrame) return;
-        address = 3;
-        first = 6;
-        count = d.size() - kChangeFrame;
-    } else {
-        if (d.size() < kDumpFrame) return;
-        address = 5;
-        first = 8;
-        count = Z(d[3]) * 256 + d[4];
-        // A count beyond the bytes the message carries: the dump is broken.
-        if (count > d.size() - kDumpFrame) return;
+XgCheck ApplyXgSystemExclusive(SetupEditor& core, std::span<const uint8_t> afterF0) {
+    constexpr XgReceivePolicy kMergePolicy{kAnyDevice, false};
+    const XgDecoded d = DecodeXg(afterF0, kMergePolicy);
+    const EditState& state = core.State();
+    WriteXgDecoded(core.WorkImage(), d, state.synthFamily, state.synthModel);
+    // The merge has always loaded a type's defaults for a message at a type
+    // address even when its bytes then run past the area; kept, so a file
+    // merges into the same image as before.
+    if (d.check == XgCheck::OutsideArea && d.area.effectBlock >= 0 && d.values.size() >= 2)
+        core.LoadTypeDefaults(d.area.effectBlock, d.values[0] * 256 + d.values[1]);
+    if (d.check == XgCheck::OutsideArea && d.area.eqType && !d.values.empty()) {
+        const auto preset = EqPreset(d.values[0]);
+        std::ranges::copy(preset, core.WorkImage().begin() + img::kEq + 1);
     }
-    const auto area = MapXgAddress(d[address], d[address + 1], d[address + 2]);
-    if (!area) return;
-    const auto values = d.subspan(first, count);
-    ParamImage& image = core.WorkImage();
-
-    // A new type resets its parameters on the device; the message's own
-    // parameters, copied next, then override those defaults.
-    if (area->effectBlock >= 0 && values.size() >= 2)
-        core.LoadTypeDefaults(area->effectBlock, values[0] * 256 + values[1]);
-    if (area->eqType && !values.empty()) {
-        const auto preset = EqPreset(values[0]);
-        std::copy(preset.begin(), preset.end(), image.begin() + img::kEq + 1);
-    }
-    if (area->offset + count > area->areaEnd) return;
-    std::ranges::copy(values, std::span<uint8_t>(image).subspan(area->offset, count).begin());
+    return d.check;
 }
 
 // ---- The walk and the command -----------------------------------------------

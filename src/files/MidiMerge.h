@@ -7,6 +7,7 @@
 // Clear Midi forgets the kept song.
 
 #include "files/MidiFileContext.h"
+#include "midi/XgReceive.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,27 +23,14 @@ class SetupEditor;
 // signature bytes back to 4/4).
 void ClearMidi(MidiFileContext files);
 
-// Where an XG address lands in the working image.
-struct XgImageArea {
-    std::size_t offset;   // image byte of the address
-    std::size_t areaEnd;  // one past the last image byte of the address's area
-    std::size_t maxCount; // the largest byte count accepted at the area's start
-    int effectBlock;      // the block whose type sits at this address, or -1
-    bool eqType;          // the EQ type sits at this address
-};
-
-// The address map of the merge: system, effect blocks, multi EQ, insertion,
-// multi parts 0-31, A/D parts 0-1, drum setups 0-3 keys 13-91. std::nullopt
-// for any other address.
-std::optional<XgImageArea> MapXgAddress(uint8_t high, uint8_t mid, uint8_t low);
-
 // One system exclusive event, as stored in a song (the bytes after F0, ending
-// with F7). An XG parameter change or bulk dump (43 1n 4C / 43 0n 4C) is
-// written into the working image when its address maps and its byte count
-// stays within the address's area; an effect type or EQ type at its address
-// first loads that type's defaults into the image. Anything else changes
-// nothing. Never reads past `afterF0` nor writes outside the area.
-void ApplyXgSystemExclusive(SetupEditor& core, std::span<const uint8_t> afterF0);
+// with F7). An XG parameter change or bulk dump (43 1n 4C / 43 0n 4C) of any
+// device number goes through the XG decoder without the strict checks (see
+// XgReceivePolicy) and is written into the working image when its address
+// maps and its byte count stays within the address's area. Anything else
+// changes nothing. Never reads past `afterF0` nor writes outside the area.
+// Returns the decoder's outcome.
+XgCheck ApplyXgSystemExclusive(SetupEditor& core, std::span<const uint8_t> afterF0);
 
 // The walk: from the head of the working list up to the first note, applies
 // every setup event to the working image, the tempo setting and the header

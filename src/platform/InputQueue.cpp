@@ -9,16 +9,67 @@ void InputQueue::SetWakeUp(std::function<void()> wake) {
     wake_ = std::move(wake);
 }
 
+namespace {
+constexpr uint8_t kSysEx = 0xF0;
+constexpr uint8_t kEndOfSysEx = 0xF7;
+constexpr uint8_t kFirstRealTime = 0xF8;
+constexpr uint8_t kStatusBit = 0x80;
+constexpr std::size_t kMaxShort = 3;
+} // namespace
+
 void InputQueue::Push(std::span<const uint8_t> message) {
-    if (message.empty() || message.size() > 3) return;
+    if (message.empty()) return;
+    if (message.front() == kSysEx || !pending_.empty()) {
+        AddSysExBytes(message);
+        return;
+    }
+    if (message.size() > kMaxShort) return;
     ShortInput in;
     std::copy(message.begin(), message.end(), in.bytes.begin());
     in.size = static_cast<uint8_t>(message.size());
+    Queue(std::move(in));
+}
+
+void InputQueue::AddSysExBytes(std::span<const uint8_t> packet) {
+    for (uint8_t b : packet) {
+        if (b >= kFirstRealTime) {
+            ShortInput in;
+            in.bytes[0] = b;
+            in.size = 1;
+            Queue(std::move(in));
+            continue;
+        }
+        if (b == kSysEx) {
+            pending_.clear();
+            overlong_ = false;
+        } else if (pending_.empty()) {
+            continue; // data after an abandoned message
+        } else if ((b & kStatusBit) != 0 && b != kEndOfSysEx) {
+            pending_.clear();
+            continue;
+        }
+        if (pending_.size() < kMaxSysEx) {
+            pending_.push_back(b);
+        } else {
+            overlong_ = true;
+        }
+        if (b != kEndOfSysEx) continue;
+        if (!overlong_) {
+            ShortInput in;
+            in.sysEx = std::move(pending_);
+            Queue(std::move(in));
+        }
+        pending_.clear();
+        overlong_ = false;
+    }
+}
+
+void InputQueue::Queue(ShortInput in) {
     in.received = std::chrono::steady_clock::now();
     {
         std::lock_guard lock(mutex_);
         if (messages_.size() >= kCapacity) return;
-        messages_.push_back(in);
+        messages_.push_back(std::move(in));
         if (wake_) wake_();
     }
     ready_.notify_one();

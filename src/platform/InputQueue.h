@@ -1,7 +1,8 @@
 #pragma once
-// Hands incoming short messages from the MIDI system's thread to the thread
-// that owns the editor. Push runs on the MIDI thread; everything else on the
-// owner's thread.
+// Hands incoming messages from the MIDI system's thread to the thread that
+// owns the editor: short messages as they come, System Exclusive once whole
+// (the MIDI system may deliver one in several packets). Push runs on the MIDI
+// thread; everything else on the owner's thread.
 
 #include <array>
 #include <chrono>
@@ -19,7 +20,11 @@ struct ShortInput {
     std::array<uint8_t, 3> bytes{};
     uint8_t size = 0;
     std::chrono::steady_clock::time_point received; // when the MIDI thread queued it
-    std::span<const uint8_t> Bytes() const { return {bytes.data(), size}; }
+    std::vector<uint8_t> sysEx; // a whole System Exclusive, F0 to F7; empty for a short message
+    std::span<const uint8_t> Bytes() const {
+        if (!sysEx.empty()) return sysEx;
+        return {bytes.data(), size};
+    }
 };
 
 class InputQueue {
@@ -33,7 +38,13 @@ class InputQueue {
     // back into the queue.
     void SetWakeUp(std::function<void()> wake);
 
-    // MIDI thread: queues a message of 1 to 3 bytes; others are ignored.
+    // Far more than the largest XG block; a longer System Exclusive is dropped.
+    static constexpr std::size_t kMaxSysEx = 4096;
+
+    // MIDI thread: queues a message of 1 to 3 bytes, or adds a packet to the
+    // System Exclusive being received: one from F0 is queued at its F7.
+    // Real-time bytes inside it are queued on their own; any other status
+    // byte abandons it. Other packets are ignored.
     void Push(std::span<const uint8_t> message);
 
     // Owner's thread.
@@ -44,7 +55,12 @@ class InputQueue {
   private:
     std::mutex mutex_;
     std::condition_variable ready_;
+    void Queue(ShortInput in);
+    void AddSysExBytes(std::span<const uint8_t> packet);
+
     std::deque<ShortInput> messages_;
+    std::vector<uint8_t> pending_; // the System Exclusive being received (MIDI thread)
+    bool overlong_ = false;
     std::function<void()> wake_;
 };
 

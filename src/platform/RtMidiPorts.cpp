@@ -204,9 +204,9 @@ RtMidiPorts::RtMidiPorts(MidiApi api, MidiErrorReporter& errors)
     impl_->in.Create(api);
     if (impl_->in.midi) {
         impl_->in.midi->setCallback(&OnRtMidiInput, &impl_->input);
-        // Thru takes short messages only; timing and active sensing are kept
-        // so that thru can forward them unchanged.
-        impl_->in.midi->ignoreTypes(true, false, false);
+        // System Exclusive goes to the editor's XG decoder; timing and active
+        // sensing are kept so that thru can forward them unchanged.
+        impl_->in.midi->ignoreTypes(false, false, false);
     }
     for (auto& o : impl_->out) o.Create(api);
     // Under JACK every object is a client of its own, joining the server on

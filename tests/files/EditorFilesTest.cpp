@@ -84,7 +84,8 @@ TEST(EditorFileDialogs, SaveAndLoadSettings) {
     const FileDialogSpec load = LoadEditorFileDialog("C:\\SONGS.V2\\MIX");
     EXPECT_FALSE(load.save);
     EXPECT_EQ(load.title, "");
-    EXPECT_EQ(load.filter, save.filter);
+    // Open also offers SYX files after the three editor files.
+    EXPECT_EQ(load.filter, std::string(save.filter) + "SYX File (*.SYX)|*.SYX|");
     EXPECT_EQ(load.defaultExtension, "XGS");
     EXPECT_FALSE(load.overwritePrompt);
     EXPECT_EQ(load.initialName, "C:\\SONGS.V2\\MIX");

@@ -11,6 +11,7 @@
 #include "files/MidiMerge.h"
 #include "files/SongTestSupport.h"
 #include "files/SyxExport.h"
+#include "files/SyxImport.h"
 #include "model/BindingTable.h"
 #include "model/EffectTypes.h"
 #include "model/SynthModels.h"
@@ -342,6 +343,21 @@ TEST_P(ModelRoundTrip, SyxBulkDumpsGiveBackTheImage) {
         const std::vector<uint8_t> syx = BuildSyxFile(edited, EXPORT_SETUP);
         const ParamImage merged = Merged(GetParam(), SyxAsMidiFile(syx));
         EXPECT_EQ(OutsideSoundCard(Differences(merged, edited.WorkImage())),
+                  std::vector<std::size_t>{});
+    });
+}
+
+// The SYX import, with its strict checks (checksums, exact lengths), takes
+// every dump of the export and rebuilds the same image.
+TEST_P(ModelRoundTrip, SyxImportGivesBackTheImage) {
+    ForEachRound([&](EditorCore& edited) {
+        const std::vector<uint8_t> syx = BuildSyxFile(edited, EXPORT_SETUP);
+        EditorCore fresh(GetParam().family, GetParam().model);
+        const SyxImportResult r = ImportSyxBytes(fresh, syx);
+        EXPECT_TRUE(r.taken);
+        EXPECT_EQ(r.counts.Applied(), 394);
+        EXPECT_EQ(r.counts.Failed(), 0);
+        EXPECT_EQ(OutsideSoundCard(Differences(fresh.WorkImage(), edited.WorkImage())),
                   std::vector<std::size_t>{});
     });
 }

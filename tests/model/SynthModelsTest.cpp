@@ -25,7 +25,7 @@ constexpr auto kSmallSet = EffectTypeSet::Small;
 constexpr auto kBasicSet = EffectTypeSet::Basic;
 
 // clang-format off
-const Expected kExpected[] = {
+const Expected kExpectedModels[] = {
     // radio  button                   fam model config logo dfam parts file drum blk src  B  att eq ad gain card mix l1 extra types  pitch start
     {20001, "MU80 External Module", 0, 1, "MU80", 510, 0, 32, 32, 4, 4, 6, Y, Y, Y, Y, Y, N, N, N, Y, kMu80Set,  N, N},
     {20003, "MU50 External Module", 1, 1, "MU50", 530, 1, 16, 16, 2, 3, 6, N, N, N, N, N, N, N, N, N, kSmallSet, N, N},
@@ -37,10 +37,10 @@ const Expected kExpected[] = {
 
 TEST(SynthModels, EveryRecordLiterally) {
     const auto models = SynthModels();
-    ASSERT_EQ(models.size(), std::size(kExpected));
+    ASSERT_EQ(models.size(), std::size(kExpectedModels));
     for (std::size_t i = 0; i < models.size(); ++i) {
         const SynthModelInfo& m = models[i];
-        const Expected& e = kExpected[i];
+        const Expected& e = kExpectedModels[i];
         SCOPED_TRACE(e.config);
         EXPECT_EQ(m.radioId, e.radio);
         EXPECT_EQ(m.buttonText, e.button);

@@ -55,7 +55,7 @@ TEST(DeviceChoice, NumberWholeNameOrAPartOnlyOneDeviceHas) {
     }
 }
 
-TEST(InputQueue, KeepsShortMessagesInOrderAndDropsWhatCannotBeOne) {
+TEST(InputQueue, KeepsMessagesInOrderAndDropsWhatCannotBeOne) {
     InputQueue queue;
     int wakeUps = 0;
     queue.SetWakeUp([&] { ++wakeUps; });
@@ -63,13 +63,15 @@ TEST(InputQueue, KeepsShortMessagesInOrderAndDropsWhatCannotBeOne) {
         {0x90, 60, 100}, {}, {0xF0, 0x43, 0x10, 0x4C, 0xF7}, {0xF8}, {0xC1, 5}};
     for (const auto& m : pushed) queue.Push(m);
     const auto taken = queue.TakeAll();
-    ASSERT_EQ(taken.size(), 3u);
+    ASSERT_EQ(taken.size(), 4u);
     EXPECT_EQ(std::vector<uint8_t>(taken[0].Bytes().begin(), taken[0].Bytes().end()),
               (std::vector<uint8_t>{0x90, 60, 100}));
-    EXPECT_EQ(taken[1].size, 1);
-    EXPECT_EQ(taken[1].bytes[0], 0xF8);
-    EXPECT_EQ(taken[2].size, 2);
-    EXPECT_EQ(wakeUps, 3);
+    // A whole System Exclusive is one message.
+    EXPECT_EQ(taken[1].sysEx, (std::vector<uint8_t>{0xF0, 0x43, 0x10, 0x4C, 0xF7}));
+    EXPECT_EQ(taken[2].size, 1);
+    EXPECT_EQ(taken[2].bytes[0], 0xF8);
+    EXPECT_EQ(taken[3].size, 2);
+    EXPECT_EQ(wakeUps, 4);
     EXPECT_TRUE(queue.TakeAll().empty());
 }
 

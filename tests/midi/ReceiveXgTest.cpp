@@ -1,0 +1,66 @@
+// XG data from the input port through the editor core.
+
+#include "support/CoreFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace ondrix {
+namespace {
+
+using test::B;
+using test::Bytes;
+
+class ReceiveXgTest : public test::CoreFixture {};
+
+constexpr std::size_t kThirdPartVolume = img::Part(2) + part::kVolume;
+
+Bytes Part3Volume(int device, int value) {
+    return B({0xF0, 0x43, 0x10 | device, 0x4C, 0x08, 0x02, 0x0B, value, 0xF7});
+}
+
+TEST_F(ReceiveXgTest, AChangeFromTheDeviceIsWrittenRedrawnAndNeverSentBack) {
+    core.SetUnsavedEdits(false);
+    core.State().midiThru = 1;
+    core.State().deviceNumber = 2;
+    core.ReceiveMidi(Part3Volume(2, 77));
+    EXPECT_EQ(core.WorkImage()[kThirdPartVolume], 77);
+    EXPECT_EQ(core.GetParam(kRowVolume, 2), 77);
+    EXPECT_TRUE(core.UnsavedEdits());
+    EXPECT_TRUE(hooks.Has("invalidate"));
+    EXPECT_TRUE(hooks.Has("effects"));
+    EXPECT_EQ(Sent().Size(), 0u) << "received System Exclusive is neither thru-ed nor echoed";
+    EXPECT_EQ(core.ReceivedXg().Applied(), 1);
+}
+
+TEST_F(ReceiveXgTest, OtherDevicesAndFailedChecksChangeNothingButAreCounted) {
+    core.SetUnsavedEdits(false);
+    core.State().deviceNumber = 2;
+    const ParamImage before = core.WorkImage();
+    Bytes badChecksum = B({0xF0, 0x43, 0x02, 0x4C, 0x00, 0x01, 0x08, 0x02, 0x0B, 77, 0x00, 0xF7});
+    core.ReceiveMidi(Part3Volume(0, 77));
+    core.ReceiveMidi(badChecksum);
+    core.ReceiveMidi(B({0xF0, 0x43, 0x12, 0x4C, 0x08, 0x02, 0x0B, 0xF7})); // no data
+    EXPECT_EQ(core.WorkImage(), before);
+    EXPECT_FALSE(core.UnsavedEdits());
+    EXPECT_TRUE(hooks.lines.empty());
+    EXPECT_EQ(Sent().Size(), 0u);
+    EXPECT_EQ(core.ReceivedXg().Of(XgCheck::OtherDevice), 1);
+    EXPECT_EQ(core.ReceivedXg().Of(XgCheck::BadChecksum), 1);
+    EXPECT_EQ(core.ReceivedXg().Failed(), 2);
+
+    // By the setting, any device number is taken.
+    core.SetReceiveAnyDevice(true);
+    core.ReceiveMidi(Part3Volume(0, 77));
+    EXPECT_EQ(core.WorkImage()[kThirdPartVolume], 77);
+}
+
+TEST_F(ReceiveXgTest, ShortMessagesStillGoThru) {
+    core.State().midiThru = 1;
+    core.State().currentChannel = 0;
+    core.ReceiveMidi(B({0x90, 0x3C, 0x64}));
+    ASSERT_EQ(Sent().Size(), 1u);
+    EXPECT_EQ(SentBytes(0), B({0x90, 0x3C, 0x64}));
+}
+
+} // namespace
+} // namespace ondrix
