@@ -78,7 +78,11 @@ EditHistory::EditHistory(EditorCore& core, HistoryLimits limits)
 }
 
 void EditHistory::BeginGesture(std::string label) {
-    if (depth_++ > 0) return;
+    if (depth_++ > 0) {
+        // A named action inside an unnamed gesture (a button's click) names it.
+        if (gestureLabel_.empty()) gestureLabel_ = std::move(label);
+        return;
+    }
     Capture({}); // what changed outside any gesture is a step of its own
     gestureLabel_ = std::move(label);
 }
@@ -140,11 +144,17 @@ std::string EditHistory::LabelFor(const std::vector<Run>& runs) const {
     const ParamImage& after = core_.WorkImage();
     for (const Run& r : runs)
         std::copy(r.before.begin(), r.before.end(), before.begin() + r.offset);
+    return Describe(before, after);
+}
+
+std::string EditHistory::Describe(const ParamImage& before, const ParamImage& after) const {
     const auto fields = TouchedFields(before, after);
     if (fields.empty()) return "Edit";
-    std::string name = ParamName(fields.front().offset, after, core_.State().synthFamily);
-    if (fields.size() > 1) name += " and " + std::to_string(fields.size() - 1) + " more";
-    return name;
+    if (fields.size() == 1) return ParamName(fields.front().offset, after, core_.State().synthFamily);
+    const std::string area = ParamArea(fields.front().offset);
+    for (const ParamField& f : fields)
+        if (ParamArea(f.offset) != area) return std::to_string(fields.size()) + " Parameters";
+    return area + " (" + std::to_string(fields.size()) + " Parameters)";
 }
 
 bool EditHistory::CanUndo() const {

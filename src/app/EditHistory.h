@@ -37,10 +37,14 @@ class EditHistory {
     EditHistory& operator=(const EditHistory&) = delete;
 
     // A gesture groups every change until the matching EndGesture into one
-    // step. Gestures nest: only the outermost one counts. An empty label is
-    // replaced by the name of what changed ("Part 3 Volume").
+    // step. Gestures nest: only the outermost one counts, named by the first
+    // label given. Without one a step is named by what changed ("Part 3 Volume").
     void BeginGesture(std::string label = {});
     void EndGesture();
+    // Names the open gesture once what it did is known (the file a load read).
+    void SetGestureLabel(std::string label) {
+        if (depth_ > 0) gestureLabel_ = std::move(label);
+    }
     bool InGesture() const { return depth_ > 0; }
 
     // One action as one step.
@@ -92,6 +96,8 @@ class EditHistory {
     void Redraw();
     void SyncUnsaved();
     std::string LabelFor(const std::vector<Run>& runs) const;
+    // "Part 3 Volume"; "Part 3 (4 Parameters)"; "40 Parameters".
+    std::string Describe(const ParamImage& before, const ParamImage& after) const;
     uint64_t Here() const { return dropped_ + position_; }
 
     EditorCore& core_;

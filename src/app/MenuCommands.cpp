@@ -19,6 +19,11 @@ constexpr std::array<MenuItem, 7> kFile{{
     {cmd::kExit, "E&xit\tAlt+F4", "Alt+F4"},
 }};
 
+constexpr std::array<MenuItem, 2> kEdit{{
+    {cmd::kUndo, "&Undo", "Ctrl+Z"},
+    {cmd::kRedo, "&Redo", "Ctrl+Shift+Z"},
+}};
+
 constexpr std::array<MenuItem, 6> kSetup{{
     {cmd::kSaveMidiFiles, "&Save Midi Files", {}, Toggle},
     {cmd::kSetupMidi, "Setup Midi", {}},
@@ -48,8 +53,9 @@ constexpr std::array<MenuItem, 3> kHelp{{
     {cmd::kAbout, "&About...", {}},
 }};
 
-constexpr std::array<Menu, 5> kMenus{{
+constexpr std::array<Menu, 6> kMenus{{
     {"&File", kFile},
+    {"&Edit", kEdit},
     {"&Setup", kSetup},
     {"&Utils", kUtils},
     {"&View", kView},
@@ -79,6 +85,14 @@ int ZoomPercent(int command) {
     for (std::size_t i = 0; i < kZoomCommands.size(); ++i)
         if (kZoomCommands[i] == command) return kZoomSteps[i];
     return 0;
+}
+
+std::string UndoItemText(std::string_view label) {
+    return label.empty() ? std::string("&Undo") : "&Undo " + std::string(label);
+}
+
+std::string RedoItemText(std::string_view label) {
+    return label.empty() ? std::string("&Redo") : "&Redo " + std::string(label);
 }
 
 } // namespace ondrix

@@ -4,6 +4,7 @@
 // display page, applies the panel update, and offers the operations the
 // frame's menu commands call.
 
+#include "app/EditHistory.h"
 #include "app/EditorCore.h"
 #include "app/PanelUpdate.h"
 #include "controls/PanelArt.h"
@@ -60,6 +61,8 @@ class TMainDialog : public QWidget {
 
     EditorCore& Core() { return core_; }
     const EditorCore& Core() const { return core_; }
+    // Undo and redo of the image: a mouse press on a control to its release is one step.
+    EditHistory& History() { return history_; }
 
     // ---- Commands ------------------------------------------------------------
     // The part refresh: every part row rebuilt from the image; the list shows
@@ -125,6 +128,8 @@ class TMainDialog : public QWidget {
   protected:
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // Mouse presses and releases on the controls open and close the gestures.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     class Host;
@@ -191,6 +196,8 @@ class TMainDialog : public QWidget {
     TStateb* Switch(int id) const;
 
     EditorCore core_;
+    EditHistory history_{core_};
+    bool mouseGesture_ = false;
     PanelResources resources_;
     PanelPictures pictures_;
     std::unique_ptr<Host> host_;

@@ -1,4 +1,3 @@
-#include "controls/QtText.h"
 #include "program/xgApp.h"
 
 #include "app/MenuCommands.h"
@@ -6,6 +5,7 @@
 #include "app/ProgramSettings.h"
 #include "controls/MixerDlg.h"
 #include "controls/PanelArt.h"
+#include "controls/QtText.h"
 #include "files/EditorFiles.h"
 #include "files/MidiFileCommands.h"
 #include "files/MidiMerge.h"
@@ -146,6 +146,15 @@ void xgApp::BuildMenus() {
             const int id = item.id;
             QObject::connect(a, &QAction::triggered, frame_.get(), [this, id] { Command(id); });
             actions_[id] = a;
+            if (id == cmd::kRedo)
+                a->setShortcuts(
+                    {QKeySequence(QtText(item.shortcut)), QKeySequence(QtText(kRedoAltShortcut))});
+        }
+        if (m.items.front().id == cmd::kUndo) {
+            QObject::connect(menu, &QMenu::aboutToShow, frame_.get(),
+                             [this] { UpdateEditItems(true); });
+            QObject::connect(menu, &QMenu::aboutToHide, frame_.get(),
+                             [this] { UpdateEditItems(false); });
         }
     }
 }
@@ -227,6 +236,10 @@ void xgApp::Command(int id) {
     case cmd::kAbout:
         services_.dialogs.RunAbout(frame_.get());
         break;
+    case cmd::kUndo:
+    case cmd::kRedo:
+        UndoCommand(id == cmd::kRedo);
+        break;
     case cmd::kZoom100:
     case cmd::kZoom150:
     case cmd::kZoom200:
@@ -252,13 +265,15 @@ void xgApp::SaveCommand(int fallbackKind) {
     MidiFileExportStep midiExport(Files(), services_.files, fileMessages_);
     options.midiExport = &midiExport;
     SaveEditorFile(Core(), services_.files, fileMessages_, options);
+    if (!Core().UnsavedEdits()) panel_->History().MarkSaved();
 }
 
 void xgApp::MergeCommand() {
     StopPlayback();
     ClearKeptSong();
     busy_ = true; // the merge ends with the whole image sent
-    MergeMidiCommand(Core(), Files(), services_.files, fileMessages_);
+    RecordFileStep("Merge",
+                   [&] { MergeMidiCommand(Core(), Files(), services_.files, fileMessages_); });
     busy_ = false;
 }
 
@@ -266,8 +281,40 @@ void xgApp::LoadCommand() {
     StopPlayback();
     ShowPartsIfVoices();
     busy_ = true; // the load ends with the whole image sent
-    LoadEditorFile(Core(), services_.files, fileMessages_);
+    RecordFileStep("Load", [&] { LoadEditorFile(Core(), services_.files, fileMessages_); });
     busy_ = false;
+}
+
+void xgApp::RecordFileStep(std::string_view verb, const std::function<void()>& action) {
+    EditHistory& history = panel_->History();
+    history.BeginGesture();
+    action();
+    // Named by the file it read: the frame path is that file now.
+    const std::string file = std::filesystem::path(Core().FramePath()).filename().string();
+    history.SetGestureLabel(std::string(verb) + " " + file);
+    history.EndGesture();
+}
+
+void xgApp::UndoCommand(bool redo) {
+    EditHistory& history = panel_->History();
+    StopPlayback();
+    busy_ = true; // many changes go out as paced block dumps
+    if (redo)
+        history.Redo();
+    else
+        history.Undo();
+    busy_ = false;
+}
+
+void xgApp::UpdateEditItems(bool menuOpen) {
+    EditHistory& history = panel_->History();
+    QAction* undo = Action(cmd::kUndo);
+    QAction* redo = Action(cmd::kRedo);
+    undo->setText(QtText(UndoItemText(history.UndoLabel())));
+    redo->setText(QtText(RedoItemText(history.RedoLabel())));
+    // Greyed in the open menu only: a disabled action would take its accelerator too.
+    undo->setEnabled(!menuOpen || history.CanUndo());
+    redo->setEnabled(!menuOpen || history.CanRedo());
 }
 
 void xgApp::SetZoom(int percent) {

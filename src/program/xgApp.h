@@ -100,6 +100,11 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     void SaveCommand(int fallbackKind);
     void LoadCommand();
     void MergeCommand();
+    // A file command as one undo step, named "Load MYSONG.XGS".
+    void RecordFileStep(std::string_view verb, const std::function<void()>& action);
+    void UndoCommand(bool redo);
+    // The Edit menu's texts name the steps; `menuOpen` greys what cannot run.
+    void UpdateEditItems(bool menuOpen);
 
     // SynthChangeHost
     void StopPlaybackAndClearMidi() override;
