@@ -33,6 +33,8 @@ MENU_TEXTS = [
     "Merge Midi",
     "Clear Midi",
     "Exit",
+    "Undo",
+    "Redo",
     "Save Midi Files",
     "Setup Midi",
     "Save SYX",
