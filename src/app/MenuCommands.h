@@ -36,6 +36,8 @@ inline constexpr int kZoom200 = 24502;
 // The Edit menu. Its texts name the step: "Undo Part 3 Volume".
 inline constexpr int kUndo = 24510;
 inline constexpr int kRedo = 24511;
+// View > Compare: the saved setup against the edited one (toggle).
+inline constexpr int kCompare = 24512;
 } // namespace cmd
 
 enum class MenuCheck {

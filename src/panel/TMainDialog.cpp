@@ -150,6 +150,22 @@ TMainDialog::TMainDialog(const Options& options, QWidget* parent)
 }
 
 bool TMainDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (compare_.Active()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            if (onEditRefused) onEditRefused(kCompareRefusal);
+            return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::KeyRelease:
+            return true;
+        default:
+            return QWidget::eventFilter(watched, event);
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         // A press whose release never came (a dialog took it) closes its gesture here.
         if (mouseGesture_) history_.EndGesture();

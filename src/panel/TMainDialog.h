@@ -6,6 +6,7 @@
 
 #include "app/EditHistory.h"
 #include "app/EditorCore.h"
+#include "app/SetupCompare.h"
 #include "app/PanelUpdate.h"
 #include "controls/PanelArt.h"
 #include "midi/Clock.h"
@@ -63,6 +64,9 @@ class TMainDialog : public QWidget {
     const EditorCore& Core() const { return core_; }
     // Undo and redo of the image: a mouse press on a control to its release is one step.
     EditHistory& History() { return history_; }
+    // A/B with the saved setup. While it runs the controls take no input and
+    // onEditRefused is told instead.
+    SetupCompare& Compare() { return compare_; }
 
     // ---- Commands ------------------------------------------------------------
     // The part refresh: every part row rebuilt from the image; the list shows
@@ -124,6 +128,8 @@ class TMainDialog : public QWidget {
     std::function<void(std::string_view)> onFrameCaption;
     // Before the user changes a port (playback, which sends on port A, stops).
     std::function<void()> onBeforePortChange;
+    // An edit tried while comparing, with the text to show.
+    std::function<void(std::string_view)> onEditRefused;
 
   protected:
     void paintEvent(QPaintEvent* e) override;
@@ -197,6 +203,7 @@ class TMainDialog : public QWidget {
 
     EditorCore core_;
     EditHistory history_{core_};
+    SetupCompare compare_{core_, history_};
     bool mouseGesture_ = false;
     PanelResources resources_;
     PanelPictures pictures_;

@@ -88,6 +88,9 @@ void xgApp::InitMainWindow() {
     mixer_ = new MixerDlg(frame_.get(), core, *mixerArt_);
     panel_->onReloadMixer = [this] { mixer_->ReloadFromImage(true); };
     panel_->onBeforePortChange = [this] { StopPlayback(); };
+    panel_->onEditRefused = [this](std::string_view text) {
+        services_.boxes.ShowBox(text, kProgramTitle, BoxIcon::Information, BoxButtons::Ok);
+    };
     panel_->onFrameCaption = [this](std::string_view path) {
         frame_->setWindowTitle(QtText(path));
     };
@@ -173,12 +176,15 @@ void xgApp::UpdateMenus() {
     Action(cmd::kSaveMidiFiles)->setChecked(config_.midiFile != 0);
     Action(cmd::kSaveSyx)->setChecked(config_.syxFile != 0);
     if (QAction* z = Action(ZoomCommand(zoom_))) z->setChecked(true);
+    Action(cmd::kCompare)->setChecked(panel_->Compare().Active());
 }
 
 // ---- Commands -----------------------------------------------------------------
 
 void xgApp::Command(int id) {
     if (busy_ || !CommandAvailable(id)) return;
+    // Every other command works on the edited setup: comparing ends first.
+    if (id != cmd::kCompare && id != cmd::kHelp && id != cmd::kAbout) LeaveCompare();
     EditorCore& core = Core();
     switch (id) {
     case cmd::kSaveEditorFile:
@@ -235,6 +241,12 @@ void xgApp::Command(int id) {
         break;
     case cmd::kAbout:
         services_.dialogs.RunAbout(frame_.get());
+        break;
+    case cmd::kCompare:
+        StopPlayback();
+        busy_ = true;
+        panel_->Compare().Toggle();
+        busy_ = false;
         break;
     case cmd::kUndo:
     case cmd::kRedo:
@@ -303,6 +315,13 @@ void xgApp::UndoCommand(bool redo) {
         history.Redo();
     else
         history.Undo();
+    busy_ = false;
+}
+
+void xgApp::LeaveCompare() {
+    if (!panel_->Compare().Active()) return;
+    busy_ = true;
+    panel_->Compare().Leave();
     busy_ = false;
 }
 
@@ -408,6 +427,7 @@ SaveAnswer xgApp::AskSaveFirst() {
 bool xgApp::SaveEdits() {
     // From the close prompt a cancelled dialog leaves the SYX export the
     // whole setup; the edits count as saved only when the file was written.
+    LeaveCompare(); // the edited setup is what is saved
     SaveCommand(EXPORT_SETUP);
     return !HasUnsavedEdits();
 }

@@ -103,6 +103,7 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     // A file command as one undo step, named "Load MYSONG.XGS".
     void RecordFileStep(std::string_view verb, const std::function<void()>& action);
     void UndoCommand(bool redo);
+    void LeaveCompare();
     // The Edit menu's texts name the steps; `menuOpen` greys what cannot run.
     void UpdateEditItems(bool menuOpen);
 

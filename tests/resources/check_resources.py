@@ -35,6 +35,7 @@ MENU_TEXTS = [
     "Exit",
     "Undo",
     "Redo",
+    "Compare With Saved",
     "Save Midi Files",
     "Setup Midi",
     "Save SYX",

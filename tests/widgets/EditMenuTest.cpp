@@ -107,5 +107,37 @@ TEST_F(EditMenuTest, ALoadIsOneStepNamedByItsFile) {
     EXPECT_TRUE(Core().UnsavedEdits()) << "the file loaded is the saved state, not the start";
 }
 
+TEST_F(EditMenuTest, CompareShowsTheSavedSetupRefusesEditsAndComesBack) {
+    StartWithPort();
+    DragVolume(6);
+    const int edited = Volume();
+    ASSERT_NE(edited, 100);
+    log.Clear();
+    QTest::keyClick(&app->Frame(), Qt::Key_F6);
+    EXPECT_TRUE(app->Action(cmd::kCompare)->isChecked());
+    EXPECT_EQ(Volume(), 100);
+    EXPECT_TRUE(SentVolume(0, 100));
+    EXPECT_EQ(log.Size(), 1u) << "only the difference is sent";
+
+    // A drag while comparing changes nothing and says why.
+    DragVolume(4);
+    EXPECT_EQ(Volume(), 100);
+    ASSERT_FALSE(boxes.asked.empty());
+    EXPECT_EQ(boxes.asked.back().text, std::string(kCompareRefusal));
+
+    log.Clear();
+    QTest::keyClick(&app->Frame(), Qt::Key_F6);
+    EXPECT_FALSE(app->Action(cmd::kCompare)->isChecked());
+    EXPECT_EQ(Volume(), edited);
+    EXPECT_TRUE(SentVolume(0, edited));
+    EXPECT_TRUE(Core().UnsavedEdits());
+
+    // Undo while comparing leaves the comparison first, then undoes the drag.
+    QTest::keyClick(&app->Frame(), Qt::Key_F6);
+    QTest::keyClick(&app->Frame(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(app->Panel().Compare().Active());
+    EXPECT_EQ(Volume(), 100);
+}
+
 } // namespace
 } // namespace ondrix::test
