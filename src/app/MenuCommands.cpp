@@ -19,9 +19,12 @@ constexpr std::array<MenuItem, 7> kFile{{
     {cmd::kExit, "E&xit\tAlt+F4", "Alt+F4"},
 }};
 
-constexpr std::array<MenuItem, 2> kEdit{{
+constexpr std::array<MenuItem, 5> kEdit{{
     {cmd::kUndo, "&Undo", "Ctrl+Z"},
     {cmd::kRedo, "&Redo", "Ctrl+Shift+Z"},
+    {0, {}, {}},
+    {cmd::kCopyPart, "&Copy Part", "Ctrl+C"},
+    {cmd::kPastePart, "&Paste Part", "Ctrl+V"},
 }};
 
 constexpr std::array<MenuItem, 6> kSetup{{

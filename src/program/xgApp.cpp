@@ -16,6 +16,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
@@ -248,6 +250,17 @@ void xgApp::Command(int id) {
         panel_->Compare().Toggle();
         busy_ = false;
         break;
+    case cmd::kCopyPart:
+        CopyCurrentPart();
+        break;
+    case cmd::kPastePart:
+        if (partCopy_) {
+            StopPlayback();
+            busy_ = true;
+            PastePart(core, panel_->History(), *partCopy_, core.State().currentPart);
+            busy_ = false;
+        }
+        break;
     case cmd::kUndo:
     case cmd::kRedo:
         UndoCommand(id == cmd::kRedo);
@@ -316,6 +329,15 @@ void xgApp::UndoCommand(bool redo) {
     else
         history.Undo();
     busy_ = false;
+}
+
+void xgApp::CopyCurrentPart() {
+    const EditorCore& core = Core();
+    const int part = core.State().currentPart;
+    partCopy_ = CopyPart(core.WorkImage(), part);
+    // The text form goes to the system clipboard, for a mail or a note.
+    QGuiApplication::clipboard()->setText(QtText(
+        PartCopyText(core.WorkImage(), part, core.State().synthFamily, core.State().synthModel)));
 }
 
 void xgApp::LeaveCompare() {

@@ -35,6 +35,8 @@ MENU_TEXTS = [
     "Exit",
     "Undo",
     "Redo",
+    "Copy Part",
+    "Paste Part",
     "Compare With Saved",
     "Save Midi Files",
     "Setup Midi",

@@ -3,6 +3,8 @@
 #include "controls/KnobDial.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <fstream>
@@ -137,6 +139,25 @@ TEST_F(EditMenuTest, CompareShowsTheSavedSetupRefusesEditsAndComesBack) {
     QTest::keyClick(&app->Frame(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(app->Panel().Compare().Active());
     EXPECT_EQ(Volume(), 100);
+}
+
+TEST_F(EditMenuTest, CopyPartOneToPartFiveAndUndoThePaste) {
+    StartWithPort();
+    DragVolume(6);
+    const int dragged = Volume();
+    QTest::keyClick(&app->Frame(), Qt::Key_C, Qt::ControlModifier);
+    const QString text = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(text.contains(QString("Part 1 Volume: %1\n").arg(dragged))) << text.toStdString();
+
+    Core().State().currentPart = 4;
+    log.Clear();
+    QTest::keyClick(&app->Frame(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Core().GetParam(kRowVolume, 4), dragged);
+    EXPECT_EQ(Core().WorkImage()[img::Part(4) + part::kRcvChannel], 4);
+    EXPECT_TRUE(SentVolume(4, dragged));
+    EXPECT_EQ(OpenMenuTexts().first, QString("&Undo Paste Part 5"));
+    QTest::keyClick(&app->Frame(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Core().GetParam(kRowVolume, 4), 100);
 }
 
 } // namespace
