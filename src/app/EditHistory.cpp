@@ -201,13 +201,18 @@ bool EditHistory::Redo() {
 void EditHistory::Apply(const Step& step, bool forward) {
     ParamImage& work = core_.WorkImage();
     const ParamImage before = work;
-    for (const Run& r : step.runs) {
-        const auto& bytes = forward ? r.after : r.before;
-        std::copy(bytes.begin(), bytes.end(), work.begin() + r.offset);
-    }
-    SendImageChanges(core_, before);
+    const auto write = [&] {
+        for (const Run& r : step.runs) {
+            const auto& bytes = forward ? r.after : r.before;
+            std::copy(bytes.begin(), bytes.end(), work.begin() + r.offset);
+        }
+    };
+    write();
     RedrawImage(core_);
-    // The redraw's part refresh may fill drum defaults; they belong to this state.
+    // The redraw's part refresh fills a drum setup with its kit's defaults when
+    // the kit changes; the step's own bytes of it are what the state holds.
+    write();
+    SendImageChanges(core_, before);
     last_ = work;
 }
 

@@ -12,8 +12,10 @@ bool SetupCompare::Enter() {
     edited_ = core_.WorkImage();
     edits_ = core_.UnsavedEdits();
     core_.WorkImage() = *saved;
-    SendImageChanges(core_, edited_);
     RedrawImage(core_);
+    core_.WorkImage() =
+        *saved; // as the saved setup holds it, whatever kit defaults the redraw filled
+    SendImageChanges(core_, edited_);
     active_ = true;
     return true;
 }
@@ -22,8 +24,9 @@ void SetupCompare::Leave() {
     if (!active_) return;
     const ParamImage shown = core_.WorkImage();
     core_.WorkImage() = edited_;
-    SendImageChanges(core_, shown);
     RedrawImage(core_);
+    core_.WorkImage() = edited_;
+    SendImageChanges(core_, shown);
     core_.SetUnsavedEdits(edits_);
     active_ = false;
 }
