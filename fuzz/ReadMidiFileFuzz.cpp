@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     QuietSink sink;
     ondrix::SongList list(sink);
     list.StartList(ondrix::MergePoolLimits(size));
-    float tempo = 0;
+    double tempo = 0;
     const bool ok = ondrix::ReadMidiFile(list, {data, size}, tempo);
     Check(ok == (sink.count == 0), "result and messages agree");
     Check(sink.count <= 1, "one message at most");

@@ -92,7 +92,7 @@ class Player {
     }
 
     // Plays the kept song to its end or to Ctrl-C; false when it cannot start.
-    bool Play(const SongList& list, const KeptSongHeaders& kept, float tempo) {
+    bool Play(const SongList& list, const KeptSongHeaders& kept, double tempo) {
         const auto start = steady_clock::now();
         playback_.PlayMidi(list, tempo);
         if (errors_.any) return false;
@@ -172,8 +172,7 @@ int RunPlay(const PlayOptions& o, const Defaults& d, Streams s) {
     } else if (!merged.songKept) {
         s.out << "No song to play: nothing follows the setup in " << o.in << std::endl;
     } else {
-        const float tempo =
-            o.tempoOption->count() > 0 ? static_cast<float>(o.tempo) : settings.tempo;
+        const double tempo = o.tempoOption->count() > 0 ? o.tempo : settings.tempo;
         if (!player.Play(list, kept, tempo)) result = kExitFailure;
     }
     // Closing waits until the last message has left.

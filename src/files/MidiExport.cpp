@@ -2,6 +2,7 @@
 
 #include "app/EditorCore.h"
 #include "files/MidiFileWriter.h"
+#include "files/MidiFileSettings.h"
 #include "midi/ExportSink.h"
 #include "model/PartVoiceSel.h"
 
@@ -378,7 +379,7 @@ bool HasAdParts(const EditState& s) {
 
 ExportTiming ExportTimingFor(double tempo, int division) {
     if (!(tempo > 0.0) || !std::isfinite(tempo)) tempo = kFallbackTempo;
-    const double q = std::floor(60000000.0 / tempo);
+    const double q = WholeMicroseconds(60000000.0 / tempo);
     ExportTiming t;
     t.quarter = q > kLargestQuarter ? kLargestQuarter : static_cast<uint32_t>(std::max(q, 1.0));
     t.division = division >= 1 && division <= kLargestDivision ? static_cast<uint16_t>(division)

@@ -194,11 +194,17 @@ class SmfReader {
 
 } // namespace
 
-bool ReadMidiFile(SongList& list, std::span<const uint8_t> image, float& tempoSetting) {
+bool ReadMidiFile(SongList& list, std::span<const uint8_t> image, double& tempoSetting) {
     list.EmptyList();
     list.ClearMidiFileError();
     tempoSetting = kDefaultTempo;
-    return SmfReader(list, image).Read();
+    // Tracks are read one after the other: appended as read and sorted once
+    // at the end, so that the cost does not grow with the number of tracks.
+    // The events read before an error are listed too.
+    list.BeginBatch();
+    const bool read = SmfReader(list, image).Read();
+    list.EndBatch();
+    return read;
 }
 
 } // namespace ondrix

@@ -130,7 +130,7 @@ class Merger {
         case SONG_META_TEMPO: {
             const uint32_t quarter = SongWordValue(e.eventWord);
             // A tempo of 0 microseconds has no beats per minute.
-            if (quarter > 0) files_.settings.tempo = static_cast<float>(60000000.0 / quarter);
+            if (quarter > 0) files_.settings.tempo = 60000000.0 / quarter;
             return Fate::Consume;
         }
         case 0x54:

@@ -60,7 +60,7 @@ class MidiFileCommandsTest : public ::testing::Test {
         test::RecordingSink sink;
         SongList list(sink);
         list.StartList(MergePoolLimits(file.size()));
-        float tempo = 0;
+        double tempo = 0;
         EXPECT_TRUE(ReadMidiFile(list, file, tempo));
         return list.header;
     }
@@ -86,7 +86,7 @@ TEST_F(MidiFileCommandsTest, MidOptionsAreTheMidiFileSettings) {
         MidiFileSettings settings;
         int device;
     };
-    auto settings = [](int format, int content, int parts, int timebaseIndex, float tempo) {
+    auto settings = [](int format, int content, int parts, int timebaseIndex, double tempo) {
         MidiFileSettings s;
         s.format = format;
         s.content = content;
@@ -99,7 +99,7 @@ TEST_F(MidiFileCommandsTest, MidOptionsAreTheMidiFileSettings) {
         {{"--format", "0"}, settings(0, CONTENT_EDITS_ONLY, 0, 11, 120.0f), 0},
         {{"--content", "xf", "--timebase", "96"}, settings(1, CONTENT_XF, 0, 2, 120.0f), 0},
         {{"--content", "sysex", "--parts", "32"}, settings(1, CONTENT_SYSEX, 1, 11, 120.0f), 0},
-        {{"--tempo", "97.5", "--device", "3"}, settings(1, CONTENT_EDITS_ONLY, 0, 11, 97.5f), 3},
+        {{"--tempo", "97.5", "--device", "3"}, settings(1, CONTENT_EDITS_ONLY, 0, 11, 97.5), 3},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"mid", in, "-o", out};

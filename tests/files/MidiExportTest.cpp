@@ -3,6 +3,7 @@
 #include "app/EditorCore.h"
 #include "files/MidiFileReader.h"
 #include "files/MidiMerge.h"
+#include "files/PlaybackControl.h"
 #include "files/SmfBuilder.h"
 #include "files/SongTestSupport.h"
 #include "support/CoreFixture.h"
@@ -31,6 +32,20 @@ Bytes Text(std::string_view s) {
 }
 
 // ---- Units and layout -----------------------------------------------------------------
+
+// A merged tempo is held as 60000000 / q; the export and the playback must
+// get q back exactly, whatever rounding the division left.
+TEST(ExportTiming, AMergedTempoGivesBackItsQuarterExactly) {
+    for (uint32_t q : {1u, 7u, 333333u, 422535u, 428571u, 461538u, 500000u, 545454u, 600001u,
+                       857142u, 999999u, 1000000u, 0xFFFFFEu, 0xFFFFFFu}) {
+        const double tempo = 60000000.0 / q; // as the merge sets it
+        EXPECT_EQ(ExportTimingFor(tempo, 480).quarter, q) << q;
+        EXPECT_EQ(QuarterLength(tempo), q) << q;
+    }
+    // Every q of a range, as any file may hold.
+    for (uint32_t q = 250000; q < 1250000; ++q)
+        ASSERT_EQ(ExportTimingFor(60000000.0 / q, 480).quarter, q) << q;
+}
 
 TEST(ExportTiming, TempoAndDivisionGiveTheClockUnits) {
     struct Row {
@@ -166,7 +181,7 @@ class ExportTest : public test::CoreFixture {
         test::RecordingSink sink;
         SongList back(sink);
         back.StartList(MergePoolLimits(bytes.size()));
-        float tempo = 0;
+        double tempo = 0;
         ASSERT_TRUE(ReadMidiFile(back, bytes, tempo));
         header = back.header;
         events = test::Events(back);

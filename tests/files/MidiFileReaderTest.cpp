@@ -29,7 +29,7 @@ constexpr uint8_t kSysEx = SONG_KIND_SYSEX;
 struct ReadRun {
     RecordingSink sink;
     SongList list{sink};
-    float tempo = 97.5f;
+    double tempo = 97.5;
     bool ok = false;
 
     explicit ReadRun(std::span<const uint8_t> image, PoolLimits limits) {
@@ -243,7 +243,7 @@ TEST(MidiFileReader, StartsFromAnEmptyListAndAClearFlag) {
     list.StartList(ExportPoolLimits());
     list.AddChannelEvent(5, 0, 0x90, 1, 1, 0);
     list.ReportMidiFileError("earlier");
-    float tempo = 60.0f;
+    double tempo = 60.0;
     EXPECT_TRUE(ReadMidiFile(list, corpus::kGoodFormat0, tempo));
     EXPECT_FALSE(list.MidiFileError());
     EXPECT_EQ(test::Events(list).size(), 3u);
