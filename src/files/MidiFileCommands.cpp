@@ -36,12 +36,13 @@ ExportOutcome MidiFileExportStep::RunMidiExport(EditorCore& core, const std::str
 
 std::optional<MergeResult> MergeMidiFileAt(EditorCore& core, MidiFileContext files,
                                            const std::string& path, FileMessages& messages) {
-    const auto bytes = ReadWholeFile(path);
-    if (!bytes) {
-        messages.ShowFileMessage(kUnableToOpen, kFileErrorCaption, MessageIcon::Warning);
+    const BoundedFile file = ReadBoundedFile(path, kLargestInputFile);
+    if (file.status != FileReadStatus::Ok) {
+        messages.ShowFileMessage(file.status == FileReadStatus::TooLarge ? kFileTooLarge : kUnableToOpen,
+                                 kFileErrorCaption, MessageIcon::Warning);
         return std::nullopt;
     }
-    return MergeMidiFile(core, files, *bytes, path);
+    return MergeMidiFile(core, files, file.bytes, path);
 }
 
 void MergeMidiCommand(EditorCore& core, MidiFileContext files, FileDialogs& dialogs,

@@ -390,6 +390,7 @@ MergeResult MergeMidiFile(EditorCore& core, MidiFileContext files, std::span<con
     files.kept.fileTrackCount = list.header.trackCount;
 
     if (result.read && !list.Empty()) MergeSetupEvents(core, files);
+    result.partial = !result.read && !list.Empty();
 
     if (list.Head() != nullptr && list.Head() != list.Tail()) {
         list.keptSong = list.TakeList();

@@ -177,9 +177,10 @@ TEST_F(MidiFileCommandsTest, FailuresExitTwoAndWriteNothing) {
     const std::string setup = WriteSetup("IN.XGS");
     const std::string shorter = Write("SHORT.XGS", Bytes(8000, 0));
     const std::string notMidi = Write("BAD.MID", Bytes(40, 'x'));
+    // Cut inside its first event: nothing read, nothing to keep.
     const std::string cut = Write("CUT.MID", [] {
         Bytes b = SmfBuilder(0, 96).Track({Ev(0, {0x90, 1, 1}), Ev(9, {0x80, 1, 0})}).Build();
-        b.resize(b.size() - 5);
+        b.resize(b.size() - 10);
         return b;
     }());
     const std::string out = Out("OUT.X");
@@ -196,6 +197,8 @@ TEST_F(MidiFileCommandsTest, FailuresExitTwoAndWriteNothing) {
         {{"merge", notMidi, "-o", out}, "Midi File Error: Bad Header\n"},
         {{"merge", cut, "-o", out, "--mid", Out("OUT.MID")},
          "Midi File Error: Unexpected File End\n"},
+        {{"merge", Out(""), "-o", out}, "Unable to open file: " + Out("") + "\n"},
+        {{"merge", "/dev/zero", "-o", out}, "Unable to open file: /dev/zero\n"},
         {{"merge", notMidi, "-o", out, "--into", shorter},
          "Not an Ondrix File or incorrect file extension: " + shorter + "\n"},
     };
@@ -210,6 +213,37 @@ TEST_F(MidiFileCommandsTest, FailuresExitTwoAndWriteNothing) {
     const auto r = RunCli({"mid", setup, "-o", unwritable});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err, "Unable to open Midi file for saving: " + unwritable + "\n");
+}
+
+// A song missing its last byte: nothing is merged, the events read before
+// the error are the song, both files are written and the exit code is 3.
+TEST_F(MidiFileCommandsTest, APartlyReadFileKeepsWhatWasReadAndExitsThree) {
+    Bytes song = SmfBuilder(0, 96)
+                     .Track({Ev(0, {0xC0, 0x05}), Ev(0, {0x90, 60, 100}), Ev(96, {0x80, 60, 0}),
+                             Ev(96, {0x90, 62, 100})})
+                     .Build();
+    song.pop_back();
+    const std::string cut = Write("CUT.MID", song);
+    const auto r = RunCli({"merge", cut, "-o", Out("OUT.XGS"), "--mid", Out("OUT.MID")});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.err, "Midi File Error: Unexpected End Of File\n");
+    // The setup is the initial one: the program change was not merged.
+    ParamImage initial{};
+    InitWorkImage(initial, 0);
+    EXPECT_EQ(Read(Out("OUT.XGS")), Bytes(initial.begin(), initial.end()));
+    // The export ends with the song as far as it was read.
+    test::RecordingSink sink;
+    SongList back(sink);
+    const Bytes exported = Read(Out("OUT.MID"));
+    back.StartList(MergePoolLimits(exported.size()));
+    double tempo = 0;
+    ASSERT_TRUE(ReadMidiFile(back, exported, tempo));
+    std::vector<uint32_t> channelWords;
+    for (const SongEvent* e = back.Head(); e != nullptr; e = e->nextEvent)
+        if (e->eventKind == SONG_KIND_CHANNEL && e->eventChannel == 0) channelWords.push_back(e->eventWord);
+    ASSERT_GE(channelWords.size(), 4u);
+    const std::vector<uint32_t> tail(channelWords.end() - 4, channelWords.end());
+    EXPECT_EQ(tail, (std::vector<uint32_t>{0x05C0, 0x643C90, 0x003C80, 0x643E90}));
 }
 
 TEST_F(MidiFileCommandsTest, UsageErrorsExitOne) {
