@@ -31,6 +31,9 @@ constexpr uint8_t kHeaderTrack = 0;
 constexpr uint8_t kMetaCopyright = 0x02;
 constexpr uint8_t kMetaTrackName = 0x03;
 constexpr uint8_t kMetaMarker = 0x06;
+constexpr uint8_t kMetaPort = 0x21;     // MIDI port of the track: 0 for A, 1 for B
+constexpr int kPortChannels = 16;       // receive channels 16-31 are port B's
+constexpr int kThirtyTwoParts = 32;
 constexpr uint8_t kMetaSmpteOffset = 0x54;
 constexpr uint8_t kMetaTimeSignature = 0x58;
 constexpr uint8_t kMetaKeySignature = 0x59;
@@ -236,11 +239,24 @@ class Exporter {
             std::snprintf(name, sizeof name, "%s%i%s%.*s", "P", i + 1, "-",
                           static_cast<int>(text.size()), text.data());
             list_.AddMetaEvent(Now(), 0, kMetaTrackName, Bytes(name), sink_.track);
+            if (partCount_ == kThirtyTwoParts) Port(ReceiveChannel(i));
             Advance(1);
         }
         if (content_ == CONTENT_SYSEX) return;
         PartParametersX(i);
         PartParametersC(i);
+    }
+
+    // In a 32-part export each part track says its port, so that sequencers
+    // route parts 17-32 to port B; once per track, and none for a part on
+    // the system track (receive channel off).
+    void Port(int receiveChannel) {
+        if (receiveChannel < 0 || receiveChannel >= static_cast<int>(kTrackMapChannels)) return;
+        const uint8_t track = sink_.track;
+        if (track == tracks_.systemTrack || portTold_[track]) return;
+        portTold_[track] = true;
+        const std::array<uint8_t, 1> port{static_cast<uint8_t>(receiveChannel / kPortChannels)};
+        list_.AddMetaEvent(Now(), 0, kMetaPort, port, track);
     }
 
     void PartParametersX(int i) {
@@ -363,6 +379,7 @@ class Exporter {
     ExportTiming timing_;
     ExportTracks tracks_;
     int partCount_;
+    std::array<bool, 256> portTold_{}; // tracks that carry their port event
     int content_;
     int format_;
     ListSink sink_;

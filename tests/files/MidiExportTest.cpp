@@ -440,11 +440,30 @@ TEST_F(ExportTest, SysexContentWith32PartsPutsTheBulkDumpsOnTheSystemTrack) {
               (Bytes{0x00, 0x10, 0x33, 91, 0x00}));
     for (int p = 0; p < 32; ++p) {
         const auto t = OnTrack(p + 1);
-        ASSERT_EQ(t.size(), 1u) << p;
+        ASSERT_EQ(t.size(), 2u) << p;
         EXPECT_TRUE(IsMeta(t[0], kMetaTrackName, PartName(p)));
         EXPECT_EQ(t[0].time, 240u + 394u * 24u + static_cast<uint32_t>(p));
+        // Parts 17-32 are on port B: FF 21 01 01; parts 1-16 on port A.
+        EXPECT_EQ(t[1].kind, SONG_KIND_META);
+        EXPECT_EQ(t[1].status, 0x21);
+        EXPECT_EQ(t[1].data, Bytes{static_cast<uint8_t>(p < 16 ? 0 : 1)}) << p;
+        EXPECT_EQ(t[1].time, t[0].time);
     }
     EXPECT_EQ(OnTrack(34).size(), 1u) << "the A/D track's name";
+}
+
+TEST_F(ExportTest, OnlyThirtyTwoPartExportsCarryPortEvents) {
+    for (const int parts : {0, 1}) {
+        settings.parts = parts;
+        for (int format : {0, 1}) {
+            settings.format = format;
+            Export();
+            const auto portEvents = std::count_if(events.begin(), events.end(), [](const EventView& e) {
+                return e.kind == SONG_KIND_META && e.status == 0x21;
+            });
+            EXPECT_EQ(portEvents, parts == 1 && format == 1 ? 32 : 0) << parts << " " << format;
+        }
+    }
 }
 
 TEST_F(ExportTest, TheImageAndTheSelectionAreLeftAsTheyWere) {
