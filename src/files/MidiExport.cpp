@@ -467,6 +467,20 @@ bool AppendKeptSong(SongList& list, KeptSong& song, uint32_t barTicks) {
     return true;
 }
 
+bool RescaleSong(KeptSong& song, int from, int to) {
+    if (!UsableDivision(from) || !UsableDivision(to)) return false;
+    if (from == to || song.Empty()) return true;
+    const auto scaled = [from, to](uint32_t t) {
+        return (uint64_t{t} * static_cast<uint64_t>(to) + static_cast<uint64_t>(from) / 2) /
+               static_cast<uint64_t>(from);
+    };
+    for (const SongEvent* e = song.head; e != nullptr; e = e->nextEvent)
+        if (scaled(e->eventTime) > std::numeric_limits<uint32_t>::max()) return false;
+    for (SongEvent* e = song.head; e != nullptr; e = e->nextEvent)
+        e->eventTime = static_cast<uint32_t>(scaled(e->eventTime));
+    return true;
+}
+
 bool ExportMidiFile(EditorCore& core, MidiFileContext files, SmfOutput& out) {
     SongList& list = files.list;
     const MidiFileSettings& settings = files.settings;
@@ -498,6 +512,10 @@ bool ExportMidiFile(EditorCore& core, MidiFileContext files, SmfOutput& out) {
     bool written = false;
     const bool built = !list.MidiFileError();
     if (list.Head() != nullptr && list.Head() != list.Tail()) {
+        // A song read at another division is brought to the export's, so it
+        // plays at the same speed.
+        if (!kept.Empty() && RescaleSong(kept, files.kept.songDivision, timing.division))
+            files.kept.songDivision = timing.division;
         const bool appended =
             !kept.Empty() &&
             AppendKeptSong(list, kept, BarTicks(files.kept.timeSignature, timing.division));

@@ -42,7 +42,10 @@ std::optional<MergeResult> MergeMidiFileAt(EditorCore& core, MidiFileContext fil
                                  kFileErrorCaption, MessageIcon::Warning);
         return std::nullopt;
     }
-    return MergeMidiFile(core, files, file.bytes, path);
+    const MergeResult result = MergeMidiFile(core, files, file.bytes, path);
+    if (result.unusableDivision)
+        messages.ShowFileMessage(kUnusableDivision, kFileErrorCaption, MessageIcon::Warning);
+    return result;
 }
 
 void MergeMidiCommand(EditorCore& core, MidiFileContext files, FileDialogs& dialogs,

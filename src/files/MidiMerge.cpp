@@ -1,6 +1,7 @@
 #include "files/MidiMerge.h"
 
 #include "app/EditorCore.h"
+#include "files/MidiExport.h"
 #include "files/MidiFileReader.h"
 
 #include <algorithm>
@@ -388,9 +389,12 @@ MergeResult MergeMidiFile(EditorCore& core, MidiFileContext files, std::span<con
     settings.format = list.header.smfFormat == 0 ? 0 : 1;
     settings.division = list.header.division;
     files.kept.fileTrackCount = list.header.trackCount;
+    files.kept.songDivision = list.header.division;
+    result.partial = !result.read && !list.Empty();
+    result.unusableDivision =
+        (result.read || result.partial) && !UsableDivision(list.header.division);
 
     if (result.read && !list.Empty()) MergeSetupEvents(core, files);
-    result.partial = !result.read && !list.Empty();
 
     if (list.Head() != nullptr && list.Head() != list.Tail()) {
         list.keptSong = list.TakeList();

@@ -246,6 +246,36 @@ TEST_F(MidiFileCommandsTest, APartlyReadFileKeepsWhatWasReadAndExitsThree) {
     EXPECT_EQ(tail, (std::vector<uint32_t>{0x05C0, 0x643C90, 0x003C80, 0x643E90}));
 }
 
+// The song keeps its speed at another timebase; a division that is not
+// ticks per quarter note is reported.
+TEST_F(MidiFileCommandsTest, TheKeptSongIsRescaledAndAnUnusableDivisionIsReported) {
+    const Bytes song96 =
+        SmfBuilder(0, 96).Track({Ev(0, {0x90, 60, 100}), Ev(96, {0x80, 60, 0})}).Build();
+    const auto r = RunCli({"merge", Write("S96.MID", song96), "-o", Out("OUT.XGS"), "--mid",
+                           Out("OUT.MID"), "--timebase", "480"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Bytes exported = Read(Out("OUT.MID"));
+    EXPECT_EQ(HeaderOf(exported).division, 480);
+    test::RecordingSink sink;
+    SongList back(sink);
+    back.StartList(MergePoolLimits(exported.size()));
+    double tempo = 0;
+    ASSERT_TRUE(ReadMidiFile(back, exported, tempo));
+    ASSERT_EQ(back.Tail()->eventWord, 0x003C80u);
+    ASSERT_EQ(back.Tail()->prevEvent->eventWord, 0x643C90u);
+    EXPECT_EQ(back.Tail()->eventTime - back.Tail()->prevEvent->eventTime, 480u);
+
+    for (const uint16_t division : {uint16_t{0}, uint16_t{0xE728}}) {
+        const Bytes song = SmfBuilder(0, division)
+                               .Track({Ev(0, {0x90, 60, 100}), Ev(96, {0x80, 60, 0})})
+                               .Build();
+        const std::string in = Write("ODD.MID", song);
+        const auto odd = RunCli({"merge", in, "-o", Out("ODD.XGS")});
+        EXPECT_EQ(odd.code, 0) << division;
+        EXPECT_EQ(odd.err, std::string(kUnusableDivision) + ": " + in + "\n") << division;
+    }
+}
+
 TEST_F(MidiFileCommandsTest, UsageErrorsExitOne) {
     const std::string in = WriteSetup("IN.XGS");
     const std::vector<std::vector<std::string>> cases{

@@ -164,6 +164,35 @@ TEST(ExportBar, TheKeptTimeSignatureGivesTheBar) {
     }
 }
 
+TEST(ExportRescale, AKeptSongIsRescaledToTheExportsTimebase) {
+    struct Row {
+        int from, to;
+        std::vector<uint32_t> before, after;
+        bool done;
+    };
+    const Row rows[] = {
+        {96, 480, {0, 1, 96, 97, 1000}, {0, 5, 480, 485, 5000}, true},  // exact
+        {480, 96, {0, 2, 3, 5, 7, 480}, {0, 0, 1, 1, 1, 96}, true},     // rounded, order kept
+        {480, 120, {10, 11, 12, 13, 14}, {3, 3, 3, 3, 4}, true},
+        {480, 480, {3, 9}, {3, 9}, true},
+        {0, 480, {3, 9}, {3, 9}, false},                                // no ticks per quarter
+        {0xE728, 480, {3, 9}, {3, 9}, false},                           // SMPTE 25 fps
+        {48, 480, {0, 0x1999999A}, {0, 0x1999999A}, false},              // beyond the clock
+    };
+    for (const Row& r : rows) {
+        test::RecordingSink sink;
+        SongList list(sink);
+        list.StartList(ExportPoolLimits());
+        for (uint32_t t : r.before) list.AddChannelEvent(t, 0, 0x90, 60, 1, 0);
+        KeptSong song = list.TakeList();
+        EXPECT_EQ(RescaleSong(song, r.from, r.to), r.done) << r.from << "->" << r.to;
+        std::vector<uint32_t> times;
+        for (const SongEvent* e = song.head; e != nullptr; e = e->nextEvent)
+            times.push_back(e->eventTime);
+        EXPECT_EQ(times, r.after) << r.from << "->" << r.to;
+    }
+}
+
 // ---- Whole exports --------------------------------------------------------------------
 
 class ExportTest : public test::CoreFixture {
