@@ -118,11 +118,13 @@ void SongList::LinkSorted(SongEvent* chain) {
     // A counting sort on buckets of 2^shift ticks, which keeps the order of
     // adding within each bucket; then each bucket is sorted stably by time.
     const std::size_t wanted = std::max<std::size_t>(count / kEventsPerBucket, 1);
+    // 64-bit, so that a shift by all 32 bits of a time is defined.
+    const uint64_t range = uint64_t{last} - first;
     int shift = 0;
-    while (static_cast<std::size_t>((last - first) >> shift) >= wanted) ++shift;
-    const std::size_t buckets = static_cast<std::size_t>((last - first) >> shift) + 1;
+    while ((range >> shift) >= wanted) ++shift;
+    const std::size_t buckets = static_cast<std::size_t>(range >> shift) + 1;
     auto bucketOf = [first, shift](const SongEvent* e) {
-        return static_cast<std::size_t>((e->eventTime - first) >> shift);
+        return static_cast<std::size_t>(uint64_t{e->eventTime - first} >> shift);
     };
     std::vector<std::size_t> starts(buckets + 1, 0);
     for (const SongEvent* e = chain; e != nullptr; e = e->nextEvent) ++starts[bucketOf(e) + 1];
