@@ -82,6 +82,9 @@ class SongList {
     // Forgets the list (head and tail null). Records already taken stay taken.
     void EmptyList();
     bool HasPools() const { return pools_ != nullptr; }
+    // The pools themselves (null without), for a reader that may take back
+    // what it added (SongPools::Position / Rewind).
+    SongPools* Pools() { return pools_.get(); }
 
     // --- The list -----------------------------------------------------------
     SongEvent* Head() const { return head_; }

@@ -41,6 +41,32 @@ bool SongPools::Budget::Take(std::size_t amount) {
     return true;
 }
 
+bool SongPools::Budget::CanTake(std::size_t amount) const {
+    return !bounded_ || (free_ >= 0 && amount <= static_cast<std::size_t>(free_));
+}
+
+bool SongPools::CanHold(std::size_t records, std::size_t bytes) const {
+    return recordBudget_.CanTake(records) && byteBudget_.CanTake(bytes);
+}
+
+SongPools::Mark SongPools::Position() const {
+    return {recordChunks_.size(), recordChunkSize_, recordsInChunk_,    dataChunks_.size(),
+            nextDataChunk_,       dataChunkSize_,   dataInChunk_,       recordBudget_.Free(),
+            byteBudget_.Free()};
+}
+
+void SongPools::Rewind(const Mark& mark) {
+    recordChunks_.resize(mark.recordChunks);
+    recordChunkSize_ = mark.recordChunkSize;
+    recordsInChunk_ = mark.recordsInChunk;
+    dataChunks_.resize(mark.dataChunks);
+    nextDataChunk_ = mark.nextDataChunk;
+    dataChunkSize_ = mark.dataChunkSize;
+    dataInChunk_ = mark.dataInChunk;
+    recordBudget_.SetFree(mark.recordsFree);
+    byteBudget_.SetFree(mark.bytesFree);
+}
+
 SongPools::SongPools(PoolLimits limits)
     : recordBudget_(limits.records), byteBudget_(limits.bytes) {}
 
@@ -49,10 +75,14 @@ SongEvent* SongPools::TakeRecord() {
     if (recordChunks_.empty() || recordsInChunk_ == recordChunkSize_) {
         recordChunkSize_ = recordChunks_.empty() ? kFirstRecordChunk
                                                  : std::min(2 * recordChunkSize_, kMaxRecordChunk);
-        recordChunks_.push_back(std::make_unique<SongEvent[]>(recordChunkSize_));
+        recordChunks_.push_back(std::make_unique_for_overwrite<SongEvent[]>(recordChunkSize_));
         recordsInChunk_ = 0;
     }
-    return &recordChunks_.back()[recordsInChunk_++];
+    // Cleared here rather than when the chunk is made: a rewound pool hands
+    // out used records again.
+    SongEvent* record = &recordChunks_.back()[recordsInChunk_++];
+    *record = SongEvent{};
+    return record;
 }
 
 uint8_t* SongPools::TakeData(std::size_t length) {
