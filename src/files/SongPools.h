@@ -78,7 +78,11 @@ class SongPools {
 
     Budget recordBudget_;
     Budget byteBudget_;
-    std::vector<std::unique_ptr<SongEvent[]>> recordChunks_;
+    // Record chunks: raw storage (std::free), records made as handed out.
+    struct FreeChunk {
+        void operator()(SongEvent* p) const;
+    };
+    std::vector<std::unique_ptr<SongEvent, FreeChunk>> recordChunks_;
     std::size_t recordChunkSize_ = 0; // size of the last record chunk
     std::size_t recordsInChunk_ = 0;  // used records of the last chunk
     std::vector<std::unique_ptr<uint8_t[]>> dataChunks_;
