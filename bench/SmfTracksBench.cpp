@@ -52,8 +52,7 @@ void PutBigEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
 }
 
 // One track of about `bytes` bytes on `channel`.
-std::size_t PutTrack(std::vector<uint8_t>& out, std::size_t bytes, uint8_t channel,
-                     uint32_t& rng) {
+std::size_t PutTrack(std::vector<uint8_t>& out, std::size_t bytes, uint8_t channel, uint32_t& rng) {
     auto next = [&rng] {
         rng = rng * 1664525u + 1013904223u;
         return rng >> 8;
@@ -128,9 +127,9 @@ void SetCounters(benchmark::State& state, const GeneratedFile& file) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes.size()));
     state.counters["events"] = static_cast<double>(file.events);
     // Seconds per event, shown with its SI prefix ("85n" is 85 ns).
-    state.counters["s/event"] = benchmark::Counter(
-        static_cast<double>(file.events),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s/event"] = benchmark::Counter(static_cast<double>(file.events),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 
 // The merge's pools, then the whole file read.

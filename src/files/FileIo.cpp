@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
-#include <pthread.h>
-#include <string_view>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <pthread.h>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ondrix {
@@ -17,7 +17,7 @@ namespace {
 
 // Closes a POSIX descriptor on every path out of a function.
 class Fd {
-public:
+  public:
     explicit Fd(int fd) : fd_(fd) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -30,7 +30,7 @@ public:
         return rc == 0;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -46,7 +46,6 @@ bool WriteAll(int fd, std::span<const uint8_t> data) {
     }
     return true;
 }
-
 
 // A read-only descriptor of a regular file, or -1: O_NONBLOCK so that
 // opening a FIFO does not wait for a writer; it is refused by its type.
@@ -181,7 +180,8 @@ BoundedFile ReadBoundedFile(const std::filesystem::path& path, std::size_t limit
         return file;
     }
     // One byte past the limit tells a file that grew since.
-    if (!ReadUpTo(fd.get(), file.bytes, std::min<std::size_t>(limit, static_cast<std::size_t>(st.st_size)) + 1))
+    if (!ReadUpTo(fd.get(), file.bytes,
+                  std::min<std::size_t>(limit, static_cast<std::size_t>(st.st_size)) + 1))
         return file;
     if (file.bytes.size() > limit) {
         file.bytes.clear();
@@ -216,7 +216,8 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t>
     struct stat old {};
     const bool replacing = ::stat(target->c_str(), &old) == 0;
     if (replacing && !S_ISREG(old.st_mode)) return false;
-    const mode_t mode = replacing ? (old.st_mode & kKeptModeBits) : (kNewFileMode & ~CurrentUmask());
+    const mode_t mode =
+        replacing ? (old.st_mode & kKeptModeBits) : (kNewFileMode & ~CurrentUmask());
 
     const std::filesystem::path dir = target->has_parent_path() ? target->parent_path() : ".";
     RemoveStaleTemporaries(dir, *target);

@@ -1,8 +1,8 @@
 #include "files/MidiExport.h"
 
 #include "app/EditorCore.h"
-#include "files/MidiFileWriter.h"
 #include "files/MidiFileSettings.h"
+#include "files/MidiFileWriter.h"
 #include "midi/ExportSink.h"
 #include "model/PartVoiceSel.h"
 
@@ -31,8 +31,8 @@ constexpr uint8_t kHeaderTrack = 0;
 constexpr uint8_t kMetaCopyright = 0x02;
 constexpr uint8_t kMetaTrackName = 0x03;
 constexpr uint8_t kMetaMarker = 0x06;
-constexpr uint8_t kMetaPort = 0x21;     // MIDI port of the track: 0 for A, 1 for B
-constexpr int kPortChannels = 16;       // receive channels 16-31 are port B's
+constexpr uint8_t kMetaPort = 0x21; // MIDI port of the track: 0 for A, 1 for B
+constexpr int kPortChannels = 16;   // receive channels 16-31 are port B's
 constexpr int kThirtyTwoParts = 32;
 constexpr uint8_t kMetaSmpteOffset = 0x54;
 constexpr uint8_t kMetaTimeSignature = 0x58;
@@ -146,7 +146,6 @@ class Exporter {
         core_.SendXgSystemOn();
         Advance(timing_.Ticks(kSpan51ms));
     }
-
 
     // One parameter, sent exactly as the panel sends it. With `compare` a
     // value equal to the default image's is not sent. The clock moves one

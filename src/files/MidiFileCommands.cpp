@@ -38,7 +38,8 @@ std::optional<MergeResult> MergeMidiFileAt(EditorCore& core, MidiFileContext fil
                                            const std::string& path, FileMessages& messages) {
     const BoundedFile file = ReadBoundedFile(path, kLargestInputFile);
     if (file.status != FileReadStatus::Ok) {
-        messages.ShowFileMessage(file.status == FileReadStatus::TooLarge ? kFileTooLarge : kUnableToOpen,
+        messages.ShowFileMessage(file.status == FileReadStatus::TooLarge ? kFileTooLarge
+                                                                         : kUnableToOpen,
                                  kFileErrorCaption, MessageIcon::Warning);
         return std::nullopt;
     }

@@ -194,7 +194,6 @@ class SmfReader {
     uint32_t trackTime_ = 0;
 };
 
-
 // ---- All tracks at once ---------------------------------------------------
 //
 // Reading track by track and sorting afterwards touches every record twice,
@@ -315,8 +314,7 @@ class WindowedReader {
             const uint32_t chunk = BigEndianAt(pos + 4, 4);
             pos += kTrackHeaderBytes;
             if (image_.size() - pos < chunk) return false;
-            cursors_.push_back(Cursor{pos, pos + chunk, 0, 0,
-                                      t == 0 ? kNoStatus : kUnknownStatus,
+            cursors_.push_back(Cursor{pos, pos + chunk, 0, 0, t == 0 ? kNoStatus : kUnknownStatus,
                                       static_cast<uint8_t>(t)});
             pos += chunk;
         }
@@ -325,7 +323,8 @@ class WindowedReader {
 
     uint32_t BigEndianAt(std::size_t at, int bytes) const {
         uint32_t value = 0;
-        for (int i = 0; i < bytes; ++i) value = value << 8 | image_[at + static_cast<std::size_t>(i)];
+        for (int i = 0; i < bytes; ++i)
+            value = value << 8 | image_[at + static_cast<std::size_t>(i)];
         return value;
     }
 

@@ -37,7 +37,8 @@ void PutBigEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
 void PutVarLen(std::vector<uint8_t>& out, uint32_t value) {
     int shift = 21;
     while (shift > 0 && (value >> shift) == 0) shift -= 7;
-    for (; shift > 0; shift -= 7) out.push_back(static_cast<uint8_t>(0x80 | ((value >> shift) & 0x7F)));
+    for (; shift > 0; shift -= 7)
+        out.push_back(static_cast<uint8_t>(0x80 | ((value >> shift) & 0x7F)));
     out.push_back(static_cast<uint8_t>(value & 0x7F));
 }
 
@@ -119,7 +120,8 @@ class SmfWriter {
         if (!PutHeader(chunks)) return false;
         for (TrackBytes& t : tracks) {
             if (!t.used) continue;
-            if (t.error.empty()) t.bytes.insert(t.bytes.end(), kEndOfTrack.begin(), kEndOfTrack.end());
+            if (t.error.empty())
+                t.bytes.insert(t.bytes.end(), kEndOfTrack.begin(), kEndOfTrack.end());
             if (!PutChunk(t.bytes)) return false;
             if (!t.error.empty()) return Fail(t.error);
             std::vector<uint8_t>().swap(t.bytes);
@@ -151,9 +153,7 @@ class SmfWriter {
         }
     }
 
-    bool Put(std::span<const uint8_t> bytes) {
-        return out_.Write(bytes) || Fail(kErrorWriting);
-    }
+    bool Put(std::span<const uint8_t> bytes) { return out_.Write(bytes) || Fail(kErrorWriting); }
 
     bool PutHeader(uint16_t chunks) {
         std::vector<uint8_t> h{'M', 'T', 'h', 'd'};

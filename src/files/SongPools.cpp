@@ -77,9 +77,9 @@ bool SongPools::CanHold(std::size_t records, std::size_t bytes) const {
 }
 
 SongPools::Mark SongPools::Position() const {
-    return {recordChunks_.size(), recordChunkSize_, recordsInChunk_,    dataChunks_.size(),
-            nextDataChunk_,       dataChunkSize_,   dataInChunk_,       recordBudget_.Free(),
-            byteBudget_.Free()};
+    return {recordChunks_.size(), recordChunkSize_,     recordsInChunk_,
+            dataChunks_.size(),   nextDataChunk_,       dataChunkSize_,
+            dataInChunk_,         recordBudget_.Free(), byteBudget_.Free()};
 }
 
 void SongPools::Rewind(const Mark& mark) {

@@ -240,7 +240,8 @@ TEST_F(MidiFileCommandsTest, APartlyReadFileKeepsWhatWasReadAndExitsThree) {
     ASSERT_TRUE(ReadMidiFile(back, exported, tempo));
     std::vector<uint32_t> channelWords;
     for (const SongEvent* e = back.Head(); e != nullptr; e = e->nextEvent)
-        if (e->eventKind == SONG_KIND_CHANNEL && e->eventChannel == 0) channelWords.push_back(e->eventWord);
+        if (e->eventKind == SONG_KIND_CHANNEL && e->eventChannel == 0)
+            channelWords.push_back(e->eventWord);
     ASSERT_GE(channelWords.size(), 4u);
     const std::vector<uint32_t> tail(channelWords.end() - 4, channelWords.end());
     EXPECT_EQ(tail, (std::vector<uint32_t>{0x05C0, 0x643C90, 0x003C80, 0x643E90}));
@@ -266,9 +267,8 @@ TEST_F(MidiFileCommandsTest, TheKeptSongIsRescaledAndAnUnusableDivisionIsReporte
     EXPECT_EQ(back.Tail()->eventTime - back.Tail()->prevEvent->eventTime, 480u);
 
     for (const uint16_t division : {uint16_t{0}, uint16_t{0xE728}}) {
-        const Bytes song = SmfBuilder(0, division)
-                               .Track({Ev(0, {0x90, 60, 100}), Ev(96, {0x80, 60, 0})})
-                               .Build();
+        const Bytes song =
+            SmfBuilder(0, division).Track({Ev(0, {0x90, 60, 100}), Ev(96, {0x80, 60, 0})}).Build();
         const std::string in = Write("ODD.MID", song);
         const auto odd = RunCli({"merge", in, "-o", Out("ODD.XGS")});
         EXPECT_EQ(odd.code, 0) << division;

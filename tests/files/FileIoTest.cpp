@@ -3,13 +3,12 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
-#include <optional>
-
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

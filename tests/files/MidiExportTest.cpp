@@ -171,13 +171,13 @@ TEST(ExportRescale, AKeptSongIsRescaledToTheExportsTimebase) {
         bool done;
     };
     const Row rows[] = {
-        {96, 480, {0, 1, 96, 97, 1000}, {0, 5, 480, 485, 5000}, true},  // exact
-        {480, 96, {0, 2, 3, 5, 7, 480}, {0, 0, 1, 1, 1, 96}, true},     // rounded, order kept
+        {96, 480, {0, 1, 96, 97, 1000}, {0, 5, 480, 485, 5000}, true}, // exact
+        {480, 96, {0, 2, 3, 5, 7, 480}, {0, 0, 1, 1, 1, 96}, true},    // rounded, order kept
         {480, 120, {10, 11, 12, 13, 14}, {3, 3, 3, 3, 4}, true},
         {480, 480, {3, 9}, {3, 9}, true},
-        {0, 480, {3, 9}, {3, 9}, false},                                // no ticks per quarter
-        {0xE728, 480, {3, 9}, {3, 9}, false},                           // SMPTE 25 fps
-        {48, 480, {0, 0x1999999A}, {0, 0x1999999A}, false},              // beyond the clock
+        {0, 480, {3, 9}, {3, 9}, false},                    // no ticks per quarter
+        {0xE728, 480, {3, 9}, {3, 9}, false},               // SMPTE 25 fps
+        {48, 480, {0, 0x1999999A}, {0, 0x1999999A}, false}, // beyond the clock
     };
     for (const Row& r : rows) {
         test::RecordingSink sink;
@@ -487,9 +487,10 @@ TEST_F(ExportTest, OnlyThirtyTwoPartExportsCarryPortEvents) {
         for (int format : {0, 1}) {
             settings.format = format;
             Export();
-            const auto portEvents = std::count_if(events.begin(), events.end(), [](const EventView& e) {
-                return e.kind == SONG_KIND_META && e.status == 0x21;
-            });
+            const auto portEvents =
+                std::count_if(events.begin(), events.end(), [](const EventView& e) {
+                    return e.kind == SONG_KIND_META && e.status == 0x21;
+                });
             EXPECT_EQ(portEvents, parts == 1 && format == 1 ? 32 : 0) << parts << " " << format;
         }
     }

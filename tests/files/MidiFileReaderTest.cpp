@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <random>
 #include <memory>
+#include <random>
 
 namespace ondrix {
 namespace corpus {
@@ -272,7 +272,8 @@ Bytes RandomFile(std::mt19937& rng, int tracks, bool oddities) {
     auto pick = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
     auto varLen = [](Bytes& out, uint32_t v) {
         Bytes groups{static_cast<uint8_t>(v & 0x7F)};
-        while ((v >>= 7) != 0) groups.insert(groups.begin(), static_cast<uint8_t>(0x80 | (v & 0x7F)));
+        while ((v >>= 7) != 0)
+            groups.insert(groups.begin(), static_cast<uint8_t>(0x80 | (v & 0x7F)));
         out.insert(out.end(), groups.begin(), groups.end());
     };
     Bytes file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, static_cast<uint8_t>(tracks), 0, 96};
@@ -289,7 +290,8 @@ Bytes RandomFile(std::mt19937& rng, int tracks, bool oddities) {
             } else if ((i == 0 && t > 0 && oddities && pick(4) == 0) || (status >= 0 && what < 4)) {
                 // Running status; at a track's start, carried over from the track before.
                 body.push_back(static_cast<uint8_t>(pick(128)));
-                if (status < 0 || (status & 0xE0) != 0xC0) body.push_back(static_cast<uint8_t>(pick(128)));
+                if (status < 0 || (status & 0xE0) != 0xC0)
+                    body.push_back(static_cast<uint8_t>(pick(128)));
             } else if (what < 7) {
                 status = static_cast<int>(0x80 + 16 * pick(7) + pick(16));
                 body.push_back(static_cast<uint8_t>(status));

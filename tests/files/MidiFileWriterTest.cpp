@@ -134,7 +134,8 @@ TEST(MidiFileWriter, TimesCountFromTheHeadNotFromZero) {
 // longer gap is carried.
 Bytes Fillers(int count) {
     Bytes out;
-    for (int i = 0; i < count; ++i) out.insert(out.end(), {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x01, 0x00});
+    for (int i = 0; i < count; ++i)
+        out.insert(out.end(), {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x01, 0x00});
     return out;
 }
 

@@ -88,10 +88,9 @@ TEST(SongList, BatchGivesTheOrderOfAddingOneByOne) {
         uint32_t maxStep;
         uint32_t start;
     };
-    const Shape kShapes[] = {{1, 500, 4, 0},   {4, 300, 3, 0},        {64, 60, 40, 7},
-                             {256, 12, 0, 0},  {33, 50, 1000000, 0},  {5, 200, 2, 0xFFFFF000u},
-                             {8, 100, 100, 0}, {3, 400, 0x01000000u, 0},
-                             {2, 2, 0xF0000000u, 0}};
+    const Shape kShapes[] = {{1, 500, 4, 0},   {4, 300, 3, 0},           {64, 60, 40, 7},
+                             {256, 12, 0, 0},  {33, 50, 1000000, 0},     {5, 200, 2, 0xFFFFF000u},
+                             {8, 100, 100, 0}, {3, 400, 0x01000000u, 0}, {2, 2, 0xF0000000u, 0}};
     std::mt19937 rng(19);
     for (const Shape& shape : kShapes) {
         RecordingSink sink;
