@@ -183,6 +183,9 @@ TEST_F(MidiFileCommandsTest, FailuresExitTwoAndWriteNothing) {
         b.resize(b.size() - 10);
         return b;
     }());
+    // Sparse: above the bound for a MIDI file without taking the disk.
+    const std::string huge = Write("HUGE.MID", Bytes{});
+    std::filesystem::resize_file(huge, kLargestInputFile + 1);
     const std::string out = Out("OUT.X");
     struct Case {
         std::vector<std::string> args;
@@ -199,6 +202,7 @@ TEST_F(MidiFileCommandsTest, FailuresExitTwoAndWriteNothing) {
          "Midi File Error: Unexpected File End\n"},
         {{"merge", Out(""), "-o", out}, "Unable to open file: " + Out("") + "\n"},
         {{"merge", "/dev/zero", "-o", out}, "Unable to open file: /dev/zero\n"},
+        {{"merge", huge, "-o", out}, "File too large: " + huge + "\n"},
         {{"merge", notMidi, "-o", out, "--into", shorter},
          "Not an Ondrix File or incorrect file extension: " + shorter + "\n"},
     };
