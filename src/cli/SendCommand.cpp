@@ -43,12 +43,14 @@ void AddSendCommand(CLI::App& app, Action& action) {
     AddApiOption(*cmd, opts->api);
     cmd->callback([&action, opts] {
         action = [opts](Streams s, const Defaults& d) {
-            const auto bytes = ReadWholeFile(opts->in);
-            if (!bytes) {
+            // At most one byte past a whole setup is read.
+            const auto prefix = ReadFilePrefix(opts->in, kImageSize);
+            if (!prefix) {
                 s.err << "Unable to open file: " << opts->in << "\n";
                 return kExitFailure;
             }
-            if (bytes->size() != kImageSize && bytes->size() != kOlderSetupSize) {
+            const std::vector<uint8_t>* bytes = &prefix->bytes;
+            if (prefix->more || (bytes->size() != kImageSize && bytes->size() != kOlderSetupSize)) {
                 s.err << "Not an Ondrix File or incorrect file extension: " << opts->in << "\n";
                 return kExitFailure;
             }

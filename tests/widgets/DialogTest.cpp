@@ -104,20 +104,20 @@ TEST_F(MidiFileSettingsDlgTest, RadiosAndTimebaseTakeEffectAtOnce) {
 }
 
 TEST_F(MidiFileSettingsDlgTest, TheTempoBarMovesByHundredthsAndTenths) {
-    settings.tempo = 97.5f;
+    settings.tempo = 97.5;
     MidiFileSettingsDlg dlg(nullptr, settings, 0, false);
     QScrollBar* bar = dlg.TempoBar();
     EXPECT_EQ(bar->value(), 9750);
     EXPECT_EQ(dlg.TempoLabel()->text(), QStringLiteral("97.50"));
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_FLOAT_EQ(settings.tempo, 97.51f);
+    EXPECT_DOUBLE_EQ(settings.tempo, 97.51);
     EXPECT_EQ(dlg.TempoLabel()->text(), QStringLiteral("97.51"));
     bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-    EXPECT_FLOAT_EQ(settings.tempo, 97.41f);
+    EXPECT_DOUBLE_EQ(settings.tempo, 97.41);
 }
 
 TEST_F(MidiFileSettingsDlgTest, AMergedTempoOutsideTheBarShowsItselfUntilTheBarIsTouched) {
-    settings.tempo = 300.0f;
+    settings.tempo = 300.0;
     settings.division = 100;
     MidiFileSettingsDlg dlg(nullptr, settings, 0, false);
     EXPECT_EQ(dlg.TempoBar()->value(), 12000);
@@ -125,7 +125,7 @@ TEST_F(MidiFileSettingsDlgTest, AMergedTempoOutsideTheBarShowsItselfUntilTheBarI
     EXPECT_EQ(dlg.TimebaseList()->currentText(), QStringLiteral("480"));
     EXPECT_EQ(settings.division, 100);
     dlg.TempoBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    EXPECT_FLOAT_EQ(settings.tempo, 119.99f);
+    EXPECT_DOUBLE_EQ(settings.tempo, 119.99);
 }
 
 TEST_F(MidiFileSettingsDlgTest, AKeptFormatZeroSongFixesTheFormat) {
