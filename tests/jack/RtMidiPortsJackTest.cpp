@@ -162,8 +162,8 @@ TEST_F(RtMidiPortsJack, WithoutAServerTheListsReportDriverNotFound) {
         ports.SendShort(OutPort::A, 0x90, 60, 100); // skipped silently
     }
     setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
-    EXPECT_EQ(reported,
-              (std::vector<int>{MIDIERR_NO_DRIVER, MIDIERR_NO_DRIVER, MIDIERR_BAD_DEVICE_ID}));
+    // Both lists come from one question to the server: one report.
+    EXPECT_EQ(reported, (std::vector<int>{MIDIERR_NO_DRIVER, MIDIERR_BAD_DEVICE_ID}));
     EXPECT_EQ(MidiErrorText(reported.front()), "Driver not found!");
 }
 
@@ -174,7 +174,7 @@ TEST_F(RtMidiPortsJack, ShortAndLongMessagesArriveByteExact) {
     ASSERT_TRUE(
         ports.OpenMidiOut(FindDeviceEntry(ports.OutputList(), "SYNTH A:IN") - 1, OutPort::A));
 
-    Bytes longest(platform::kMaxLongMessage, 0x55);
+    Bytes longest(platform::kMaxJackLongMessage, 0x55);
     longest.front() = 0xF0;
     longest.back() = 0xF7;
     const Bytes masterVolume{0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x04, 0x64, 0xF7};
@@ -192,9 +192,9 @@ TEST_F(RtMidiPortsJack, ShortAndLongMessagesArriveByteExact) {
         masterVolume,       longest};
     EXPECT_EQ(BytesOf(synth.WaitFor(expected.size(), kArrival)), expected);
 
-    // One byte more would be dropped by RtMidi's JACK buffer without a word.
+    // One byte more than a period carries is refused, not dropped.
     synth.Clear();
-    Bytes tooLong(platform::kMaxLongMessage + 1, 0x55);
+    Bytes tooLong(platform::kMaxJackLongMessage + 1, 0x55);
     tooLong.front() = 0xF0;
     tooLong.back() = 0xF7;
     EXPECT_EQ(ports.SendLong(OutPort::A, tooLong), MIDIERR_NO_MEMORY);
@@ -238,7 +238,8 @@ TEST_F(RtMidiPortsJack, InputIsQueuedForTheOwnerWithoutSystemExclusive) {
             got.emplace_back(m.Bytes().begin(), m.Bytes().end());
     }
     EXPECT_EQ(got, (std::vector<Bytes>{{0x90, 0x3C, 0x64}, {0xF8}, {0xC2, 0x05}}));
-    EXPECT_EQ(wakeUps.load(), 3);
+    // Each message wakes the owner; the port's notices (the connection) may too.
+    EXPECT_GE(wakeUps.load(), 3);
 }
 
 } // namespace

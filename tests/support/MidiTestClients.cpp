@@ -83,3 +83,12 @@ bool InsideJackHarness() {
 }
 
 } // namespace ondrix::test
+
+#ifdef __SANITIZE_ADDRESS__
+// RtMidi's JACK output makes a new ring buffer at each attempt to reach a
+// server that is not running and never frees the earlier ones. That leak is
+// the library's; keep it out of the sanitizer's report.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:jack_ringbuffer_create\n";
+}
+#endif
