@@ -201,11 +201,13 @@ struct JackPorts::Impl {
 
     static void OnShutdown(jack_status_t, const char*, void* arg) {
         auto& s = *static_cast<Impl*>(arg);
-        // Closed at once: every sender from now on is refused.
-        s.inOpen.store(false);
-        for (auto& o : s.out) o.open.store(false);
+        // Lost before closed: whoever sees a port closed by this also finds
+        // the loss to report. Closed at once: every sender from now on is
+        // refused.
         s.serverLost.store(true);
         s.lostToReport.store(true);
+        s.inOpen.store(false);
+        for (auto& o : s.out) o.open.store(false);
         s.wake.release();
     }
     static void OnRegistration(jack_port_id_t, int, void* arg) { DevicesChanged(arg); }
