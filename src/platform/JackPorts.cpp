@@ -58,7 +58,16 @@ struct OutSide {
 struct Link {
     std::string device; // empty while the port is closed
     bool connected = false;
-    bool vanished = false; // the device's name is gone from the graph
+    bool vanished = false; // the device's port was unregistered (or renamed away)
+};
+
+// A change in the graph as the notification thread saw it, by port names:
+// libjack's own view of the graph (jack_port_by_name, jack_port_connected_to)
+// lags the notices by up to a period, so the names are taken from the notice.
+struct GraphEvent {
+    enum class Kind : uint8_t { Registered, Unregistered, Connected, Disconnected } kind;
+    std::string port;
+    std::string other; // the far end of a connection
 };
 
 } // namespace
@@ -90,8 +99,10 @@ struct JackPorts::Impl {
     std::atomic<bool> serverLost{false};
     std::atomic<bool> lostToReport{false};
     std::atomic<bool> inputOverflow{false};
-    std::atomic<bool> graphChanged{false};
     std::atomic<bool> devicesChanged{false};
+    std::mutex eventMutex;
+    std::vector<GraphEvent> events;
+    std::array<std::string, 3> ownNames; // "Ondrix:In", ... as registered
     std::atomic<bool> quit{false};
     std::atomic<bool> helperDone{false}; // it ended after a lost server
     std::counting_semaphore<> wake{0};
@@ -210,20 +221,34 @@ struct JackPorts::Impl {
         for (auto& o : s.out) o.open.store(false);
         s.wake.release();
     }
-    static void OnRegistration(jack_port_id_t, int, void* arg) { DevicesChanged(arg); }
-    static void OnRename(jack_port_id_t, const char*, const char*, void* arg) {
-        DevicesChanged(arg);
+    static std::string NameOf(Impl& s, jack_port_id_t id) {
+        const jack_port_t* port = jack_port_by_id(s.client, id);
+        const char* name = port != nullptr ? jack_port_name(port) : nullptr;
+        return name != nullptr ? name : "";
     }
-    static void OnConnect(jack_port_id_t, jack_port_id_t, int, void* arg) {
-        auto& s = *static_cast<Impl*>(arg);
-        s.graphChanged.store(true);
-        s.wake.release();
+    void Post(GraphEvent event, bool devices) {
+        {
+            std::lock_guard lock(eventMutex);
+            events.push_back(std::move(event));
+        }
+        if (devices) devicesChanged.store(true);
+        wake.release();
     }
-    static void DevicesChanged(void* arg) {
+    static void OnRegistration(jack_port_id_t id, int registered, void* arg) {
         auto& s = *static_cast<Impl*>(arg);
-        s.devicesChanged.store(true);
-        s.graphChanged.store(true);
-        s.wake.release();
+        using Kind = GraphEvent::Kind;
+        s.Post({registered ? Kind::Registered : Kind::Unregistered, NameOf(s, id), {}}, true);
+    }
+    static void OnRename(jack_port_id_t, const char* oldName, const char* newName, void* arg) {
+        auto& s = *static_cast<Impl*>(arg);
+        s.Post({GraphEvent::Kind::Unregistered, oldName != nullptr ? oldName : "", {}}, true);
+        s.Post({GraphEvent::Kind::Registered, newName != nullptr ? newName : "", {}}, true);
+    }
+    static void OnConnect(jack_port_id_t a, jack_port_id_t b, int connected, void* arg) {
+        auto& s = *static_cast<Impl*>(arg);
+        using Kind = GraphEvent::Kind;
+        s.Post({connected ? Kind::Connected : Kind::Disconnected, NameOf(s, a), NameOf(s, b)},
+               false);
     }
 
     // --- helper thread --------------------------------------------------
@@ -242,7 +267,7 @@ struct JackPorts::Impl {
                 return;
             }
             DrainInput();
-            if (graphChanged.exchange(false)) FollowDevices();
+            FollowDevices();
             if (devicesChanged.exchange(false))
                 Queue({PortNotice::Kind::DevicesChanged, PortList::In, {}});
         }
@@ -275,28 +300,54 @@ struct JackPorts::Impl {
     // missing; one whose device came back under its name is connected again.
     // A device someone disconnected but left in place is not taken back.
     void FollowDevices() {
+        std::vector<GraphEvent> taken;
+        {
+            std::lock_guard lock(eventMutex);
+            taken.swap(events);
+        }
+        if (taken.empty()) return;
         std::lock_guard lock(clientMutex);
         if (client == nullptr || serverLost.load()) return;
-        for (std::size_t k = 0; k < links.size(); ++k) {
-            Link& link = links[k];
-            if (link.device.empty()) continue;
-            if (jack_port_connected_to(LinkPort(k), link.device.c_str())) {
-                if (!link.connected) Queue({PortNotice::Kind::DeviceBack, ListOf(k), link.device});
-                link.connected = true;
-                link.vanished = false;
-                continue;
-            }
-            if (link.connected) {
-                link.connected = false;
-                Queue({PortNotice::Kind::DeviceMissing, ListOf(k), link.device});
-            }
-            if (jack_port_by_name(client, link.device.c_str()) == nullptr) {
-                link.vanished = true;
-            } else if (link.vanished && Connect(k, link.device) == kMidiOk) {
+        for (const GraphEvent& event : taken)
+            for (std::size_t k = 0; k < links.size(); ++k) Apply(event, k);
+    }
+
+    void Apply(const GraphEvent& event, std::size_t k) {
+        using Kind = GraphEvent::Kind;
+        Link& link = links[k];
+        if (link.device.empty()) return;
+        const bool ours = (event.port == ownNames[k] && event.other == link.device) ||
+                          (event.other == ownNames[k] && event.port == link.device);
+        switch (event.kind) {
+        case Kind::Connected:
+            if (ours && !link.connected) {
                 link.connected = true;
                 link.vanished = false;
                 Queue({PortNotice::Kind::DeviceBack, ListOf(k), link.device});
             }
+            break;
+        case Kind::Disconnected:
+            if (ours && link.connected) {
+                link.connected = false;
+                Queue({PortNotice::Kind::DeviceMissing, ListOf(k), link.device});
+            }
+            break;
+        case Kind::Unregistered:
+            if (event.port != link.device) break;
+            link.vanished = true;
+            if (link.connected) {
+                link.connected = false;
+                Queue({PortNotice::Kind::DeviceMissing, ListOf(k), link.device});
+            }
+            break;
+        case Kind::Registered:
+            if (event.port != link.device || !link.vanished) break;
+            if (Connect(k, link.device) == kMidiOk) {
+                link.connected = true;
+                link.vanished = false;
+                Queue({PortNotice::Kind::DeviceBack, ListOf(k), link.device});
+            }
+            break;
         }
     }
 
@@ -316,6 +367,10 @@ struct JackPorts::Impl {
         inPort = nullptr;
         for (auto& o : out) o.port = nullptr;
         for (auto& link : links) link = Link{};
+        {
+            std::lock_guard eventLock(eventMutex);
+            events.clear();
+        }
         inOpen.store(false);
         for (auto& o : out) o.open.store(false);
     }
@@ -361,6 +416,8 @@ struct JackPorts::Impl {
         client = c;
         inPort = in;
         for (std::size_t k = 0; k < outs.size(); ++k) out[k].port = outs[k];
+        ownNames[kInLink] = jack_port_name(in);
+        for (std::size_t k = 0; k < outs.size(); ++k) ownNames[1 + k] = jack_port_name(outs[k]);
         serverLost.store(false);
         jack_set_process_callback(c, &Process, this);
         jack_on_info_shutdown(c, &OnShutdown, this);
@@ -418,7 +475,11 @@ int JackPorts::ListDevices(std::vector<std::string>& inputs, std::vector<std::st
     inputs.clear();
     outputs.clear();
     std::lock_guard lock(impl_->clientMutex);
-    jack_client_t* lister = impl_->serverLost.load() ? nullptr : impl_->client;
+    // A client the server left behind is closed before any other is opened:
+    // libjack frees every client of the process on the next open after a
+    // shutdown, and closing one of those later would crash.
+    if (impl_->serverLost.load()) impl_->CloseClientLocked();
+    jack_client_t* lister = impl_->client;
     jack_client_t* temporary = nullptr;
     if (lister == nullptr) {
         // Opened, read and closed: never activated, so it never runs.

@@ -346,6 +346,7 @@ TEST_F(RtMidiPortsJack, AVanishedDeviceIsMissingAndFollowedWhenItComesBack) {
     ports.SendShort(OutPort::A, 0xB0, 7, 2); // lost: nothing to take it
 
     // Back under the same name: connected again, the next sends arrive.
+    std::this_thread::sleep_for(500ms);
     synth = std::make_unique<CaptureClient>("Synth A");
     const auto back = WaitForNotice(ports, PortNotice::Kind::DeviceBack);
     ASSERT_TRUE(Has(back, PortNotice::Kind::DeviceBack, PortList::OutA));
