@@ -1,6 +1,7 @@
 #include "platform/JackPorts.h"
 
 #include "midi/MidiErrors.h"
+#include "platform/JackTiming.h"
 #include "platform/RtMidiPorts.h"
 
 #include <jack/jack.h>
@@ -139,7 +140,6 @@ struct JackPorts::Impl {
         jack_midi_clear_buffer(buffer);
         const bool open = o.open.load(std::memory_order_acquire);
         const bool connected = open && jack_port_connected(o.port) > 0;
-        const jack_time_t span = next > now ? next - now : 0;
         jack_nframes_t last = 0;
         bool wrote = false;
         for (;;) {
@@ -153,14 +153,9 @@ struct JackPorts::Impl {
                 jack_ringbuffer_read_advance(o.queue, whole);
                 continue;
             }
-            jack_nframes_t offset = last;
-            if (span > 0) {
-                const jack_time_t due = stamp.sentAt + span;
-                if (due >= next) break; // for a later period, as everything behind it
-                if (due > now)
-                    offset = std::max(last, static_cast<jack_nframes_t>((due - now) * frames / span));
-            }
-            offset = std::min(offset, frames - 1);
+            const auto place = PeriodOffset(stamp.sentAt, now, next, frames, last);
+            if (!place) break; // for a later period, as everything behind it
+            const jack_nframes_t offset = *place;
             if (!connected) {
                 jack_ringbuffer_read_advance(o.queue, whole);
                 o.undelivered.fetch_add(1, std::memory_order_relaxed);
@@ -200,6 +195,7 @@ struct JackPorts::Impl {
             std::copy_n(event.buffer, event.size, record.begin() + 1);
             if (jack_ringbuffer_write_space(s.inQueue) < kInRecord) {
                 s.inputOverflow.store(true, std::memory_order_relaxed);
+                queued = true; // the owner hears of it with what did fit
                 continue;
             }
             jack_ringbuffer_write(s.inQueue, record.data(), kInRecord);
