@@ -4,15 +4,14 @@
 #include "platform/JackTiming.h"
 #include "platform/RtMidiPorts.h"
 
-#include <jack/jack.h>
-#include <jack/midiport.h>
-#include <jack/ringbuffer.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
 #include <mutex>
 #include <semaphore>
 #include <thread>
@@ -149,7 +148,7 @@ struct JackPorts::Impl {
                 break;
             const std::size_t whole = sizeof stamp + stamp.size;
             if (jack_ringbuffer_read_space(o.queue) < whole) break; // still being written
-            if (!open) { // a closed port's leftovers
+            if (!open) {                                            // a closed port's leftovers
                 jack_ringbuffer_read_advance(o.queue, whole);
                 continue;
             }

@@ -341,9 +341,8 @@ bool RtMidiPorts::OpenMidiOut(int device, OutPort port) {
         return false;
     }
     const std::string& name = impl_->outDevices[static_cast<std::size_t>(device)];
-    const int code = impl_->jack
-                         ? impl_->jack->OpenOutput(port, name)
-                         : o.Open(name, kOutPortNames[static_cast<std::size_t>(port)]);
+    const int code = impl_->jack ? impl_->jack->OpenOutput(port, name)
+                                 : o.Open(name, kOutPortNames[static_cast<std::size_t>(port)]);
     impl_->Report(code);
     impl_->outOpen[impl_->Index(port)] = code == 0;
     return code == 0;

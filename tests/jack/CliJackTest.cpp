@@ -176,8 +176,8 @@ TEST_F(CliJack, SendDeliversTheWholeRefreshWithItsPacing) {
         SCOPED_TRACE(i);
         ASSERT_EQ(got[i].bytes, Frame(expected[i], image, 3));
         if (i == 0) continue;
-        const std::chrono::duration<double> gap =
-            std::chrono::microseconds(static_cast<int64_t>(got[i].jackUsecs - got[i - 1].jackUsecs));
+        const std::chrono::duration<double> gap = std::chrono::microseconds(
+            static_cast<int64_t>(got[i].jackUsecs - got[i - 1].jackUsecs));
         EXPECT_GE(gap + slack, std::chrono::milliseconds(expected[i].waitBeforeMs));
     }
     // First and last bytes, typed out.

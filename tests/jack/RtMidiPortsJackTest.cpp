@@ -286,8 +286,8 @@ TEST_F(RtMidiPortsJack, TwentyKilobyteSystemExclusiveGoesBothWays) {
     SourceClient keyboard("Keyboard");
     auto ports = NewPorts();
     ports.FillDeviceLists();
-    ASSERT_TRUE(ports.OpenMidiOut(FindDeviceEntry(ports.OutputList(), synth.DeviceName()) - 1,
-                                  OutPort::A));
+    ASSERT_TRUE(
+        ports.OpenMidiOut(FindDeviceEntry(ports.OutputList(), synth.DeviceName()) - 1, OutPort::A));
     ASSERT_TRUE(ports.OpenMidiIn(FindDeviceEntry(ports.InputList(), keyboard.DeviceName()) - 1));
 
     // Out: whole and byte exact, between short messages in their order.

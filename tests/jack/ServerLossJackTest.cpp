@@ -236,8 +236,7 @@ class CliServerLossJack : public ServerLossJack {
 
     static std::size_t Count(const std::string& text, const std::string& part) {
         std::size_t n = 0;
-        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-            ++n;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
         return n;
     }
 };
@@ -246,8 +245,8 @@ TEST_F(CliServerLossJack, SendPrintsTheMidiErrorOnceAndExitsTwo) {
     CaptureClient synth("Synth A");
     const std::string file = (dir / "SETUP.XGS").string();
     ASSERT_TRUE(WriteFileAtomic(file, DefaultImage()));
-    const int code = RunAndStopServer(
-        {"send", file, "--out", "synth a", "--api", "jack"}, synth, 20);
+    const int code =
+        RunAndStopServer({"send", file, "--out", "synth a", "--api", "jack"}, synth, 20);
     EXPECT_EQ(code, 2);
     const std::string text = ReadText(err);
     EXPECT_EQ(Count(text, "MIDI ERROR: Driver not found!"), 1u) << text;

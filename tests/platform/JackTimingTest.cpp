@@ -20,14 +20,14 @@ TEST(JackTiming, AMessageLeavesOnePeriodAfterItsSendAtTheSamePlace) {
         uint32_t last;
         std::optional<uint32_t> offset;
     } rows[] = {
-        {kNow - kSpan, 0, 0},                  // sent as the last period began
-        {kNow - kSpan + kSpan / 2, 0, 127},    // half way through it
-        {kNow - 1, 0, 255},                    // at its very end
-        {kNow, 0, std::nullopt},               // sent in this period: the next one
+        {kNow - kSpan, 0, 0},               // sent as the last period began
+        {kNow - kSpan + kSpan / 2, 0, 127}, // half way through it
+        {kNow - 1, 0, 255},                 // at its very end
+        {kNow, 0, std::nullopt},            // sent in this period: the next one
         {kNow + 100, 0, std::nullopt},
-        {kNow - 3 * kSpan, 0, 0},              // late: at once
-        {kNow - 3 * kSpan, 40, 40},            // but behind the one ahead of it
-        {kNow - kSpan + kSpan / 4, 100, 100},  // never before the one ahead
+        {kNow - 3 * kSpan, 0, 0},             // late: at once
+        {kNow - 3 * kSpan, 40, 40},           // but behind the one ahead of it
+        {kNow - kSpan + kSpan / 4, 100, 100}, // never before the one ahead
         {kNow - kSpan + kSpan / 2, 100, 127},
     };
     for (const auto& r : rows)
