@@ -38,6 +38,22 @@ constexpr auto kFullWait = 2s;
 constexpr auto kDrainWait = 1s;
 constexpr uint64_t kDrainPeriods = 2;
 
+// jackd2 now and then refuses a client (JackServerError) that joins just as
+// one of the same name leaves, as the client of a list read a moment ago
+// does: such a refusal is tried again, briefly.
+constexpr int kOpenAttempts = 5;
+constexpr auto kOpenRetry = 20ms;
+
+jack_client_t* OpenClient(const std::string& name) {
+    for (int attempt = 1;; ++attempt) {
+        jack_status_t status{};
+        jack_client_t* client = jack_client_open(name.c_str(), JackNoStartServer, &status);
+        const bool refused = (status & JackServerError) != 0 && (status & JackServerFailed) == 0;
+        if (client != nullptr || !refused || attempt == kOpenAttempts) return client;
+        std::this_thread::sleep_for(kOpenRetry);
+    }
+}
+
 // What precedes each message in an output queue.
 struct Stamp {
     uint32_t size;
@@ -389,8 +405,7 @@ struct JackPorts::Impl {
         }
         StopHelper();
         std::lock_guard lock(clientMutex);
-        jack_status_t status{};
-        jack_client_t* c = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
+        jack_client_t* c = OpenClient(clientName);
         if (c == nullptr) return MIDIERR_NO_DRIVER;
         jack_port_t* in = jack_port_register(c, std::string(kInPortName).c_str(),
                                              JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
@@ -478,8 +493,7 @@ int JackPorts::ListDevices(std::vector<std::string>& inputs, std::vector<std::st
     jack_client_t* temporary = nullptr;
     if (lister == nullptr) {
         // Opened, read and closed: never activated, so it never runs.
-        jack_status_t status{};
-        temporary = jack_client_open(impl_->clientName.c_str(), JackNoStartServer, &status);
+        temporary = OpenClient(impl_->clientName);
         if (temporary == nullptr) return MIDIERR_NO_DRIVER;
         lister = temporary;
     }
@@ -578,11 +592,11 @@ int JackPorts::Send(OutPort port, std::span<const uint8_t> message) {
     const std::size_t whole = sizeof(Stamp) + message.size();
     const auto deadline = SteadyClock::now() + kFullWait;
     while (jack_ringbuffer_write_space(o.queue) < whole) {
-        if (!o.open.load()) return MIDIERR_INVALID_HANDLE;
+        if (!o.open.load()) return kMidiOk; // closed meanwhile: skipped, as to any closed port
         if (SteadyClock::now() >= deadline) return MIDIERR_NOT_READY;
         std::this_thread::sleep_for(kFullRetry);
     }
-    if (!o.open.load()) return MIDIERR_INVALID_HANDLE;
+    if (!o.open.load()) return kMidiOk;
     const Stamp stamp{static_cast<uint32_t>(message.size()), 0, jack_get_time()};
     jack_ringbuffer_write(o.queue, reinterpret_cast<const char*>(&stamp), sizeof stamp);
     jack_ringbuffer_write(o.queue, reinterpret_cast<const char*>(message.data()), message.size());

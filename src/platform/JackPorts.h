@@ -60,9 +60,10 @@ class JackPorts {
     bool IsInputOpen() const;
     bool IsOutputOpen(OutPort port) const;
 
-    // Queues one complete message; 0, MIDIERR_NO_MEMORY for a message longer
-    // than kMaxJackMessage, MIDIERR_NOT_READY when the queue stayed full, or
-    // MIDIERR_INVALID_HANDLE when the port closed meanwhile.
+    // Queues one complete message; 0 (also when the port is closed, or
+    // closed meanwhile by a lost server, which is reported once elsewhere),
+    // MIDIERR_NO_MEMORY for a message longer than kMaxJackMessage, or
+    // MIDIERR_NOT_READY when the queue stayed full.
     int Send(OutPort port, std::span<const uint8_t> message);
 
     OutputTraffic Traffic(OutPort port) const;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -213,10 +214,16 @@ class CliServerLossJack : public ServerLossJack {
                          std::size_t started) {
         const pid_t pid = Spawn(args, out, err);
         if (pid <= 0) return -1;
-        if (synth.WaitFor(started, 30s).size() < started) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-            ADD_FAILURE() << "nothing arrived: " << ReadText(err);
+        const auto deadline = Clock::now() + 30s;
+        std::optional<int> early;
+        while (synth.WaitFor(started, 100ms).size() < started && Clock::now() < deadline)
+            if ((early = WaitExit(pid, 0ms))) break;
+        if (early || synth.Messages().size() < started) {
+            if (!early) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+            ADD_FAILURE() << "ended or stalled before the server was stopped: " << ReadText(err);
             return -1;
         }
         JackServer("stop");
