@@ -105,8 +105,11 @@ class Player {
         if (playback_.Playing()) playback_.StopMidi();
     }
 
-    // Plays the kept song to its end or to Ctrl-C; false when it cannot start.
-    bool Play(const SongList& list, const KeptSongHeaders& kept, double tempo) {
+    // Plays the kept song to its end, to Ctrl-C or until the MIDI system
+    // closes the port (`portClosed`); false when it cannot start or the port
+    // closed under it.
+    bool Play(const SongList& list, const KeptSongHeaders& kept, double tempo,
+              const InterruptedFn& portClosed) {
         const auto start = steady_clock::now();
         playback_.PlayMidi(list, tempo);
         if (errors_.any) return false;
@@ -120,6 +123,10 @@ class Player {
         };
         auto nextLine = start;
         while (!interrupt_.Raised()) {
+            if (portClosed()) {
+                playback_.StopMidi();
+                return false;
+            }
             if (steady_clock::now() >= nextLine) {
                 s_.out << PositionText(position.At(elapsed())) << std::endl;
                 nextLine += kPositionEvery;
@@ -159,8 +166,10 @@ int RunPlay(const PlayOptions& o, const Defaults& d, Streams s) {
     if (const int opened = OpenOutputA(ports, errors, o.out, s.err); opened != kExitOk)
         return opened;
 
-    // The merge sends the setup; Ctrl-C cuts that send short.
-    const InterruptedFn interrupted = [&interrupt] { return interrupt.Raised(); };
+    // The merge sends the setup; Ctrl-C cuts that send short, and so does a
+    // port the MIDI system closed (its server went away).
+    const InterruptedFn portClosed = [&ports] { return !ports.IsOutputOpen(OutPort::A); };
+    const InterruptedFn interrupted = [&] { return interrupt.Raised() || portClosed(); };
     SteadyClock steady;
     InterruptibleClock clock(steady, interrupted);
     InterruptiblePort sendPort(ports.Output(OutPort::A), interrupted);
@@ -177,6 +186,7 @@ int RunPlay(const PlayOptions& o, const Defaults& d, Streams s) {
     core.SetOutPort(OutPort::A, &ports.Output(OutPort::A));
     core.SetClock(nullptr);
 
+    PrintPortNotices(ports, s.err); // reports a lost server
     int result = kExitOk;
     if (errors.AnyReported()) {
         result = kExitFailure;
@@ -187,10 +197,10 @@ int RunPlay(const PlayOptions& o, const Defaults& d, Streams s) {
         s.out << "No song to play: nothing follows the setup in " << o.in << std::endl;
     } else {
         const double tempo = o.tempoOption->count() > 0 ? o.tempo : settings.tempo;
-        if (!player.Play(list, kept, tempo)) result = kExitFailure;
+        if (!player.Play(list, kept, tempo, portClosed)) result = kExitFailure;
     }
     // Closing waits until the last message has left.
-    ports.CloseMidiOut(OutPort::A);
+    if (CloseOutputA(ports, s.err) != kExitOk) result = kExitFailure;
     ports.SetOutputCloseGuard(OutPort::A, nullptr);
     if (errors.AnyReported()) return kExitFailure;
     return result == kExitOk && file->partial ? kExitFileError : result;

@@ -109,7 +109,9 @@ class TMainDialog : public QWidget {
     std::vector<std::string> PortNames(PortList list) const;
     // Closes the three ports and selects "NONE" in their lists.
     void ClosePorts();
-    // Takes the queued MIDI input and passes it through (thru).
+    // Takes the queued MIDI input and passes it through (thru); a port the
+    // MIDI system closed meanwhile is shown as NONE. Also run when a port
+    // notice wakes the panel.
     void ProcessMidiInput();
 
     // ---- Panel update and redraws --------------------------------------------
@@ -196,6 +198,7 @@ class TMainDialog : public QWidget {
     // Ports, sound off, reset (PanelCommands.cpp).
     void PortComboChanged(PortList list, int row);
     void AttachPorts();
+    void ShowClosedPorts();
 
     // Typed look-ups.
     KnobDial* Knob(int id) const;
