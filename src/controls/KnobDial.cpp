@@ -1,6 +1,7 @@
 #include "controls/KnobDial.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/ValueEntryBox.h"
 
 namespace ondrix {
 
@@ -41,7 +42,29 @@ void KnobDial::mouseReleaseEvent(QMouseEvent* e) {
         logic_.RightUp(EventPoint(e), LeftHeld(e));
 }
 
+QRect KnobDial::ValueBox() const {
+    return ToQRect(KnobTextRect(logic_.Binding().style, width()));
+}
+
+std::string KnobDial::Typed(const std::string& text) {
+    std::string error = logic_.Type(text);
+    if (error.empty()) update();
+    return error;
+}
+
+void KnobDial::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !isEnabled() || !ValueBox().contains(e->position().toPoint()))
+        return mousePressEvent(e);
+    ValueEntryBox::Open(*this, ValueBox(), QString::fromStdString(logic_.ShownText()), true,
+                        [this](const std::string& t) { return Typed(t); });
+}
+
 void KnobDial::keyPressEvent(QKeyEvent* e) {
+    if (StartsValueEntry(e)) {
+        OpenForKey(*this, ValueBox(), e, QString::fromStdString(logic_.ShownText()),
+                   [this](const std::string& t) { return Typed(t); });
+        return;
+    }
     const int ch = TypedChar(e);
     if (!KeyStep(ch)) return QWidget::keyPressEvent(e);
     if (logic_.Char(ch)) update();

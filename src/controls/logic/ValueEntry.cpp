@@ -25,11 +25,6 @@ std::string Normalised(std::string_view s) {
     return out;
 }
 
-std::string Trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 // A text read as a number and its unit ("-12.8HZ" = -12.8, "HZ"; "1.2K" = 1200, "").
 struct Number {
@@ -80,14 +75,14 @@ std::string AllowedText(int index, int minValue, int maxValue, const ValueDispla
     if (!anyNumber && candidates.size() <= kListedChoices) {
         std::string list;
         for (const Candidate& c : candidates) {
-            const std::string text = Trimmed(FormatValue(index, c.value, ctx));
+            const std::string text = TrimmedText(FormatValue(index, c.value, ctx));
             if (list.find(text) != std::string::npos) continue;
             list += list.empty() ? text : ", " + text;
         }
         return "Type one of " + list + ".";
     }
-    return "Type a value from " + Trimmed(FormatValue(index, minValue, ctx)) + " to " +
-           Trimmed(FormatValue(index, maxValue, ctx)) + ".";
+    return "Type a value from " + TrimmedText(FormatValue(index, minValue, ctx)) + " to " +
+           TrimmedText(FormatValue(index, maxValue, ctx)) + ".";
 }
 
 // The nearest numeric value with the typed unit (or any unit when none is typed).
@@ -114,6 +109,12 @@ std::optional<int> NearestNumber(const Number& typed, const std::vector<Candidat
 }
 
 } // namespace
+
+std::string TrimmedText(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
 
 ValueEntryResult ParseValueEntry(std::string_view typed, int index, int minValue, int maxValue,
                                  const ValueDisplayContext& ctx) {

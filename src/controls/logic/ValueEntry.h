@@ -23,6 +23,9 @@ struct ValueEntryResult {
 ValueEntryResult ParseValueEntry(std::string_view typed, int index, int minValue, int maxValue,
                                  const ValueDisplayContext& ctx);
 
+// A value text without the padding spaces the boxes centre away.
+std::string TrimmedText(const std::string& text);
+
 // The song tempo in beats per minute, 10.00 .. 250.00 (two decimals kept).
 struct TempoEntryResult {
     std::optional<float> tempo;
