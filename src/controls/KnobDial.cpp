@@ -2,6 +2,7 @@
 
 #include "controls/ControlSupport.h"
 #include "controls/ValueEntryBox.h"
+#include "controls/ValueTextFit.h"
 
 namespace ondrix {
 
@@ -19,7 +20,8 @@ void KnobDial::paintEvent(QPaintEvent*) {
     if (look.showDot)
         res_.art.Draw(p, images_[static_cast<std::size_t>(look.dot)],
                       QPoint(look.dotAt.x, look.dotAt.y));
-    DrawPanelText(p, res_.font, ToQRect(look.textRect), QString::fromStdString(look.text));
+    DrawValueText(p, res_.font, ToQRect(look.textRect), ValueTextInset(images_),
+                  QString::fromStdString(look.text));
 }
 
 void KnobDial::mousePressEvent(QMouseEvent* e) {
