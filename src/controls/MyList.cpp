@@ -32,6 +32,7 @@ class RowDelegate final : public QStyledItemDelegate {
         p->setPen(QPen(ToQColor(c.frame), 1));
         p->setBrush(Qt::NoBrush);
         p->drawRect(r.adjusted(0, 0, -1, -1));
+        if (c.thickFrame) p->drawRect(r.adjusted(1, 1, -2, -2));
         if (c.topLine) {
             p->setPen(QPen(ToQColor(*c.topLine), 1));
             p->drawLine(r.left(), r.top(), r.right(), r.top());
