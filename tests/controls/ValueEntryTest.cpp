@@ -1,4 +1,4 @@
-#include "controls/logic/ValueDisplay.h"
+#include "model/ValueDisplay.h"
 #include "controls/logic/ValueEntry.h"
 #include "model/BindingTable.h"
 

@@ -3,7 +3,7 @@
 
 #include "controls/PanelArt.h"
 #include "controls/ValueTextFit.h"
-#include "controls/logic/ValueDisplay.h"
+#include "model/ValueDisplay.h"
 #include "model/BindingTable.h"
 #include "model/EffectTypes.h"
 #include "panel/PanelLayout.h"

@@ -3,7 +3,7 @@
 // box shows ("-12.8", "-12.8Hz", "C#", "SHELF", "1.2K"); the entry is matched
 // against the texts of every value of the control's range.
 
-#include "controls/logic/ValueDisplay.h"
+#include "model/ValueDisplay.h"
 
 #include <optional>
 #include <string>
