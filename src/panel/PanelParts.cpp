@@ -242,6 +242,11 @@ void TMainDialog::BankStep(bool next) {
 }
 
 void TMainDialog::OpenFindVoice() {
+    // Comparing shows a setup that is not edited.
+    if (compare_.Active()) {
+        if (onEditRefused) onEditRefused(kCompareRefusal);
+        return;
+    }
     auto* box = new FindVoiceBox(this, core_.State().synthFamily,
                                  [this](const VoiceMatch& m) { ChooseVoice(m.bank, m.row); });
     box->show();
