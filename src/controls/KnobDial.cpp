@@ -55,7 +55,8 @@ std::string KnobDial::Typed(const std::string& text) {
 }
 
 void KnobDial::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton || !isEnabled() || !ValueBox().contains(e->position().toPoint()))
+    if (e->button() != Qt::LeftButton || !isEnabled() ||
+        !ValueBox().contains(e->position().toPoint()))
         return mousePressEvent(e);
     ValueEntryBox::Open(*this, ValueBox(), QString::fromStdString(logic_.ShownText()), true,
                         [this](const std::string& t) { return Typed(t); });

@@ -49,9 +49,14 @@ QString ValueEntryBox::Error() const {
 void ValueEntryBox::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: Commit(); return;
-    case Qt::Key_Escape: Close(); return;
-    default: QLineEdit::keyPressEvent(e);
+    case Qt::Key_Enter:
+        Commit();
+        return;
+    case Qt::Key_Escape:
+        Close();
+        return;
+    default:
+        QLineEdit::keyPressEvent(e);
     }
 }
 
@@ -72,8 +77,8 @@ void ValueEntryBox::Commit() {
     if (error_ == nullptr) {
         error_ = new QLabel(parentWidget());
         error_->setObjectName(QStringLiteral("ValueEntryError"));
-        error_->setStyleSheet(QStringLiteral(
-            "QLabel { background: #ffffe1; color: #000000; border: 1px solid #000000; padding: 1px; }"));
+        error_->setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; color: #000000; "
+                                             "border: 1px solid #000000; padding: 1px; }"));
     }
     error_->setText(QString::fromStdString(error));
     error_->adjustSize();

@@ -57,8 +57,11 @@ void FindVoiceBox::Search(const QString& text) {
 void FindVoiceBox::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: ChooseRow(matches_->currentRow()); return;
-    default: QDialog::keyPressEvent(e);
+    case Qt::Key_Enter:
+        ChooseRow(matches_->currentRow());
+        return;
+    default:
+        QDialog::keyPressEvent(e);
     }
 }
 

@@ -195,23 +195,40 @@ namespace {
 // What the controls without a parameter do.
 std::string_view ActionName(int id) {
     switch (id) {
-    case kSoundOffButton: return "All Sound Off (also Enter on the panel)";
-    case kXgResetButton: return "XG Reset";
-    case kNextBankButtonId: return "Next bank (hold to step on)";
-    case kPreviousBankButton: return "Previous bank (hold to step on)";
-    case kPartList: return "Parts; double-click for the voice list, Ctrl+F to find a voice";
-    case kComboInPort: return "MIDI input port";
-    case kComboOutA: return "Output port A";
-    case kComboOutB: return "Output port B";
-    case kRowCtrlWheel: return "Controller wheel: plays the chosen controller on the current part";
-    case kKeyboard: return "Keyboard: left button sets the part's note range, right button plays";
-    case kLcd: return "Envelope: drag a handle, right-click it for its default";
-    case kAdPageRadio: return "A/D input page";
-    case VOICE_NORMAL: return "Normal voices in the voice list";
-    case VOICE_DRUM: return "Drum kits in the voice list";
-    case kFirstAdRadio: return "A/D Part 1";
-    case kFirstAdRadio + 1: return "A/D Part 2";
-    default: return {};
+    case kSoundOffButton:
+        return "All Sound Off (also Enter on the panel)";
+    case kXgResetButton:
+        return "XG Reset";
+    case kNextBankButtonId:
+        return "Next bank (hold to step on)";
+    case kPreviousBankButton:
+        return "Previous bank (hold to step on)";
+    case kPartList:
+        return "Parts; double-click for the voice list, Ctrl+F to find a voice";
+    case kComboInPort:
+        return "MIDI input port";
+    case kComboOutA:
+        return "Output port A";
+    case kComboOutB:
+        return "Output port B";
+    case kRowCtrlWheel:
+        return "Controller wheel: plays the chosen controller on the current part";
+    case kKeyboard:
+        return "Keyboard: left button sets the part's note range, right button plays";
+    case kLcd:
+        return "Envelope: drag a handle, right-click it for its default";
+    case kAdPageRadio:
+        return "A/D input page";
+    case VOICE_NORMAL:
+        return "Normal voices in the voice list";
+    case VOICE_DRUM:
+        return "Drum kits in the voice list";
+    case kFirstAdRadio:
+        return "A/D Part 1";
+    case kFirstAdRadio + 1:
+        return "A/D Part 2";
+    default:
+        return {};
     }
 }
 

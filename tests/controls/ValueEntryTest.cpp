@@ -1,6 +1,7 @@
-#include "model/ValueDisplay.h"
 #include "controls/logic/ValueEntry.h"
+
 #include "model/BindingTable.h"
+#include "model/ValueDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -21,21 +22,36 @@ struct EntryCase {
 // One case per kind of value text, over the rows' real ranges.
 TEST(ValueEntry, TypedTextsNameTheirValues) {
     const EntryCase cases[] = {
-        {kRowVolume, "100", 100},       {kRowVolume, " 0 ", 0},
-        {kRowMasterTune, "-102.4", 0},  {kRowMasterTune, "0", 1024},     // one decimal
-        {30, "-12.8", 0},               {30, "12.7hz", 255},              // detune, unit optional
-        {30, "0", 128},                 {30, "-3.34", 95},                // nearest step
-        {50, "-100%", 0},               {50, "98", 127},                  // percent
-        {51, "-9600", 0},               {51, "9450c", 127},               // cents
-        {kRowScaleNote, "c#", 1},       {kRowScaleNote, "B", 11},         // note names
-        {kRowEqShape, "shelf", 0},      {kRowEqShape, "PEAK", 1},         // a list
-        {kRowEqFrequency, "1.0K", 34},  {kRowEqFrequency, "1000", 34},    // kilo
-        {kRowEqFrequency, "32", 4},     {kRowEqFrequency, "2.0k", 40},
-        {kRowPan, "RND", 0},            {kRowPan, "c", 64},               // pan
-        {kRowPan, "10L", 54},           {kRowPan, "63r", 127},
-        {kRowRcvChannel, "16", 15},     {kRowRcvChannel, "+ 1", 16},      // channels
-        {kRowRcvChannel, "no", 32},     {kRowScaleTuning, "-64", 0},      // signed
-        {kRowProgram, "1", 0},          {kRowProgram, "128", 127},        // shown one up
+        {kRowVolume, "100", 100},
+        {kRowVolume, " 0 ", 0},
+        {kRowMasterTune, "-102.4", 0},
+        {kRowMasterTune, "0", 1024}, // one decimal
+        {30, "-12.8", 0},
+        {30, "12.7hz", 255}, // detune, unit optional
+        {30, "0", 128},
+        {30, "-3.34", 95}, // nearest step
+        {50, "-100%", 0},
+        {50, "98", 127}, // percent
+        {51, "-9600", 0},
+        {51, "9450c", 127}, // cents
+        {kRowScaleNote, "c#", 1},
+        {kRowScaleNote, "B", 11}, // note names
+        {kRowEqShape, "shelf", 0},
+        {kRowEqShape, "PEAK", 1}, // a list
+        {kRowEqFrequency, "1.0K", 34},
+        {kRowEqFrequency, "1000", 34}, // kilo
+        {kRowEqFrequency, "32", 4},
+        {kRowEqFrequency, "2.0k", 40},
+        {kRowPan, "RND", 0},
+        {kRowPan, "c", 64}, // pan
+        {kRowPan, "10L", 54},
+        {kRowPan, "63r", 127},
+        {kRowRcvChannel, "16", 15},
+        {kRowRcvChannel, "+ 1", 16}, // channels
+        {kRowRcvChannel, "no", 32},
+        {kRowScaleTuning, "-64", 0}, // signed
+        {kRowProgram, "1", 0},
+        {kRowProgram, "128", 127}, // shown one up
         {kRowVariationConnection, "sys", 1},
     };
     for (const EntryCase& c : cases) {

@@ -31,7 +31,9 @@ class ValueEntry : public PanelTest {
         QTest::mouseClick(knob, Qt::LeftButton, {}, box);
         QTest::mouseDClick(knob, Qt::LeftButton, {}, box);
     }
-    static QPoint ToQPoint(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+    static QPoint ToQPoint(const Rect& r) {
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
 };
 
 TEST_F(ValueEntry, DoubleClickOnTheBoxTypesTheDetuneInItsUnits) {
@@ -84,7 +86,7 @@ TEST_F(ValueEntry, WrongEntrySaysWhatIsAllowedAndEscapeCancels) {
 
 TEST_F(ValueEntry, ABarTakesATypedValueForItsOwnPart) {
     Open();
-    Click(355);                           // the volume page
+    Click(355);                                                              // the volume page
     QTest::mouseDClick(W(427), Qt::LeftButton, {}, W(427)->rect().center()); // part 17's bar
     ASSERT_NE(Entry(), nullptr);
     EXPECT_EQ(Entry()->text(), QStringLiteral("100"));

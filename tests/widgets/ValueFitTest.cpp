@@ -3,9 +3,9 @@
 
 #include "controls/PanelArt.h"
 #include "controls/ValueTextFit.h"
-#include "model/ValueDisplay.h"
 #include "model/BindingTable.h"
 #include "model/EffectTypes.h"
+#include "model/ValueDisplay.h"
 #include "panel/PanelLayout.h"
 
 #include <QString>
@@ -33,8 +33,8 @@ void AddRowTexts(std::set<std::string>& out, int row) {
     for (int family : {0, 1})
         for (int ctrl : {0, 1})
             for (int v = b.minValue; v <= b.maxValue; ++v)
-                out.insert(FormatValue(b.index, v,
-                                       ValueDisplayContext{.ctrlMessages = ctrl, .synthFamily = family}));
+                out.insert(FormatValue(
+                    b.index, v, ValueDisplayContext{.ctrlMessages = ctrl, .synthFamily = family}));
 }
 
 // Every parameter of every effect type of every block, as slot `n` shows it.
@@ -43,7 +43,8 @@ void AddEffectTexts(std::set<std::string>& out, int n) {
         for (const EffectTypeEntry& type : EffectBlock(block).types) {
             const EffectParamInfo& info = ParamSet(type.paramSet)[static_cast<std::size_t>(n)];
             if (info.label.empty()) continue;
-            for (int v = info.minValue; v <= info.maxValue; ++v) out.insert(EffectText(info.kind, v));
+            for (int v = info.minValue; v <= info.maxValue; ++v)
+                out.insert(EffectText(info.kind, v));
         }
 }
 

@@ -15,17 +15,28 @@ std::string ValueTooltip(std::string_view name, const ParamBinding& b, int value
 
 std::string_view EditorRowName(int row) {
     switch (row) {
-    case kRowDeviceNumber: return "Device Number";
-    case kRowScaleNote: return "Scale Tuning Note";
-    case kRowEqBand: return "EQ Band";
-    case kRowCtrlSource: return "Controller Source";
-    case kRowEffectBlock: return "Effect Block";
-    case kRowAc1Number: return "AC1 Controller Number";
-    case kRowAc2Number: return "AC2 Controller Number";
-    case kRowMidiThru: return "MIDI Thru";
-    case kRowCtrlMessages: return "Controller Messages";
-    case kRowDrumKeyMode: return "Drum Key Edit";
-    default: return {};
+    case kRowDeviceNumber:
+        return "Device Number";
+    case kRowScaleNote:
+        return "Scale Tuning Note";
+    case kRowEqBand:
+        return "EQ Band";
+    case kRowCtrlSource:
+        return "Controller Source";
+    case kRowEffectBlock:
+        return "Effect Block";
+    case kRowAc1Number:
+        return "AC1 Controller Number";
+    case kRowAc2Number:
+        return "AC2 Controller Number";
+    case kRowMidiThru:
+        return "MIDI Thru";
+    case kRowCtrlMessages:
+        return "Controller Messages";
+    case kRowDrumKeyMode:
+        return "Drum Key Edit";
+    default:
+        return {};
     }
 }
 

@@ -24,7 +24,8 @@ ListRowColours ListRowColoursFor(const ListRowState& s, ListMode mode, int synth
         // Unmistakable: filled dark, light text, a two-pixel bright frame
         // whose colour keeps the changed mark.
         c.background = kSelectedRowFill;
-        c.text = HasFlag(s.itemData, ITEM_DEFAULT_NAME) ? kSelectedDefaultNameText : kSelectedRowText;
+        c.text =
+            HasFlag(s.itemData, ITEM_DEFAULT_NAME) ? kSelectedDefaultNameText : kSelectedRowText;
         c.frame = changed ? PaletteColour(11) : kCyan;
         if (c.topLine) c.topLine = c.frame;
         c.thickFrame = true;

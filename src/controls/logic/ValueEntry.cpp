@@ -25,7 +25,6 @@ std::string Normalised(std::string_view s) {
     return out;
 }
 
-
 // A text read as a number and its unit ("-12.8HZ" = -12.8, "HZ"; "1.2K" = 1200, "").
 struct Number {
     double value = 0;
@@ -37,7 +36,8 @@ std::optional<Number> ReadNumber(const std::string& norm) {
     if (norm.empty()) return std::nullopt;
     std::size_t i = norm[0] == '-' || norm[0] == '+' ? 1 : 0;
     bool digit = false;
-    while (i < norm.size() && (std::isdigit(static_cast<unsigned char>(norm[i])) || norm[i] == '.')) {
+    while (i < norm.size() &&
+           (std::isdigit(static_cast<unsigned char>(norm[i])) || norm[i] == '.')) {
         digit = digit || norm[i] != '.';
         ++i;
     }
