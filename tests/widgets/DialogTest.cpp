@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -114,6 +115,37 @@ TEST_F(MidiFileSettingsDlgTest, TheTempoBarMovesByHundredthsAndTenths) {
     EXPECT_EQ(dlg.TempoLabel()->text(), QStringLiteral("97.51"));
     bar->triggerAction(QAbstractSlider::SliderPageStepSub);
     EXPECT_DOUBLE_EQ(settings.tempo, 97.41);
+}
+
+TEST_F(MidiFileSettingsDlgTest, ATempoTypedOnTheBarOrItsText) {
+    settings.tempo = 97.5f;
+    MidiFileSettingsDlg dlg(nullptr, settings, 0, false);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto entry = [&dlg] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return dlg.findChild<QLineEdit*>("ValueEntry");
+    };
+    dlg.TempoBar()->setFocus();
+    QTest::keyClick(dlg.TempoBar(), Qt::Key_1);
+    ASSERT_NE(entry(), nullptr);
+    QTest::keyClicks(entry(), "20.5");
+    QTest::keyClick(entry(), Qt::Key_Return);
+    EXPECT_FLOAT_EQ(settings.tempo, 120.5f);
+    EXPECT_EQ(dlg.TempoBar()->value(), 12050);
+    EXPECT_EQ(dlg.TempoLabel()->text(), QStringLiteral("120.50"));
+    EXPECT_EQ(entry(), nullptr);
+    EXPECT_TRUE(dlg.isVisible()); // Enter in the line is not the dialog's OK
+
+    QTest::mouseDClick(dlg.TempoLabel(), Qt::LeftButton, {}, dlg.TempoLabel()->rect().center());
+    ASSERT_NE(entry(), nullptr);
+    EXPECT_EQ(entry()->selectedText(), QStringLiteral("120.50"));
+    QTest::keyClicks(entry(), "300");
+    QTest::keyClick(entry(), Qt::Key_Return);
+    EXPECT_FLOAT_EQ(settings.tempo, 120.5f);
+    QTest::keyClick(entry(), Qt::Key_Escape);
+    EXPECT_EQ(entry(), nullptr);
+    EXPECT_TRUE(dlg.isVisible());
 }
 
 TEST_F(MidiFileSettingsDlgTest, AMergedTempoOutsideTheBarShowsItselfUntilTheBarIsTouched) {
