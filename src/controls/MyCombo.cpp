@@ -76,6 +76,7 @@ void MyCombo::SetItemData(int row, uint32_t flags) {
 }
 
 void MyCombo::showPopup() {
+    if (beforePopup_) beforePopup_();
     dropped_ = true;
     QComboBox::showPopup();
 }

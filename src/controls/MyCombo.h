@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 
+#include <functional>
+
 namespace ondrix {
 
 inline constexpr int kComboItemHeight = 8;
@@ -28,6 +30,9 @@ class MyCombo : public QComboBox {
 
     void showPopup() override;
     void hidePopup() override;
+    // Called before the list drops down (the port lists fill themselves
+    // again from the MIDI system there).
+    void SetBeforePopup(std::function<void()> before) { beforePopup_ = std::move(before); }
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -37,6 +42,7 @@ class MyCombo : public QComboBox {
     int id_;
     PanelResources& res_;
     bool dropped_ = false;
+    std::function<void()> beforePopup_;
 };
 
 } // namespace ondrix

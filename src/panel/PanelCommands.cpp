@@ -27,12 +27,18 @@ int ComboOf(PortList list) {
     return kComboOutB;
 }
 
+// How a chosen device that went away is shown in its list.
+constexpr std::string_view kMissingSuffix = " (MISSING)";
+
 } // namespace
 
 // ---- Ports -----------------------------------------------------------------------
 
 void TMainDialog::FillPortLists() {
     if (ports_ != nullptr) ports_->FillDeviceLists();
+    chosenDevice_ = {};
+    deviceMissing_ = {};
+    missingRow_ = {-1, -1, -1};
     for (PortList list : {PortList::In, PortList::OutA, PortList::OutB}) {
         MyCombo* combo = Combo(ComboOf(list));
         const QSignalBlocker quiet(combo);
@@ -58,16 +64,80 @@ void TMainDialog::AttachPorts() {
 
 int TMainDialog::SelectPortEntry(PortList list, int entry) {
     MyCombo* combo = Combo(ComboOf(list));
-    const int wanted = entry > 0 && entry < combo->count() ? entry : 0;
+    const auto i = static_cast<std::size_t>(list);
+    const int wanted = entry > 0 && entry < combo->count() && entry != missingRow_[i] ? entry : 0;
     const int selected = ports_ != nullptr ? ports_->SelectPort(list, wanted) : 0;
-    const QSignalBlocker quiet(combo);
-    combo->setCurrentIndex(selected);
+    const std::vector<std::string> names = PortNames(list);
+    chosenDevice_[i] = selected > 0 && selected < static_cast<int>(names.size())
+                           ? names[static_cast<std::size_t>(selected)]
+                           : std::string();
+    deviceMissing_[i] = false;
+    // Any row of a missing device goes with the new choice.
+    RebuildPortList(list);
     return selected;
 }
 
 void TMainDialog::PortComboChanged(PortList list, int row) {
+    const auto i = static_cast<std::size_t>(list);
+    if (row == missingRow_[i] || (row > 0 && !chosenDevice_[i].empty() &&
+                                  row < static_cast<int>(PortNames(list).size()) &&
+                                  PortNames(list)[static_cast<std::size_t>(row)] == chosenDevice_[i]))
+        return; // the device already chosen: nothing to open again
     if (onBeforePortChange) onBeforePortChange();
     SelectPortEntry(list, row);
+}
+
+void TMainDialog::RefreshPortLists() {
+    if (ports_ == nullptr) return;
+    ports_->FillDeviceLists();
+    for (PortList list : {PortList::In, PortList::OutA, PortList::OutB}) RebuildPortList(list);
+}
+
+void TMainDialog::RebuildPortList(PortList list) {
+    const auto i = static_cast<std::size_t>(list);
+    MyCombo* combo = Combo(ComboOf(list));
+    const QSignalBlocker quiet(combo);
+    const std::vector<std::string> names = PortNames(list);
+    combo->clear();
+    for (const std::string& name : names) combo->AddRow(QString::fromStdString(name), 0);
+    missingRow_[i] = -1;
+    const std::string& chosen = chosenDevice_[i];
+    if (chosen.empty()) {
+        combo->setCurrentIndex(0);
+        return;
+    }
+    const auto found = std::find(names.begin(), names.end(), chosen);
+    const QString shown = QString::fromStdString(chosen + std::string(kMissingSuffix));
+    if (found == names.end()) {
+        // Gone from the system: shown at the end of the list until it is back.
+        combo->AddRow(shown, 0);
+        missingRow_[i] = combo->count() - 1;
+        combo->setCurrentIndex(missingRow_[i]);
+        return;
+    }
+    const int row = static_cast<int>(found - names.begin());
+    combo->setCurrentIndex(row);
+    if (deviceMissing_[i]) combo->setItemText(row, shown);
+}
+
+void TMainDialog::TakePortNotices() {
+    bool changed = false;
+    for (const PanelPortNotice& n : ports_->TakeNotices()) {
+        const auto i = static_cast<std::size_t>(n.list);
+        switch (n.kind) {
+        case PanelPortNotice::Kind::DeviceMissing:
+            deviceMissing_[i] = true;
+            break;
+        case PanelPortNotice::Kind::DeviceBack:
+            deviceMissing_[i] = false;
+            break;
+        case PanelPortNotice::Kind::DevicesChanged:
+        case PanelPortNotice::Kind::ServerLost:
+            break;
+        }
+        changed = true;
+    }
+    if (changed) RefreshPortLists();
 }
 
 int TMainDialog::PortEntry(PortList list) const {
@@ -82,6 +152,7 @@ void TMainDialog::ProcessMidiInput() {
     if (ports_ == nullptr) return;
     for (const auto& message : ports_->TakeInput()) core_.ReceiveMidi(message);
     ShowClosedPorts();
+    TakePortNotices();
 }
 
 void TMainDialog::ShowClosedPorts() {
@@ -101,6 +172,7 @@ void TMainDialog::ShowClosedPorts() {
         stopped = true;
         const QSignalBlocker quiet(combo);
         combo->setCurrentIndex(0);
+        chosenDevice_[static_cast<std::size_t>(list)].clear();
     }
 }
 

@@ -15,6 +15,18 @@ namespace ondrix {
 
 enum class PortList { In, OutA, OutB };
 
+// What the MIDI system said about the ports since it was last asked.
+struct PanelPortNotice {
+    enum class Kind : uint8_t {
+        DevicesChanged, // devices appeared, vanished or were renamed
+        DeviceMissing,  // the device `list` plays to or listens to went away
+        DeviceBack,     // it came back under its name and is connected again
+        ServerLost,     // the MIDI system went away; every port is closed
+    };
+    Kind kind = Kind::DevicesChanged;
+    PortList list = PortList::In;
+};
+
 class PanelPorts {
   public:
     virtual ~PanelPorts() = default;
@@ -37,6 +49,8 @@ class PanelPorts {
     // TakeInput hands them over on the panel's thread.
     virtual void SetInputWakeUp(std::function<void()> wake) { (void)wake; }
     virtual std::vector<std::vector<uint8_t>> TakeInput() { return {}; }
+    // Notices, taken on the panel's thread (woken as for input).
+    virtual std::vector<PanelPortNotice> TakeNotices() { return {}; }
 };
 
 } // namespace ondrix

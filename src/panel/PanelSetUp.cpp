@@ -14,9 +14,12 @@ namespace ondrix {
 void TMainDialog::ConnectControls() {
     const std::array<std::pair<int, PortList>, 3> ports{
         {{kComboInPort, PortList::In}, {kComboOutA, PortList::OutA}, {kComboOutB, PortList::OutB}}};
-    for (const auto& [id, list] : ports)
+    for (const auto& [id, list] : ports) {
         connect(Combo(id), &QComboBox::activated, this,
                 [this, list = list](int row) { PortComboChanged(list, row); });
+        // The devices present when the list is opened.
+        Combo(id)->SetBeforePopup([this] { RefreshPortLists(); });
+    }
     connect(Combo(kComboEqType), &QComboBox::activated, this,
             [this](int row) { SelectEqType(row); });
     connect(Combo(kComboEffectBlock), &QComboBox::activated, this,

@@ -15,7 +15,41 @@ platform::PortList ToPlatform(PortList list) {
     return platform::PortList::OutB;
 }
 
+PortList FromPlatform(platform::PortList list) {
+    switch (list) {
+    case platform::PortList::In:
+        return PortList::In;
+    case platform::PortList::OutA:
+        return PortList::OutA;
+    case platform::PortList::OutB:
+        break;
+    }
+    return PortList::OutB;
+}
+
+PanelPortNotice::Kind KindOf(platform::PortNotice::Kind kind) {
+    using K = platform::PortNotice::Kind;
+    switch (kind) {
+    case K::ServerLost:
+        return PanelPortNotice::Kind::ServerLost;
+    case K::DeviceMissing:
+        return PanelPortNotice::Kind::DeviceMissing;
+    case K::DeviceBack:
+        return PanelPortNotice::Kind::DeviceBack;
+    case K::DevicesChanged:
+        break;
+    }
+    return PanelPortNotice::Kind::DevicesChanged;
+}
+
 } // namespace
+
+std::vector<PanelPortNotice> RtMidiPanelPorts::TakeNotices() {
+    std::vector<PanelPortNotice> out;
+    for (const platform::PortNotice& n : ports_.TakeNotices())
+        out.push_back({KindOf(n.kind), FromPlatform(n.list)});
+    return out;
+}
 
 std::vector<std::string> RtMidiPanelPorts::DeviceList(PortList list) const {
     return list == PortList::In ? ports_.InputList() : ports_.OutputList();

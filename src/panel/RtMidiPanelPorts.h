@@ -19,6 +19,7 @@ class RtMidiPanelPorts final : public PanelPorts {
         ports_.SetInputWakeUp(std::move(wake));
     }
     std::vector<std::vector<uint8_t>> TakeInput() override;
+    std::vector<PanelPortNotice> TakeNotices() override;
 
   private:
     platform::RtMidiPorts ports_;

@@ -117,6 +117,11 @@ class TMainDialog : public QWidget {
     std::vector<std::string> PortNames(PortList list) const;
     // Closes the three ports and selects "NONE" in their lists.
     void ClosePorts();
+    // The lists filled again from the MIDI system (when one drops down, and
+    // when the system says its devices changed): an open port keeps its
+    // device by name; one whose device went away shows it as missing until
+    // it is back.
+    void RefreshPortLists();
     // Takes the queued MIDI input and passes it through (thru); a port the
     // MIDI system closed meanwhile is shown as NONE. Also run when a port
     // notice wakes the panel.
@@ -207,6 +212,8 @@ class TMainDialog : public QWidget {
     void PortComboChanged(PortList list, int row);
     void AttachPorts();
     void ShowClosedPorts();
+    void RebuildPortList(PortList list);
+    void TakePortNotices();
 
     // Typed look-ups.
     KnobDial* Knob(int id) const;
@@ -227,6 +234,12 @@ class TMainDialog : public QWidget {
     std::unique_ptr<Hooks> hooks_;
     PanelPorts* ports_;
     MidiErrorReporter* errors_;
+    // Per port list (In, Out A, Out B): the device chosen (empty for NONE),
+    // whether the system said it went away, and the row that shows it as
+    // missing (-1 for none).
+    std::array<std::string, 3> chosenDevice_{};
+    std::array<bool, 3> deviceMissing_{};
+    std::array<int, 3> missingRow_{-1, -1, -1};
 
     std::map<int, QWidget*> controls_; // children, owned by the panel
     std::vector<QWidget*> creationOrder_;

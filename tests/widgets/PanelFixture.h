@@ -14,6 +14,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ondrix::test {
@@ -29,11 +30,16 @@ class RecordingPanelPorts final : public PanelPorts {
     // set-up would be seen.
     explicit RecordingPanelPorts(const Clock& clock) : ports(clock) {}
 
-    void FillDeviceLists() override { ++fills; }
-    std::vector<std::string> DeviceList(PortList list) const override {
-        if (list == PortList::In) return {"NONE", "KEYBOARD"};
-        return {"NONE", "SYNTH 1", "SYNTH 2"};
+    // The lists read what the "system" has at the last fill.
+    void FillDeviceLists() override {
+        ++fills;
+        inList = inDevices;
+        outList = outDevices;
     }
+    std::vector<std::string> DeviceList(PortList list) const override {
+        return list == PortList::In ? inList : outList;
+    }
+    std::vector<PanelPortNotice> TakeNotices() override { return std::exchange(notices, {}); }
     int SelectPort(PortList list, int entry) override {
         selections.push_back({list, entry});
         const bool open = entry > 0 && entry != failing;
@@ -58,6 +64,12 @@ class RecordingPanelPorts final : public PanelPorts {
     FakeInput input;
     int failing = -1;
     int fills = 0;
+    // The devices present; changing them is seen at the next fill.
+    std::vector<std::string> inDevices{"NONE", "KEYBOARD"};
+    std::vector<std::string> outDevices{"NONE", "SYNTH 1", "SYNTH 2"};
+    std::vector<std::string> inList = inDevices;
+    std::vector<std::string> outList = outDevices;
+    std::vector<PanelPortNotice> notices;
     std::vector<std::pair<PortList, int>> selections;
     std::vector<std::vector<uint8_t>> queued;
 };

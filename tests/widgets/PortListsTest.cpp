@@ -1,0 +1,90 @@
+// The port lists follow the MIDI system while the program runs: a list shows
+// the devices present when it drops down and when the system says they
+// changed; an open port keeps its device by name (nothing is opened again);
+// a device that goes away is shown as missing until it is back.
+
+#include "widgets/PanelFixture.h"
+
+#include "controls/MyCombo.h"
+#include "panel/PanelLayout.h"
+
+#include <QAbstractItemView>
+
+namespace ondrix::test {
+namespace {
+
+class PortLists : public PanelTest {
+  protected:
+    QStringList Rows(int id) {
+        QStringList rows;
+        auto* combo = C<MyCombo>(id);
+        for (int i = 0; i < combo->count(); ++i) rows << combo->itemText(i);
+        return rows;
+    }
+    QString Shown(int id) { return C<MyCombo>(id)->currentText(); }
+    void Notice(PanelPortNotice::Kind kind, PortList list = PortList::In) {
+        ports.notices.push_back({kind, list});
+        panel->ProcessMidiInput();
+    }
+};
+
+TEST_F(PortLists, ADeviceThatAppearsIsListedAndTheChosenOnesStay) {
+    Open(); // Out A on SYNTH 1, Out B on SYNTH 2
+    ports.selections.clear();
+    ports.outDevices = {"NONE", "NEW SYNTH", "SYNTH 1", "SYNTH 2"};
+    Notice(PanelPortNotice::Kind::DevicesChanged);
+
+    EXPECT_EQ(Rows(kComboOutA), (QStringList{"NONE", "NEW SYNTH", "SYNTH 1", "SYNTH 2"}));
+    EXPECT_EQ(Shown(kComboOutA), "SYNTH 1");
+    EXPECT_EQ(Shown(kComboOutB), "SYNTH 2");
+    EXPECT_EQ(panel->PortEntry(PortList::OutA), 2);
+    EXPECT_TRUE(ports.selections.empty()) << "no port is opened again";
+
+    // Choosing the new device opens it by its new row.
+    ChooseComboRow(kComboOutA, 1);
+    EXPECT_EQ(ports.selections.back(), std::make_pair(PortList::OutA, 1));
+    EXPECT_EQ(Shown(kComboOutA), "NEW SYNTH");
+}
+
+TEST_F(PortLists, OpeningAListAsksTheSystemForItsDevices) {
+    Open();
+    ports.inDevices = {"NONE", "KEYBOARD", "PAD"};
+    const int fills = ports.fills;
+    auto* combo = C<MyCombo>(kComboInPort);
+    QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
+    ASSERT_TRUE(combo->view()->isVisible());
+    EXPECT_GT(ports.fills, fills);
+    EXPECT_EQ(Rows(kComboInPort), (QStringList{"NONE", "KEYBOARD", "PAD"}));
+    combo->hidePopup();
+}
+
+TEST_F(PortLists, AVanishedDeviceIsShownMissingUntilItIsBack) {
+    Open();
+    ports.selections.clear();
+    // Unregistered: gone from the system's list as well.
+    ports.outDevices = {"NONE", "SYNTH 2"};
+    Notice(PanelPortNotice::Kind::DeviceMissing, PortList::OutA);
+    EXPECT_EQ(Shown(kComboOutA), "SYNTH 1 (MISSING)");
+    EXPECT_EQ(Shown(kComboOutB), "SYNTH 2");
+    EXPECT_EQ(Rows(kComboOutA), (QStringList{"NONE", "SYNTH 2", "SYNTH 1 (MISSING)"}));
+
+    // Back under its name: the system has connected it again.
+    ports.outDevices = {"NONE", "SYNTH 1", "SYNTH 2"};
+    Notice(PanelPortNotice::Kind::DeviceBack, PortList::OutA);
+    EXPECT_EQ(Shown(kComboOutA), "SYNTH 1");
+    EXPECT_EQ(Rows(kComboOutA), (QStringList{"NONE", "SYNTH 1", "SYNTH 2"}));
+    EXPECT_TRUE(ports.selections.empty()) << "the port stayed open throughout";
+}
+
+TEST_F(PortLists, ADisconnectedDeviceStillListedIsMarkedMissing) {
+    Open();
+    Notice(PanelPortNotice::Kind::DeviceMissing, PortList::OutB);
+    EXPECT_EQ(Shown(kComboOutB), "SYNTH 2 (MISSING)");
+    // Choosing another device clears the mark and opens that one.
+    ChooseComboRow(kComboOutB, 1);
+    EXPECT_EQ(ports.selections.back(), std::make_pair(PortList::OutB, 1));
+    EXPECT_EQ(Rows(kComboOutB), (QStringList{"NONE", "SYNTH 1", "SYNTH 2"}));
+}
+
+} // namespace
+} // namespace ondrix::test
