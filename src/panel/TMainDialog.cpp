@@ -3,6 +3,7 @@
 #include "controls/ControlSupport.h"
 #include "controls/KnobDial.h"
 #include "controls/LCDCtrl.h"
+#include "controls/LampButton.h"
 #include "controls/MyBar.h"
 #include "controls/MyCombo.h"
 #include "controls/MyList.h"
@@ -150,6 +151,8 @@ TMainDialog::TMainDialog(const Options& options, QWidget* parent)
 }
 
 bool TMainDialog::eventFilter(QObject* watched, QEvent* event) {
+    // The compare switch changes no parameter: no gesture, and it works while comparing.
+    if (watched == Control(kCompareSwitch)) return QWidget::eventFilter(watched, event);
     if (compare_.Active()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -216,6 +219,8 @@ SwitchImageSet SwitchImages(ImageSet set) {
         return kPageRadioImages;
     case ImageSet::AdPageRadio:
         return kAdPageRadioImages;
+    case ImageSet::CompareSwitch:
+        return kCompareSwitchImages;
     case ImageSet::PartRadio:
         return kPartRadioImages;
     default:
@@ -268,6 +273,8 @@ QWidget* TMainDialog::CreateControl(const ControlSpec& s) {
                          SwitchImages(s.images));
     case ControlClass::List:
         return new MyList(this, s.id, g, r, h);
+    case ControlClass::LampButton:
+        return new LampButton(this, s.id, title, g, r, SwitchImages(s.images));
     case ControlClass::GroupBox: {
         // The radios' groups have no window of their own to show.
         auto* group = new QWidget(this);

@@ -135,6 +135,8 @@ class TMainDialog : public QWidget {
     std::function<void()> onBeforePortChange;
     // An edit tried while comparing, with the text to show.
     std::function<void(std::string_view)> onEditRefused;
+    // A click on the compare switch; unset, the panel toggles the comparison itself.
+    std::function<void()> onCompareSwitch;
 
   protected:
     void paintEvent(QPaintEvent* e) override;

@@ -91,6 +91,7 @@ void xgApp::InitMainWindow() {
     mixer_ = new MixerDlg(frame_.get(), core, *mixerArt_);
     panel_->onReloadMixer = [this] { mixer_->ReloadFromImage(true); };
     panel_->onBeforePortChange = [this] { StopPlayback(); };
+    panel_->onCompareSwitch = [this] { Command(cmd::kCompare); };
     panel_->onEditRefused = [this](std::string_view text) {
         services_.boxes.ShowBox(text, kProgramTitle, BoxIcon::Information, BoxButtons::Ok);
     };

@@ -1,6 +1,8 @@
 #include "ProgramFixture.h"
 #include "app/MenuCommands.h"
 #include "controls/KnobDial.h"
+#include "controls/LampButton.h"
+#include "panel/PanelLayout.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -158,6 +160,36 @@ TEST_F(EditMenuTest, CopyPartOneToPartFiveAndUndoThePaste) {
     EXPECT_EQ(OpenMenuTexts().first, QString("&Undo Paste Part 5"));
     QTest::keyClick(&app->Frame(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Core().GetParam(kRowVolume, 4), 100);
+}
+
+TEST_F(EditMenuTest, TheCompareSwitchOnThePanelShowsTheSavedSetupAndComesBack) {
+    StartWithPort();
+    DragVolume(6);
+    const int edited = Volume();
+    ASSERT_NE(edited, 100);
+    auto* lamp = app->Panel().ControlAs<LampButton>(kCompareSwitch);
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_FALSE(lamp->Lit());
+
+    log.Clear();
+    QTest::mouseClick(lamp, Qt::LeftButton);
+    EXPECT_TRUE(lamp->Lit());
+    EXPECT_TRUE(app->Panel().Compare().Active());
+    EXPECT_TRUE(app->Action(cmd::kCompare)->isChecked()) << "the View menu follows the switch";
+    EXPECT_EQ(Volume(), 100);
+    ASSERT_EQ(log.Size(), 1u) << "only the difference is sent";
+    EXPECT_TRUE(SentVolume(0, 100));
+    EXPECT_EQ(OpenMenuTexts().first, QString("&Undo Part 1 Volume")) << "comparing is no step";
+
+    log.Clear();
+    QTest::mouseClick(lamp, Qt::LeftButton);
+    EXPECT_FALSE(lamp->Lit());
+    EXPECT_FALSE(app->Action(cmd::kCompare)->isChecked());
+    EXPECT_EQ(Volume(), edited);
+    ASSERT_EQ(log.Size(), 1u);
+    EXPECT_TRUE(SentVolume(0, edited));
+    EXPECT_TRUE(Core().UnsavedEdits());
+    EXPECT_TRUE(boxes.asked.empty()) << "the switch itself is never refused";
 }
 
 } // namespace
