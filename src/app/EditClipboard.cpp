@@ -56,6 +56,21 @@ ClipTarget ChooseClipTarget(const EditState& state, ClipFocus focus) {
     return ClipTarget::Part;
 }
 
+std::string ClipTargetName(ClipTarget target, const EditState& state) {
+    switch (target) {
+    case ClipTarget::DrumKey:
+        if (!ValidKey(state.drumSetup, state.drumKey)) return "Drum Key";
+        return "Drum Setup " + std::to_string(state.drumSetup + 1) + " Key " +
+               std::to_string(state.drumKey);
+    case ClipTarget::Effect:
+        return ValidBlock(state.effectBlock) ? kBlockNames[static_cast<std::size_t>(state.effectBlock)]
+                                             : "Effect";
+    case ClipTarget::Part:
+        break;
+    }
+    return "Part " + std::to_string(state.currentPart + 1);
+}
+
 // ---- Drum keys ---------------------------------------------------------------------
 
 std::optional<DrumKeyCopy> CopyDrumKey(const ParamImage& image, int setup, int key) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ondrix {
 
@@ -29,6 +30,9 @@ struct ClipFocus {
 // The part list's focus wins, then the effect controls', then drum-key edit
 // (while it is on); anything else is the current part.
 ClipTarget ChooseClipTarget(const EditState& state, ClipFocus focus);
+// What the target is now, for the menu: "Part 3", "Drum Setup 1 Key 36"
+// ("Drum Key" before a key is picked), "Reverb".
+std::string ClipTargetName(ClipTarget target, const EditState& state);
 
 // ---- Drum keys -------------------------------------------------------------------
 
@@ -66,6 +70,10 @@ std::optional<EffectCopy> CopyEffect(const ParamImage& image, int block);
 std::string EffectCopyText(const ParamImage& image, int block, int synthFamily, int synthModel);
 
 enum class EffectPaste { Pasted, OtherBlock, TypeNotOffered };
+inline constexpr std::string_view kEffectOtherBlock =
+    "The copied effect belongs to another block: choose that block to paste it";
+inline constexpr std::string_view kEffectTypeNotOffered =
+    "This tone generator does not have the copied effect type";
 // Onto the same block only (the blocks' type lists and parameter sizes
 // differ), and only with a type the model offers in it, as the step "Paste
 // Reverb". A new type goes out with all of its parameters: the device loads

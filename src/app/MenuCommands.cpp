@@ -23,8 +23,8 @@ constexpr std::array<MenuItem, 5> kEdit{{
     {cmd::kUndo, "&Undo", "Ctrl+Z"},
     {cmd::kRedo, "&Redo", "Ctrl+Shift+Z"},
     {0, {}, {}},
-    {cmd::kCopyPart, "&Copy Part", "Ctrl+C"},
-    {cmd::kPastePart, "&Paste Part", "Ctrl+V"},
+    {cmd::kCopy, "&Copy", "Ctrl+C"},
+    {cmd::kPaste, "&Paste", "Ctrl+V"},
 }};
 
 constexpr std::array<MenuItem, 6> kSetup{{

@@ -91,6 +91,9 @@ inline constexpr int kComboEffectBlock = 58;
 inline constexpr int kComboEffectType = 59;
 // The first of the sixteen effect parameter knobs (slots 13..28).
 inline constexpr int kFirstParamKnob = 13;
+// Every knob of the effect section: return, pan, sends, then the parameters.
+inline constexpr int kFirstEffectKnob = 6;
+inline constexpr int kLastEffectKnob = 28;
 inline constexpr int kComboCtrlSource = 57;
 inline constexpr int kComboAc1 = 55;
 inline constexpr int kComboAc2 = 56;

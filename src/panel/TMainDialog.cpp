@@ -320,6 +320,20 @@ void TMainDialog::BuildControls() {
 
 // ---- Look-ups ----------------------------------------------------------------
 
+ClipFocus TMainDialog::ClipboardFocus() const {
+    ClipFocus focus;
+    const QWidget* w = QApplication::focusWidget();
+    if (w == nullptr) return focus;
+    for (const auto& [id, control] : controls_) {
+        if (control != w) continue;
+        focus.partList = id == kPartList || (id >= kFirstPartRadio && id < kFirstPartRadio + kParts);
+        focus.effectControls = id == kComboEffectBlock || id == kComboEffectType ||
+                               (id >= kFirstEffectKnob && id <= kLastEffectKnob);
+        break;
+    }
+    return focus;
+}
+
 QWidget* TMainDialog::Control(int id) const {
     const auto it = controls_.find(id);
     return it != controls_.end() ? it->second : nullptr;

@@ -4,6 +4,7 @@
 // display page, applies the panel update, and offers the operations the
 // frame's menu commands call.
 
+#include "app/EditClipboard.h"
 #include "app/EditHistory.h"
 #include "app/EditorCore.h"
 #include "app/SetupCompare.h"
@@ -119,6 +120,8 @@ class TMainDialog : public QWidget {
 
     // ---- Controls --------------------------------------------------------------
     QWidget* Control(int id) const;
+    // Where the keyboard focus is, for what Copy and Paste work on.
+    ClipFocus ClipboardFocus() const;
     template <class T> T* ControlAs(int id) const { return dynamic_cast<T*>(Control(id)); }
     QProgressBar* Gauge() const { return gauge_; }
     // The controls in creation order (the tab order), gauge included.

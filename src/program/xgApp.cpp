@@ -253,16 +253,14 @@ void xgApp::Command(int id) {
         panel_->Compare().Toggle();
         busy_ = false;
         break;
-    case cmd::kCopyPart:
-        CopyCurrentPart();
+    case cmd::kCopy:
+        CopyCommand();
         break;
-    case cmd::kPastePart:
-        if (partCopy_) {
-            StopPlayback();
-            busy_ = true;
-            PastePart(core, panel_->History(), *partCopy_, core.State().currentPart);
-            busy_ = false;
-        }
+    case cmd::kPaste:
+        StopPlayback();
+        busy_ = true;
+        PasteCommand();
+        busy_ = false;
         break;
     case cmd::kUndo:
     case cmd::kRedo:
@@ -346,13 +344,64 @@ void xgApp::UndoCommand(bool redo) {
     busy_ = false;
 }
 
-void xgApp::CopyCurrentPart() {
+ClipTarget xgApp::CurrentClipTarget() const {
+    return ChooseClipTarget(panel_->Core().State(), panel_->ClipboardFocus());
+}
+
+void xgApp::CopyCommand() {
     const EditorCore& core = Core();
-    const int part = core.State().currentPart;
-    partCopy_ = CopyPart(core.WorkImage(), part);
+    const EditState& s = core.State();
+    const ParamImage& image = core.WorkImage();
+    std::string text;
+    switch (CurrentClipTarget()) {
+    case ClipTarget::Part:
+        partCopy_ = CopyPart(image, s.currentPart);
+        text = PartCopyText(image, s.currentPart, s.synthFamily, s.synthModel);
+        break;
+    case ClipTarget::DrumKey:
+        if (auto copy = CopyDrumKey(image, s.drumSetup, s.drumKey)) {
+            drumKeyCopy_ = copy;
+            text = DrumKeyCopyText(image, s.drumSetup, s.drumKey, s.synthFamily, s.synthModel);
+        }
+        break;
+    case ClipTarget::Effect:
+        if (auto copy = CopyEffect(image, s.effectBlock)) {
+            effectCopy_ = copy;
+            text = EffectCopyText(image, s.effectBlock, s.synthFamily, s.synthModel);
+        }
+        break;
+    }
     // The text form goes to the system clipboard, for a mail or a note.
-    QGuiApplication::clipboard()->setText(QtText(
-        PartCopyText(core.WorkImage(), part, core.State().synthFamily, core.State().synthModel)));
+    if (!text.empty()) QGuiApplication::clipboard()->setText(QtText(text));
+}
+
+void xgApp::PasteCommand() {
+    EditorCore& core = Core();
+    const EditState& s = core.State();
+    EditHistory& history = panel_->History();
+    switch (CurrentClipTarget()) {
+    case ClipTarget::Part:
+        if (partCopy_) PastePart(core, history, *partCopy_, s.currentPart);
+        break;
+    case ClipTarget::DrumKey:
+        if (drumKeyCopy_) PasteDrumKey(core, history, *drumKeyCopy_, s.drumSetup, s.drumKey);
+        break;
+    case ClipTarget::Effect:
+        if (!effectCopy_) break;
+        switch (PasteEffect(core, history, *effectCopy_, s.effectBlock)) {
+        case EffectPaste::OtherBlock:
+            services_.boxes.ShowBox(kEffectOtherBlock, kProgramTitle, BoxIcon::Information,
+                                    BoxButtons::Ok);
+            break;
+        case EffectPaste::TypeNotOffered:
+            services_.boxes.ShowBox(kEffectTypeNotOffered, kProgramTitle, BoxIcon::Information,
+                                    BoxButtons::Ok);
+            break;
+        case EffectPaste::Pasted:
+            break;
+        }
+        break;
+    }
 }
 
 void xgApp::LeaveCompare() {
@@ -371,6 +420,11 @@ void xgApp::UpdateEditItems(bool menuOpen) {
     // Greyed in the open menu only: a disabled action would take its accelerator too.
     undo->setEnabled(!menuOpen || history.CanUndo());
     redo->setEnabled(!menuOpen || history.CanRedo());
+    // Copy and Paste name what they work on while the menu is open.
+    const ClipTarget target = CurrentClipTarget();
+    const std::string name = ClipTargetName(target, Core().State());
+    Action(cmd::kCopy)->setText(QtText(menuOpen ? "&Copy " + name : std::string("&Copy")));
+    Action(cmd::kPaste)->setText(QtText(menuOpen ? "&Paste onto " + name : std::string("&Paste")));
 }
 
 void xgApp::SetZoom(int percent) {

@@ -54,6 +54,16 @@ TEST_F(EditClipboardTest, TheFocusThenDrumKeyEditChooseWhatCopyAndPasteWorkOn) {
         EXPECT_EQ(ChooseClipTarget(s, c.focus), c.target)
             << c.drumKeyEdit << c.focus.partList << c.focus.effectControls;
     }
+    // The menu names what they work on.
+    EditState s;
+    s.currentPart = 4;
+    s.effectBlock = FX_VARIATION;
+    EXPECT_EQ(ClipTargetName(ClipTarget::Part, s), "Part 5");
+    EXPECT_EQ(ClipTargetName(ClipTarget::Effect, s), "Variation");
+    EXPECT_EQ(ClipTargetName(ClipTarget::DrumKey, s), "Drum Key") << "no key picked yet";
+    s.drumSetup = 1;
+    s.drumKey = 38;
+    EXPECT_EQ(ClipTargetName(ClipTarget::DrumKey, s), "Drum Setup 2 Key 38");
 }
 
 TEST_F(EditClipboardTest, ADrumKeyPastesOntoAKeyOfAnotherSetupAsOneStepAndIsSent) {

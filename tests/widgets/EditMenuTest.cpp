@@ -192,5 +192,52 @@ TEST_F(EditMenuTest, TheCompareSwitchOnThePanelShowsTheSavedSetupAndComesBack) {
     EXPECT_TRUE(boxes.asked.empty()) << "the switch itself is never refused";
 }
 
+TEST_F(EditMenuTest, CopyAndPasteFollowTheFocusAndDrumKeyEdit) {
+    StartWithPort();
+    const auto menuTexts = [this] {
+        emit EditMenu()->aboutToShow();
+        auto texts = std::pair{app->Action(cmd::kCopy)->text(), app->Action(cmd::kPaste)->text()};
+        emit EditMenu()->aboutToHide();
+        return texts;
+    };
+    ParamImage& w = Core().WorkImage();
+
+    // An effect control with the focus: the effect block.
+    QWidget* effectType = app->Panel().Control(kComboEffectType);
+    effectType->setFocus();
+    EXPECT_EQ(menuTexts(), (std::pair{QString("&Copy Reverb"), QString("&Paste onto Reverb")}));
+    w[img::kReverb + 2] = 9;
+    QTest::keyClick(effectType, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("Reverb Type: HALL 1\nReverb Parameter 1:"))
+        << QGuiApplication::clipboard()->text().toStdString();
+    w[img::kReverb + 2] = 18;
+    log.Clear();
+    QTest::keyClick(effectType, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w[img::kReverb + 2], 9);
+    ASSERT_EQ(log.Size(), 1u);
+    EXPECT_EQ(OpenMenuTexts().first, QString("&Undo Paste Reverb"));
+
+    // Drum-key edit on, a knob with the focus: the picked drum key.
+    Core().State().drumKeyMode = 1;
+    Core().State().drumSetup = 0;
+    Core().State().drumKey = 36;
+    QWidget* knob = app->Panel().Control(kRowVolume);
+    knob->setFocus();
+    EXPECT_EQ(menuTexts().first, QString("&Copy Drum Setup 1 Key 36"));
+    w[img::DrumKey(0, 36) + 2] = 110;
+    QTest::keyClick(knob, Qt::Key_C, Qt::ControlModifier);
+    Core().State().drumKey = 38;
+    QTest::keyClick(knob, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w[img::DrumKey(0, 38) + 2], 110);
+    EXPECT_EQ(OpenMenuTexts().first, QString("&Undo Paste Drum Setup 1 Key 38"));
+
+    // The part list with the focus wins over drum-key edit.
+    QWidget* list = app->Panel().Control(kPartList);
+    list->setFocus();
+    EXPECT_EQ(menuTexts().first, QString("&Copy Part 1"));
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("Part 1 "));
+}
+
 } // namespace
 } // namespace ondrix::test
