@@ -9,9 +9,10 @@ namespace {
 
 using enum MenuCheck;
 
-constexpr std::array<MenuItem, 7> kFile{{
+constexpr std::array<MenuItem, 8> kFile{{
     {cmd::kSaveEditorFile, "&Save Editor File...", "Ctrl+S"},
     {cmd::kLoadEditorFile, "&Load Editor File...", "Ctrl+O"},
+    {cmd::kCompareWithFile, "Compare &With File...", {}},
     {0, {}, {}},
     {cmd::kMergeMidi, "&Merge Midi", "Ctrl+M"},
     {cmd::kClearMidi, "&Clear Midi", {}},

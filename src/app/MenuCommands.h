@@ -15,6 +15,8 @@ namespace ondrix {
 namespace cmd {
 inline constexpr int kSaveEditorFile = 24339;
 inline constexpr int kLoadEditorFile = 101;
+// File > Compare With File: the named differences of a setup file and the edited setup.
+inline constexpr int kCompareWithFile = 24515;
 inline constexpr int kMergeMidi = 24327;
 inline constexpr int kClearMidi = 105;
 inline constexpr int kExit = 24310;

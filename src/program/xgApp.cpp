@@ -9,6 +9,7 @@
 #include "files/EditorFiles.h"
 #include "files/MidiFileCommands.h"
 #include "files/MidiMerge.h"
+#include "model/ParamNames.h"
 #include "model/SynthModels.h"
 #include "program/FlushingProgress.h"
 #include "program/ProgramArt.h"
@@ -198,6 +199,9 @@ void xgApp::Command(int id) {
     case cmd::kLoadEditorFile:
         LoadCommand();
         break;
+    case cmd::kCompareWithFile:
+        CompareWithFileCommand();
+        break;
     case cmd::kMergeMidi:
         MergeCommand();
         break;
@@ -309,6 +313,28 @@ void xgApp::LoadCommand() {
     busy_ = true; // the load ends with the whole image sent
     RecordFileStep("Load", [&] { LoadEditorFile(Core(), services_.files, fileMessages_); });
     busy_ = false;
+}
+
+void xgApp::CompareWithFileCommand() {
+    constexpr std::string_view kWholeSetupFilter = "System Setup (*.XGS)|*.XGS|";
+    FileDialogSpec spec;
+    spec.title = "Compare With File";
+    spec.filter = kWholeSetupFilter;
+    spec.defaultExtension = "XGS";
+    spec.fileMustExist = true;
+    spec.initialName = Core().FramePath();
+    const auto path = services_.files.ChooseFile(spec);
+    if (!path) return;
+    const EditState& s = Core().State();
+    EditorCore file(s.synthFamily, s.synthModel); // read aside: the edited setup stays
+    if (!ReadEditorFile(file, *path, EditorFileKind::Setup, fileMessages_)) return;
+    const std::string name = std::filesystem::path(*path).filename().string();
+    const auto differences =
+        DiffImages(file.WorkImage(), Core().WorkImage(), s.synthFamily, s.synthModel);
+    const std::string text = differences.empty()
+                                 ? "The edited setup is the same as " + name + ".\n"
+                                 : DifferencesText(differences);
+    services_.dialogs.ShowDifferences(frame_.get(), "Differences from " + name, text);
 }
 
 int xgApp::ZoomForScreen() const {

@@ -103,6 +103,8 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     void ShowPartsIfVoices();
     void SaveCommand(int fallbackKind);
     void LoadCommand();
+    // A setup file's differences from the edited setup, named, in a dialog.
+    void CompareWithFileCommand();
     void MergeCommand();
     // A file command as one undo step, named "Load MYSONG.XGS".
     void RecordFileStep(std::string_view verb, const std::function<void()>& action);

@@ -30,6 +30,7 @@ from urllib.parse import urlsplit, unquote
 MENU_TEXTS = [
     "Save Editor File...",
     "Load Editor File...",
+    "Compare With File...",
     "Merge Midi",
     "Clear Midi",
     "Exit",

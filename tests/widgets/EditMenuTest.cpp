@@ -239,5 +239,44 @@ TEST_F(EditMenuTest, CopyAndPasteFollowTheFocusAndDrumKeyEdit) {
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("Part 1 "));
 }
 
+TEST_F(EditMenuTest, CompareWithFileShowsTheNamedDifferencesGroupedByArea) {
+    StartWithPort();
+    ParamImage image = Core().WorkImage();
+    image[img::Part(2) + part::kVolume] = 77;
+    image[img::Part(2) + part::kPan] = 20;
+    image[img::Part(4) + part::kVolume] = 90;
+    const auto path = dir / "A.XGS";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
+    files.answers = {path.string()};
+    log.Clear();
+    app->Command(cmd::kCompareWithFile);
+    ASSERT_EQ(files.asked.size(), 1u);
+    EXPECT_EQ(files.asked.back().filter, "System Setup (*.XGS)|*.XGS|");
+    ASSERT_EQ(dialogs.differences.size(), 1u);
+    EXPECT_EQ(dialogs.differences[0].first, "Differences from A.XGS");
+    EXPECT_EQ(dialogs.differences[0].second, "Part 3:\n"
+                                             "  Part 3 Volume: 77 \u2192 100\n"
+                                             "  Part 3 Pan: 44L \u2192 C\n"
+                                             "Part 5:\n"
+                                             "  Part 5 Volume: 90 \u2192 100\n");
+    EXPECT_EQ(Volume(), 100) << "the edited setup stays as it is";
+    EXPECT_EQ(log.Size(), 0u) << "nothing is sent";
+    EXPECT_FALSE(Core().UnsavedEdits());
+    EXPECT_EQ(Core().FramePath(), std::string(kProgramName));
+
+    // The same setup; a cancelled dialog shows nothing.
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(Core().WorkImage().data()),
+               static_cast<std::streamsize>(kImageSize));
+    files.answers = {path.string(), std::nullopt};
+    app->Command(cmd::kCompareWithFile);
+    ASSERT_EQ(dialogs.differences.size(), 2u);
+    EXPECT_EQ(dialogs.differences[1].second, "The edited setup is the same as A.XGS.\n");
+    app->Command(cmd::kCompareWithFile);
+    EXPECT_EQ(dialogs.differences.size(), 2u);
+}
+
 } // namespace
 } // namespace ondrix::test
