@@ -63,8 +63,9 @@ std::string ClipTargetName(ClipTarget target, const EditState& state) {
         return "Drum Setup " + std::to_string(state.drumSetup + 1) + " Key " +
                std::to_string(state.drumKey);
     case ClipTarget::Effect:
-        return ValidBlock(state.effectBlock) ? kBlockNames[static_cast<std::size_t>(state.effectBlock)]
-                                             : "Effect";
+        return ValidBlock(state.effectBlock)
+                   ? kBlockNames[static_cast<std::size_t>(state.effectBlock)]
+                   : "Effect";
     case ClipTarget::Part:
         break;
     }
@@ -86,26 +87,26 @@ std::optional<DrumKeyCopy> CopyDrumKey(const ParamImage& image, int setup, int k
 std::string DrumKeyCopyText(const ParamImage& image, int setup, int key, int synthFamily,
                             int synthModel) {
     if (!ValidKey(setup, key)) return {};
-    return NamedLines(image, synthFamily, synthModel, {{img::DrumKey(setup, key), img::kDrumKeySize}});
+    return NamedLines(image, synthFamily, synthModel,
+                      {{img::DrumKey(setup, key), img::kDrumKeySize}});
 }
 
 bool PasteDrumKey(EditorCore& core, EditHistory& history, const DrumKeyCopy& copy, int setup,
                   int key) {
     if (!ValidKey(setup, key)) return false;
-    history.Record("Paste Drum Setup " + std::to_string(setup + 1) + " Key " + std::to_string(key),
-                   [&] {
-                       ParamImage& work = core.WorkImage();
-                       const ParamImage before = work;
-                       std::copy(copy.bytes.begin(), copy.bytes.end(),
-                                 work.begin() +
-                                     static_cast<std::ptrdiff_t>(img::DrumKey(setup, key)));
-                       if (work == before) return;
-                       core.SetUnsavedEdits(true);
-                       // The knobs of drum-key edit read the key again.
-                       core.GetPanelHooks().PanelUpdate();
-                       core.GetPanelHooks().InvalidatePanel();
-                       SendImageChanges(core, before);
-                   });
+    history.Record(
+        "Paste Drum Setup " + std::to_string(setup + 1) + " Key " + std::to_string(key), [&] {
+            ParamImage& work = core.WorkImage();
+            const ParamImage before = work;
+            std::copy(copy.bytes.begin(), copy.bytes.end(),
+                      work.begin() + static_cast<std::ptrdiff_t>(img::DrumKey(setup, key)));
+            if (work == before) return;
+            core.SetUnsavedEdits(true);
+            // The knobs of drum-key edit read the key again.
+            core.GetPanelHooks().PanelUpdate();
+            core.GetPanelHooks().InvalidatePanel();
+            SendImageChanges(core, before);
+        });
     return true;
 }
 
@@ -132,8 +133,7 @@ std::string EffectCopyText(const ParamImage& image, int block, int synthFamily, 
                       {{r.main, r.mainSize}, {r.ext, img::kEffectExtSize}});
 }
 
-EffectPaste PasteEffect(EditorCore& core, EditHistory& history, const EffectCopy& copy,
-                        int block) {
+EffectPaste PasteEffect(EditorCore& core, EditHistory& history, const EffectCopy& copy, int block) {
     if (block != copy.block || !ValidBlock(block)) return EffectPaste::OtherBlock;
     const EditState& s = core.State();
     const int entry = FindTypeEntry(block, copy.bytes[0], copy.bytes[1]);
@@ -150,7 +150,8 @@ EffectPaste PasteEffect(EditorCore& core, EditHistory& history, const EffectCopy
         std::copy_n(copy.bytes.begin() + static_cast<std::ptrdiff_t>(r.mainSize),
                     img::kEffectExtSize, at(r.ext));
         if (work == before) return;
-        const bool newType = work[r.main] != before[r.main] || work[r.main + 1] != before[r.main + 1];
+        const bool newType =
+            work[r.main] != before[r.main] || work[r.main + 1] != before[r.main + 1];
         if (newType) {
             // What the device holds after the type change is the type's
             // defaults: every parameter counts as changed, so all are sent.

@@ -326,7 +326,8 @@ ClipFocus TMainDialog::ClipboardFocus() const {
     if (w == nullptr) return focus;
     for (const auto& [id, control] : controls_) {
         if (control != w) continue;
-        focus.partList = id == kPartList || (id >= kFirstPartRadio && id < kFirstPartRadio + kParts);
+        focus.partList =
+            id == kPartList || (id >= kFirstPartRadio && id < kFirstPartRadio + kParts);
         focus.effectControls = id == kComboEffectBlock || id == kComboEffectType ||
                                (id >= kFirstEffectKnob && id <= kLastEffectKnob);
         break;

@@ -11,8 +11,8 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
-#include <QVBoxLayout>
 #include <QPointer>
+#include <QVBoxLayout>
 #include <cstdlib>
 
 #ifndef ONDRIX_MANUAL_SOURCE_DIR

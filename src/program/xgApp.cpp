@@ -21,9 +21,9 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QMetaObject>
 #include <QProgressBar>
+#include <QScreen>
 
 namespace ondrix {
 namespace {
@@ -331,9 +331,8 @@ void xgApp::CompareWithFileCommand() {
     const std::string name = std::filesystem::path(*path).filename().string();
     const auto differences =
         DiffImages(file.WorkImage(), Core().WorkImage(), s.synthFamily, s.synthModel);
-    const std::string text = differences.empty()
-                                 ? "The edited setup is the same as " + name + ".\n"
-                                 : DifferencesText(differences);
+    const std::string text = differences.empty() ? "The edited setup is the same as " + name + ".\n"
+                                                 : DifferencesText(differences);
     services_.dialogs.ShowDifferences(frame_.get(), "Differences from " + name, text);
 }
 

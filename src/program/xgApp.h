@@ -5,8 +5,8 @@
 
 #include "app/CloseCheck.h"
 #include "app/ConfigFile.h"
-#include "app/MessageBoxes.h"
 #include "app/EditClipboard.h"
+#include "app/MessageBoxes.h"
 #include "app/PartClipboard.h"
 #include "app/SynthChange.h"
 #include "files/FileDialogs.h"

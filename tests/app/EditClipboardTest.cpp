@@ -95,8 +95,8 @@ TEST_F(EditClipboardTest, ADrumKeyPastesOntoAKeyOfAnotherSetupAsOneStepAndIsSent
     std::vector<Bytes> expected;
     for (std::size_t k = 0; k < img::kDrumKeySize; ++k)
         if (before[target + k] != copy->bytes[k])
-            expected.push_back(B({0xF0, 0x43, 0x10, 0x4C, 0x31, 38, static_cast<int>(k),
-                                  copy->bytes[k], 0xF7}));
+            expected.push_back(
+                B({0xF0, 0x43, 0x10, 0x4C, 0x31, 38, static_cast<int>(k), copy->bytes[k], 0xF7}));
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(SentSysEx(), expected);
     EXPECT_TRUE(core.UnsavedEdits());
@@ -164,7 +164,8 @@ TEST_F(EditClipboardTest, AnEffectTypeComesBackWithItsParametersAllSent) {
     history.Flush();
     ClearSent();
     ASSERT_EQ(PasteEffect(core, history, *copy, FX_REVERB), EffectPaste::Pasted);
-    EXPECT_EQ(SentSysEx(), (std::vector<Bytes>{B({0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x02, 9, 0xF7})}));
+    EXPECT_EQ(SentSysEx(),
+              (std::vector<Bytes>{B({0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x02, 9, 0xF7})}));
 }
 
 TEST_F(EditClipboardTest, AnEffectGoesOnlyToItsOwnBlockWithATypeTheModelOffers) {

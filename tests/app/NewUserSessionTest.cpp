@@ -105,8 +105,8 @@ TEST_F(NewUserSessionTest, KnobsALoadUndoneToTheStartRedoneToTheEndCompareAndCop
     EXPECT_TRUE(core.UnsavedEdits());
     ClearSent();
     Turn(kRowPan, 1, {50, 20});
-    EXPECT_EQ(SentSysEx(), (std::vector<Bytes>{PartChange(1, kPanAddress, 50),
-                                               PartChange(1, kPanAddress, 20)}));
+    EXPECT_EQ(SentSysEx(),
+              (std::vector<Bytes>{PartChange(1, kPanAddress, 50), PartChange(1, kPanAddress, 20)}));
 
     // The load sends the whole setup and leaves nothing unsaved.
     ClearSent();

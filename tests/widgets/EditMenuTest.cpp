@@ -208,7 +208,8 @@ TEST_F(EditMenuTest, CopyAndPasteFollowTheFocusAndDrumKeyEdit) {
     EXPECT_EQ(menuTexts(), (std::pair{QString("&Copy Reverb"), QString("&Paste onto Reverb")}));
     w[img::kReverb + 2] = 9;
     QTest::keyClick(effectType, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("Reverb Type: HALL 1\nReverb Parameter 1:"))
+    EXPECT_TRUE(
+        QGuiApplication::clipboard()->text().startsWith("Reverb Type: HALL 1\nReverb Parameter 1:"))
         << QGuiApplication::clipboard()->text().toStdString();
     w[img::kReverb + 2] = 18;
     log.Clear();

@@ -200,8 +200,8 @@ TEST_F(PanelLayoutTest, TabWalksTheTabStopsInCreationOrder) {
     // The enabled and shown tab stops of a MU80 on the AMP EG page; the
     // voice-kind radios, bank buttons and drum-key switch are disabled, the
     // bars and the A/D controls hidden.
-    const std::vector<int> expected{313, 314, 0,  156, 157, 58,  59,  6,  57,  55,  56,  310,
-                                    49,  46,  60, 319, 315, 164, 361, 355, 79, 111, 307, 375, 312};
+    const std::vector<int> expected{313, 314, 0,   156, 157, 58,  59,  6,  57,  55,  56,  310, 49,
+                                    46,  60,  319, 315, 164, 361, 355, 79, 111, 307, 375, 312};
     std::vector<int> got;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
