@@ -19,8 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTest>
 #include <QTextBrowser>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace ondrix {
