@@ -9,9 +9,10 @@ namespace {
 
 using enum MenuCheck;
 
-constexpr std::array<MenuItem, 7> kFile{{
+constexpr std::array<MenuItem, 8> kFile{{
     {cmd::kSaveEditorFile, "&Save Editor File...", "Ctrl+S"},
     {cmd::kLoadEditorFile, "&Load Editor File...", "Ctrl+O"},
+    {cmd::kCompareWithFile, "Compare &With File...", {}},
     {0, {}, {}},
     {cmd::kMergeMidi, "&Merge Midi", "Ctrl+M"},
     {cmd::kClearMidi, "&Clear Midi", {}},
@@ -23,8 +24,8 @@ constexpr std::array<MenuItem, 5> kEdit{{
     {cmd::kUndo, "&Undo", "Ctrl+Z"},
     {cmd::kRedo, "&Redo", "Ctrl+Shift+Z"},
     {0, {}, {}},
-    {cmd::kCopyPart, "&Copy Part", "Ctrl+C"},
-    {cmd::kPastePart, "&Paste Part", "Ctrl+V"},
+    {cmd::kCopy, "&Copy", "Ctrl+C"},
+    {cmd::kPaste, "&Paste", "Ctrl+V"},
 }};
 
 constexpr std::array<MenuItem, 6> kSetup{{

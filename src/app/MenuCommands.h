@@ -15,6 +15,8 @@ namespace ondrix {
 namespace cmd {
 inline constexpr int kSaveEditorFile = 24339;
 inline constexpr int kLoadEditorFile = 101;
+// File > Compare With File: the named differences of a setup file and the edited setup.
+inline constexpr int kCompareWithFile = 24515;
 inline constexpr int kMergeMidi = 24327;
 inline constexpr int kClearMidi = 105;
 inline constexpr int kExit = 24310;
@@ -36,10 +38,11 @@ inline constexpr int kZoom200 = 24502;
 // The Edit menu. Its texts name the step: "Undo Part 3 Volume".
 inline constexpr int kUndo = 24510;
 inline constexpr int kRedo = 24511;
-// Edit > Copy Part, Paste Part: the current part (the paste keeps the
-// target's receive channel).
-inline constexpr int kCopyPart = 24513;
-inline constexpr int kPastePart = 24514;
+// Edit > Copy, Paste: the current part (the paste keeps the target's
+// receive channel), the drum key or the effect block, as ChooseClipTarget
+// (app/EditClipboard.h) says; the open menu names which.
+inline constexpr int kCopy = 24513;
+inline constexpr int kPaste = 24514;
 // View > Compare: the saved setup against the edited one (toggle).
 inline constexpr int kCompare = 24512;
 } // namespace cmd

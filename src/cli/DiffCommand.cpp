@@ -53,14 +53,7 @@ void AddDiffCommand(CLI::App& app, Action& action) {
                 return kExitFailure;
             const auto differences =
                 DiffImages(a.WorkImage(), b.WorkImage(), synth.family, synth.model);
-            std::string area;
-            for (const NamedDifference& diff : differences) {
-                if (diff.area != area) {
-                    area = diff.area;
-                    s.out << area << ":\n";
-                }
-                s.out << "  " << DifferenceLine(diff) << '\n';
-            }
+            s.out << DifferencesText(differences);
             return differences.empty() ? kExitOk : kExitDifferent;
         };
     });

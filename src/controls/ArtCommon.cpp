@@ -27,6 +27,7 @@ void PaintArt(QPainter& p, const ArtEntry& e) {
         return PaintLed(p, e);
     case ArtRole::CtrlMsgSwitch:
     case ArtRole::AdPageButton:
+    case ArtRole::CompareSwitch:
     case ArtRole::XgResetButton:
     case ArtRole::SoundOffButton:
         return PaintPanelButton(p, e);

@@ -74,6 +74,14 @@ void PaintPanelButton(QPainter& p, const ArtEntry& e) {
         art::Legend(p, QRectF(12, 12, 30, 9).translated(shift), bottom, ink);
         break;
     }
+    case ArtRole::CompareSwitch: {
+        // The word is longer than the others: a size smaller, over "A/B".
+        constexpr int kComparePixels = 6;
+        art::Lamp(p, QRectF(5, 7, 5, 10).translated(shift), e.state == ArtState::On, false);
+        art::Legend(p, QRectF(11, 3, 32, 9).translated(shift), "COMPARE", ink, kComparePixels);
+        art::Legend(p, QRectF(12, 12, 30, 9).translated(shift), "A/B", ink);
+        break;
+    }
     case ArtRole::XgResetButton:
         art::Legend(p, QRectF(2, 3, 40, 9).translated(shift), "XG", QColor(255, 150, 120));
         art::Legend(p, QRectF(2, 12, 40, 9).translated(shift), "RESET", ink);

@@ -673,4 +673,17 @@ std::string DifferenceLine(const NamedDifference& d) {
     return d.name + ": " + d.before + " \u2192 " + d.after;
 }
 
+std::string DifferencesText(const std::vector<NamedDifference>& differences) {
+    std::string text;
+    std::string area;
+    for (const NamedDifference& d : differences) {
+        if (d.area != area) {
+            area = d.area;
+            text += area + ":\n";
+        }
+        text += "  " + DifferenceLine(d) + "\n";
+    }
+    return text;
+}
+
 } // namespace ondrix

@@ -70,4 +70,8 @@ std::vector<NamedDifference> DiffImages(const ParamImage& a, const ParamImage& b
 // "Part 3 Volume: 100 → 77".
 std::string DifferenceLine(const NamedDifference& d);
 
+// The differences grouped by area: an "Area:" line, then its differences
+// indented by two spaces, one a line (what ondrix-cli diff prints).
+std::string DifferencesText(const std::vector<NamedDifference>& differences);
+
 } // namespace ondrix

@@ -121,6 +121,9 @@ void ButtonsAndDisplay(LayoutBuilder& b) {
     TabGroup(b.Add(315, ControlClass::PicButton, "GSReset", 436, 40, 44, 25, kNoRow,
                    ImageSet::SoundOff));
     TabGroup(b.Add(164, ControlClass::Switch, "", 481, 40, 44, 25, 164, ImageSet::CtrlMsgSwitch));
+    // Midway between the A/D page button and the sound-off button.
+    TabGroup(b.Add(361, ControlClass::LampButton, "Compare", 364, 40, 44, 25, kNoRow,
+                   ImageSet::CompareSwitch));
     b.Add(144, ControlClass::Lcd, "Panel", 218, 92, 320, 74, 144, ImageSet::Lcd).groupStart = true;
     // The bars carry the master volume and part volume rows until a page
     // rebinds them; bar ids are not binding rows.

@@ -25,6 +25,7 @@ enum class ControlClass {
     GroupBox,   // invisible group of radios
     Radio,      // Radio
     List,       // MyList
+    LampButton, // LampButton: a switch whose lamp shows a state the panel keeps
     Gauge,      // the progress gauge of a refresh
 };
 
@@ -46,6 +47,7 @@ enum class ImageSet {
     Lcd,
     PageRadio,
     AdPageRadio,
+    CompareSwitch,
     PartRadio,
 };
 
@@ -89,6 +91,9 @@ inline constexpr int kComboEffectBlock = 58;
 inline constexpr int kComboEffectType = 59;
 // The first of the sixteen effect parameter knobs (slots 13..28).
 inline constexpr int kFirstParamKnob = 13;
+// Every knob of the effect section: return, pan, sends, then the parameters.
+inline constexpr int kFirstEffectKnob = 6;
+inline constexpr int kLastEffectKnob = 28;
 inline constexpr int kComboCtrlSource = 57;
 inline constexpr int kComboAc1 = 55;
 inline constexpr int kComboAc2 = 56;
@@ -99,6 +104,8 @@ inline constexpr int kNextBankButtonId = 317;
 inline constexpr int kPreviousBankButton = 318;
 inline constexpr int kDrumKeySwitch = 165;
 inline constexpr int kCtrlMsgSwitch = 164;
+// Compare with the saved setup; not a binding row.
+inline constexpr int kCompareSwitch = 361;
 inline constexpr int kLcd = 144;
 inline constexpr int kKeyboard = 78;
 inline constexpr int kWheel = 310;

@@ -1,6 +1,7 @@
 // The panel's set-up: the signals of its lists and buttons, and the state its
 // controls start in.
 
+#include "controls/LampButton.h"
 #include "controls/MyCombo.h"
 #include "controls/MyList.h"
 #include "controls/PicButton.h"
@@ -47,6 +48,15 @@ void TMainDialog::ConnectControls() {
             [this] { AllSoundOff(); });
     connect(ControlAs<PicButton>(kXgResetButton), &QAbstractButton::clicked, this,
             [this] { XgReset(); });
+    auto* compare = ControlAs<LampButton>(kCompareSwitch);
+    compare->SetLit([this] { return compare_.Active(); });
+    connect(compare, &QAbstractButton::clicked, this, [this] {
+        if (onCompareSwitch)
+            onCompareSwitch();
+        else
+            compare_.Toggle();
+        Redraw(kCompareSwitch);
+    });
 
     if (ports_ != nullptr)
         ports_->SetInputWakeUp([this] {

@@ -3,6 +3,7 @@
 #include "controls/ControlSupport.h"
 #include "controls/KnobDial.h"
 #include "controls/LCDCtrl.h"
+#include "controls/LampButton.h"
 #include "controls/MyBar.h"
 #include "controls/MyCombo.h"
 #include "controls/MyList.h"
@@ -160,6 +161,8 @@ bool TMainDialog::eventFilter(QObject* watched, QEvent* event) {
                            static_cast<QWidget*>(watched));
         return true;
     }
+    // The compare switch changes no parameter: no gesture, and it works while comparing.
+    if (watched == Control(kCompareSwitch)) return QWidget::eventFilter(watched, event);
     if (compare_.Active()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -227,6 +230,8 @@ std::string_view ActionName(int id) {
         return "A/D Part 1";
     case kFirstAdRadio + 1:
         return "A/D Part 2";
+    case kCompareSwitch:
+        return "Compare: the setup last saved or loaded against the edited one (F6)";
     default:
         return {};
     }
@@ -302,6 +307,8 @@ SwitchImageSet SwitchImages(ImageSet set) {
         return kPageRadioImages;
     case ImageSet::AdPageRadio:
         return kAdPageRadioImages;
+    case ImageSet::CompareSwitch:
+        return kCompareSwitchImages;
     case ImageSet::PartRadio:
         return kPartRadioImages;
     default:
@@ -354,6 +361,8 @@ QWidget* TMainDialog::CreateControl(const ControlSpec& s) {
                          SwitchImages(s.images));
     case ControlClass::List:
         return new MyList(this, s.id, g, r, h);
+    case ControlClass::LampButton:
+        return new LampButton(this, s.id, title, g, r, SwitchImages(s.images));
     case ControlClass::GroupBox: {
         // The radios' groups have no window of their own to show.
         auto* group = new QWidget(this);
@@ -398,6 +407,21 @@ void TMainDialog::BuildControls() {
 }
 
 // ---- Look-ups ----------------------------------------------------------------
+
+ClipFocus TMainDialog::ClipboardFocus() const {
+    ClipFocus focus;
+    const QWidget* w = QApplication::focusWidget();
+    if (w == nullptr) return focus;
+    for (const auto& [id, control] : controls_) {
+        if (control != w) continue;
+        focus.partList =
+            id == kPartList || (id >= kFirstPartRadio && id < kFirstPartRadio + kParts);
+        focus.effectControls = id == kComboEffectBlock || id == kComboEffectType ||
+                               (id >= kFirstEffectKnob && id <= kLastEffectKnob);
+        break;
+    }
+    return focus;
+}
 
 QWidget* TMainDialog::Control(int id) const {
     const auto it = controls_.find(id);

@@ -4,10 +4,11 @@
 // display page, applies the panel update, and offers the operations the
 // frame's menu commands call.
 
+#include "app/EditClipboard.h"
 #include "app/EditHistory.h"
 #include "app/EditorCore.h"
-#include "app/SetupCompare.h"
 #include "app/PanelUpdate.h"
+#include "app/SetupCompare.h"
 #include "controls/PanelArt.h"
 #include "midi/Clock.h"
 #include "panel/PanelBackground.h"
@@ -134,6 +135,8 @@ class TMainDialog : public QWidget {
 
     // ---- Controls --------------------------------------------------------------
     QWidget* Control(int id) const;
+    // Where the keyboard focus is, for what Copy and Paste work on.
+    ClipFocus ClipboardFocus() const;
     template <class T> T* ControlAs(int id) const { return dynamic_cast<T*>(Control(id)); }
     QProgressBar* Gauge() const { return gauge_; }
     // The controls in creation order (the tab order), gauge included.
@@ -150,6 +153,8 @@ class TMainDialog : public QWidget {
     std::function<void()> onBeforePortChange;
     // An edit tried while comparing, with the text to show.
     std::function<void(std::string_view)> onEditRefused;
+    // A click on the compare switch; unset, the panel toggles the comparison itself.
+    std::function<void()> onCompareSwitch;
 
   protected:
     void paintEvent(QPaintEvent* e) override;

@@ -7,7 +7,12 @@
 #include "program/testAboutDlg.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QVBoxLayout>
 #include <cstdlib>
 
 #ifndef ONDRIX_MANUAL_SOURCE_DIR
@@ -42,6 +47,10 @@ class QtDialogs final : public ProgramDialogs {
     void RunAbout(QWidget* parent) override {
         testAboutDlg dlg(parent);
         dlg.exec();
+    }
+    void ShowDifferences(QWidget* parent, std::string_view title, std::string_view text) override {
+        std::unique_ptr<QDialog> dlg(MakeDifferencesDialog(parent, title, text));
+        dlg->exec();
     }
     bool OpenHelp(QWidget* parent) override {
         const auto contents = FindManual();
@@ -83,6 +92,26 @@ std::optional<fs::path> FindManual() {
     if (auto page = ContentsIn(installed.is_absolute() ? installed : exeDir / ".." / installed))
         return page;
     return ContentsIn(ONDRIX_MANUAL_SOURCE_DIR);
+}
+
+QDialog* MakeDifferencesDialog(QWidget* parent, std::string_view title, std::string_view text) {
+    constexpr int kWidth = 560;
+    constexpr int kHeight = 420;
+    auto* dlg = new QDialog(parent);
+    dlg->setObjectName(QStringLiteral("DifferencesDlg"));
+    dlg->setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+    auto* view = new QPlainTextEdit(dlg);
+    view->setObjectName(QStringLiteral("differences"));
+    view->setReadOnly(true);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dlg);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
+    auto* layout = new QVBoxLayout(dlg);
+    layout->addWidget(view);
+    layout->addWidget(buttons);
+    dlg->resize(kWidth, kHeight);
+    return dlg;
 }
 
 std::unique_ptr<ProgramDialogs> MakeQtDialogs(MessageBoxes& boxes) {

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 
+class QDialog;
 class QWidget;
 
 namespace ondrix {
@@ -23,6 +25,9 @@ class ProgramDialogs {
     virtual void RunMidiFileSettings(QWidget* parent, MidiFileSettings& settings, int synthFamily,
                                      bool hasKeptSong) = 0;
     virtual void RunAbout(QWidget* parent) = 0;
+    // Compare With File: the differences as text, in a window of their own.
+    virtual void ShowDifferences(QWidget* parent, std::string_view title,
+                                 std::string_view text) = 0;
     // The manual at its contents page; false when it cannot be shown.
     virtual bool OpenHelp(QWidget* parent) = 0;
     // The manual is no longer needed (the program closes).
@@ -32,6 +37,10 @@ class ProgramDialogs {
 // Where the manual's contents page is: $ONDRIX_MANUAL_DIR, the installed copy
 // beside the program (../share/doc/ondrix/manual), then the source tree's.
 std::optional<std::filesystem::path> FindManual();
+
+// The differences dialog: a read-only text with a Close button, modeless
+// for the caller to show.
+QDialog* MakeDifferencesDialog(QWidget* parent, std::string_view title, std::string_view text);
 
 // The real dialogs; help problems are shown through `boxes`.
 std::unique_ptr<ProgramDialogs> MakeQtDialogs(MessageBoxes& boxes);

@@ -9,6 +9,7 @@
 #include "files/EditorFiles.h"
 #include "files/MidiFileCommands.h"
 #include "files/MidiMerge.h"
+#include "model/ParamNames.h"
 #include "model/SynthModels.h"
 #include "program/FlushingProgress.h"
 #include "program/ProgramArt.h"
@@ -20,9 +21,9 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QMetaObject>
 #include <QProgressBar>
+#include <QScreen>
 
 namespace ondrix {
 namespace {
@@ -91,6 +92,7 @@ void xgApp::InitMainWindow() {
     mixer_ = new MixerDlg(frame_.get(), core, *mixerArt_);
     panel_->onReloadMixer = [this] { mixer_->ReloadFromImage(true); };
     panel_->onBeforePortChange = [this] { StopPlayback(); };
+    panel_->onCompareSwitch = [this] { Command(cmd::kCompare); };
     panel_->onEditRefused = [this](std::string_view text) {
         services_.boxes.ShowBox(text, kProgramTitle, BoxIcon::Information, BoxButtons::Ok);
     };
@@ -197,6 +199,9 @@ void xgApp::Command(int id) {
     case cmd::kLoadEditorFile:
         LoadCommand();
         break;
+    case cmd::kCompareWithFile:
+        CompareWithFileCommand();
+        break;
     case cmd::kMergeMidi:
         MergeCommand();
         break;
@@ -252,16 +257,14 @@ void xgApp::Command(int id) {
         panel_->Compare().Toggle();
         busy_ = false;
         break;
-    case cmd::kCopyPart:
-        CopyCurrentPart();
+    case cmd::kCopy:
+        CopyCommand();
         break;
-    case cmd::kPastePart:
-        if (partCopy_) {
-            StopPlayback();
-            busy_ = true;
-            PastePart(core, panel_->History(), *partCopy_, core.State().currentPart);
-            busy_ = false;
-        }
+    case cmd::kPaste:
+        StopPlayback();
+        busy_ = true;
+        PasteCommand();
+        busy_ = false;
         break;
     case cmd::kUndo:
     case cmd::kRedo:
@@ -312,6 +315,27 @@ void xgApp::LoadCommand() {
     busy_ = false;
 }
 
+void xgApp::CompareWithFileCommand() {
+    constexpr std::string_view kWholeSetupFilter = "System Setup (*.XGS)|*.XGS|";
+    FileDialogSpec spec;
+    spec.title = "Compare With File";
+    spec.filter = kWholeSetupFilter;
+    spec.defaultExtension = "XGS";
+    spec.fileMustExist = true;
+    spec.initialName = Core().FramePath();
+    const auto path = services_.files.ChooseFile(spec);
+    if (!path) return;
+    const EditState& s = Core().State();
+    EditorCore file(s.synthFamily, s.synthModel); // read aside: the edited setup stays
+    if (!ReadEditorFile(file, *path, EditorFileKind::Setup, fileMessages_)) return;
+    const std::string name = std::filesystem::path(*path).filename().string();
+    const auto differences =
+        DiffImages(file.WorkImage(), Core().WorkImage(), s.synthFamily, s.synthModel);
+    const std::string text = differences.empty() ? "The edited setup is the same as " + name + ".\n"
+                                                 : DifferencesText(differences);
+    services_.dialogs.ShowDifferences(frame_.get(), "Differences from " + name, text);
+}
+
 int xgApp::ZoomForScreen() const {
     const QScreen* screen = frame_->screen();
     if (screen == nullptr) return kDefaultZoom;
@@ -345,13 +369,64 @@ void xgApp::UndoCommand(bool redo) {
     busy_ = false;
 }
 
-void xgApp::CopyCurrentPart() {
+ClipTarget xgApp::CurrentClipTarget() const {
+    return ChooseClipTarget(panel_->Core().State(), panel_->ClipboardFocus());
+}
+
+void xgApp::CopyCommand() {
     const EditorCore& core = Core();
-    const int part = core.State().currentPart;
-    partCopy_ = CopyPart(core.WorkImage(), part);
+    const EditState& s = core.State();
+    const ParamImage& image = core.WorkImage();
+    std::string text;
+    switch (CurrentClipTarget()) {
+    case ClipTarget::Part:
+        partCopy_ = CopyPart(image, s.currentPart);
+        text = PartCopyText(image, s.currentPart, s.synthFamily, s.synthModel);
+        break;
+    case ClipTarget::DrumKey:
+        if (auto copy = CopyDrumKey(image, s.drumSetup, s.drumKey)) {
+            drumKeyCopy_ = copy;
+            text = DrumKeyCopyText(image, s.drumSetup, s.drumKey, s.synthFamily, s.synthModel);
+        }
+        break;
+    case ClipTarget::Effect:
+        if (auto copy = CopyEffect(image, s.effectBlock)) {
+            effectCopy_ = copy;
+            text = EffectCopyText(image, s.effectBlock, s.synthFamily, s.synthModel);
+        }
+        break;
+    }
     // The text form goes to the system clipboard, for a mail or a note.
-    QGuiApplication::clipboard()->setText(QtText(
-        PartCopyText(core.WorkImage(), part, core.State().synthFamily, core.State().synthModel)));
+    if (!text.empty()) QGuiApplication::clipboard()->setText(QtText(text));
+}
+
+void xgApp::PasteCommand() {
+    EditorCore& core = Core();
+    const EditState& s = core.State();
+    EditHistory& history = panel_->History();
+    switch (CurrentClipTarget()) {
+    case ClipTarget::Part:
+        if (partCopy_) PastePart(core, history, *partCopy_, s.currentPart);
+        break;
+    case ClipTarget::DrumKey:
+        if (drumKeyCopy_) PasteDrumKey(core, history, *drumKeyCopy_, s.drumSetup, s.drumKey);
+        break;
+    case ClipTarget::Effect:
+        if (!effectCopy_) break;
+        switch (PasteEffect(core, history, *effectCopy_, s.effectBlock)) {
+        case EffectPaste::OtherBlock:
+            services_.boxes.ShowBox(kEffectOtherBlock, kProgramTitle, BoxIcon::Information,
+                                    BoxButtons::Ok);
+            break;
+        case EffectPaste::TypeNotOffered:
+            services_.boxes.ShowBox(kEffectTypeNotOffered, kProgramTitle, BoxIcon::Information,
+                                    BoxButtons::Ok);
+            break;
+        case EffectPaste::Pasted:
+            break;
+        }
+        break;
+    }
 }
 
 void xgApp::LeaveCompare() {
@@ -370,6 +445,11 @@ void xgApp::UpdateEditItems(bool menuOpen) {
     // Greyed in the open menu only: a disabled action would take its accelerator too.
     undo->setEnabled(!menuOpen || history.CanUndo());
     redo->setEnabled(!menuOpen || history.CanRedo());
+    // Copy and Paste name what they work on while the menu is open.
+    const ClipTarget target = CurrentClipTarget();
+    const std::string name = ClipTargetName(target, Core().State());
+    Action(cmd::kCopy)->setText(QtText(menuOpen ? "&Copy " + name : std::string("&Copy")));
+    Action(cmd::kPaste)->setText(QtText(menuOpen ? "&Paste onto " + name : std::string("&Paste")));
 }
 
 void xgApp::SetZoom(int percent) {

@@ -5,6 +5,7 @@
 
 #include "app/CloseCheck.h"
 #include "app/ConfigFile.h"
+#include "app/EditClipboard.h"
 #include "app/MessageBoxes.h"
 #include "app/PartClipboard.h"
 #include "app/SynthChange.h"
@@ -102,12 +103,17 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     void ShowPartsIfVoices();
     void SaveCommand(int fallbackKind);
     void LoadCommand();
+    // A setup file's differences from the edited setup, named, in a dialog.
+    void CompareWithFileCommand();
     void MergeCommand();
     // A file command as one undo step, named "Load MYSONG.XGS".
     void RecordFileStep(std::string_view verb, const std::function<void()>& action);
     void UndoCommand(bool redo);
     void LeaveCompare();
-    void CopyCurrentPart();
+    // Copy and Paste on what ChooseClipTarget picks.
+    ClipTarget CurrentClipTarget() const;
+    void CopyCommand();
+    void PasteCommand();
     // The Edit menu's texts name the steps; `menuOpen` greys what cannot run.
     void UpdateEditItems(bool menuOpen);
 
@@ -146,7 +152,10 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     int zoom_ = 100;
     CloseCheck closeCheck_;
     bool busy_ = false;
-    std::optional<PartCopy> partCopy_; // the part Copy Part took
+    // What Copy took last of each kind.
+    std::optional<PartCopy> partCopy_;
+    std::optional<DrumKeyCopy> drumKeyCopy_;
+    std::optional<EffectCopy> effectCopy_;
 
     // The ports outlive the panel, which sends through them.
     std::unique_ptr<PanelPorts> ports_;

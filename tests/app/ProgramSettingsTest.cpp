@@ -66,11 +66,11 @@ namespace {
 TEST(ProgramSettings, FirstStartZoomIsTheLargestThatFitsThreeQuartersOfTheScreen) {
     constexpr PixelSize kPanel{730, 458};
     constexpr PixelSize kExtra{0, 54};
-    struct Case {
+    struct ZoomCase {
         PixelSize available;
         int zoom;
     };
-    const Case cases[] = {
+    const ZoomCase cases[] = {
         {{1366, 768 - 40}, 100},  {{1366, 768}, 100},   {{1920, 1080 - 40}, 150},
         {{1920, 1080}, 150},      {{1920, 1200}, 150},  {{2560, 1440 - 40}, 200},
         {{3840, 2160 - 40}, 200}, {{3840, 2160}, 200},  {{800, 600}, 100},
@@ -78,7 +78,7 @@ TEST(ProgramSettings, FirstStartZoomIsTheLargestThatFitsThreeQuartersOfTheScreen
         // The limits themselves: 1095 x 741 at 150 % needs 1460 x 988.
         {{1460, 988}, 150},       {{1459, 988}, 100},   {{1460, 987}, 100},
     };
-    for (const Case& c : cases)
+    for (const ZoomCase& c : cases)
         EXPECT_EQ(FirstStartZoom(kPanel, kExtra, c.available), c.zoom)
             << c.available.width << " x " << c.available.height;
 }

@@ -12,9 +12,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -210,6 +213,24 @@ TEST(HelpWindowTest, OpensTheManualAtItsContents) {
 TEST(QtFileDialogsTest, FiltersBecomeQtFiltersThatAlsoMatchLowerCase) {
     EXPECT_EQ(QtNameFilters("System Setup (*.XGS)|*.XGS|Part Setup (*.XGP)|*.XGP|"),
               (QStringList{"System Setup (*.XGS *.xgs)", "Part Setup (*.XGP *.xgp)"}));
+}
+
+TEST(DifferencesDlgTest, ShowsTheTextReadOnlyAndCloses) {
+    const std::string text = "Part 3:\n  Part 3 Volume: 77 \u2192 100\n";
+    std::unique_ptr<QDialog> dlg(MakeDifferencesDialog(nullptr, "Differences from A.XGS", text));
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Differences from A.XGS"));
+    auto* view = dlg->findChild<QPlainTextEdit*>("differences");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isReadOnly());
+    EXPECT_EQ(view->toPlainText().toStdString(), text);
+    dlg->show();
+    auto* box = dlg->findChild<QDialogButtonBox*>();
+    ASSERT_NE(box, nullptr);
+    QPushButton* close = box->button(QDialogButtonBox::Close);
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->result(), QDialog::Rejected);
 }
 
 } // namespace

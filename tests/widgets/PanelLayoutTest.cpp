@@ -5,6 +5,7 @@
 #include "PanelFixture.h"
 #include "controls/KnobDial.h"
 #include "controls/LCDCtrl.h"
+#include "controls/LampButton.h"
 #include "controls/MyBar.h"
 #include "controls/MyCombo.h"
 #include "controls/MyList.h"
@@ -20,7 +21,7 @@
 namespace ondrix::test {
 namespace {
 
-enum class Kind { Combo, Knob, Switch, Wheel, Keys, Button, Timer, Lcd, Bar, Radio, List };
+enum class Kind { Combo, Knob, Switch, Wheel, Keys, Button, Timer, Lcd, Bar, Radio, List, Lamp };
 
 struct Row {
     int id;
@@ -55,6 +56,8 @@ bool IsKind(QWidget* w, Kind k) {
         return dynamic_cast<Radio*>(w) != nullptr;
     case Kind::List:
         return dynamic_cast<MyList*>(w) != nullptr;
+    case Kind::Lamp:
+        return dynamic_cast<LampButton*>(w) != nullptr;
     }
     return false;
 }
@@ -107,6 +110,7 @@ const Row kRows[] = {
     {319, Kind::Button, "XGReset", 247, 40, 44, 25, -1},
     {315, Kind::Button, "GSReset", 436, 40, 44, 25, -1},
     {164, Kind::Switch, "", 481, 40, 44, 25, 164},
+    {361, Kind::Lamp, "Compare", 364, 40, 44, 25, -1},
     {144, Kind::Lcd, "Panel", 218, 92, 320, 74, -1},
     {410, Kind::Bar, "", 244, 93, 8, 62, 0},
     {411, Kind::Bar, "", 252, 93, 8, 62, 29},
@@ -196,8 +200,8 @@ TEST_F(PanelLayoutTest, TabWalksTheTabStopsInCreationOrder) {
     // The enabled and shown tab stops of a MU80 on the AMP EG page; the
     // voice-kind radios, bank buttons and drum-key switch are disabled, the
     // bars and the A/D controls hidden.
-    const std::vector<int> expected{313, 314, 0,  156, 157, 58,  59,  6,  57,  55,  56,  310,
-                                    49,  46,  60, 319, 315, 164, 355, 79, 111, 307, 375, 312};
+    const std::vector<int> expected{313, 314, 0,   156, 157, 58,  59,  6,  57,  55,  56,  310, 49,
+                                    46,  60,  319, 315, 164, 361, 355, 79, 111, 307, 375, 312};
     std::vector<int> got;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -73,6 +73,9 @@ class ScriptedProgramDialogs final : public ProgramDialogs {
         settingsKeptSong = keptSong;
     }
     void RunAbout(QWidget*) override { ++abouts; }
+    void ShowDifferences(QWidget*, std::string_view title, std::string_view text) override {
+        differences.emplace_back(title, text);
+    }
     bool OpenHelp(QWidget*) override {
         ++helps;
         return true;
@@ -85,6 +88,7 @@ class ScriptedProgramDialogs final : public ProgramDialogs {
     int settingsFamily = -1;
     bool settingsKeptSong = false;
     int abouts = 0;
+    std::vector<std::pair<std::string, std::string>> differences; // title, text
     int helps = 0;
     int helpReleases = 0;
 };

@@ -41,6 +41,8 @@ constexpr std::array kCatalog{
     ArtEntry{453, 47, 12, R::PageTab, S::On},
     ArtEntry{524, 44, 25, R::AdPageButton, S::Normal},
     ArtEntry{523, 44, 25, R::AdPageButton, S::On},
+    ArtEntry{567, 44, 25, R::CompareSwitch, S::Normal},
+    ArtEntry{566, 44, 25, R::CompareSwitch, S::On},
     ArtEntry{356, 32, 12, R::PartTab, S::Normal},
     ArtEntry{357, 32, 12, R::PartTab, S::On},
     ArtEntry{358, 32, 12, R::PartTab, S::Disabled},

@@ -21,6 +21,7 @@ enum class ArtRole {
     MixerSwitch,    // 40 x 49 rocker of the SW mixer
     PageTab,        // 47 x 12 display page selector (text drawn by the radio)
     AdPageButton,   // 44 x 25 A/D page push button with a lamp
+    CompareSwitch,  // 44 x 25 push switch with a lamp: compare with the saved setup
     PartTab,        // 32 x 12 part selector (text drawn by the radio)
     XgResetButton,  // 44 x 25
     SoundOffButton, // 44 x 25
@@ -72,6 +73,7 @@ inline constexpr SwitchImageSet kDrumKeySwitchImages{488, 487, 489, 489};
 inline constexpr SwitchImageSet kMixerSwitchImages{527, 528, 527, 528};
 inline constexpr SwitchImageSet kPageRadioImages{452, 453, 452, 453};
 inline constexpr SwitchImageSet kAdPageRadioImages{524, 523, 524, 523};
+inline constexpr SwitchImageSet kCompareSwitchImages{567, 566, 567, 566};
 inline constexpr SwitchImageSet kPartRadioImages{356, 357, 358, 358};
 
 // Picture buttons: normal, focused, pressed, disabled.
