@@ -53,6 +53,7 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     AddPortsCommand(app, action);
     AddSendCommand(app, action);
     AddPlayCommand(app, action);
+    AddDiffCommand(app, action);
 
     try {
         app.parse(argc, argv);
@@ -63,7 +64,8 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
         const CLI::App* usage = &app;
         for (const CLI::App* sub : app.get_subcommands()) usage = sub;
         err << "ondrix-cli: " << e.what() << "\n" << usage->help();
-        return kExitUsage;
+        // diff answers 1 for "different", so its usage errors are trouble, as with diff(1).
+        return usage->get_name() == "diff" ? kExitFailure : kExitUsage;
     }
     if (!action) return kExitUsage;
     Defaults defaults;

@@ -5,6 +5,7 @@
 #include "files/FileMessages.h"
 #include "files/MidiFileErrors.h"
 #include "files/MidiFileSettings.h"
+#include "model/ParamImage.h"
 
 #include <CLI/CLI.hpp>
 #include <functional>
@@ -50,6 +51,10 @@ void AddInfoCommand(CLI::App& app, Action& action);
 void AddMidCommand(CLI::App& app, Action& action);
 void AddMergeCommand(CLI::App& app, Action& action);
 void AddPlayCommand(CLI::App& app, Action& action);
+void AddDiffCommand(CLI::App& app, Action& action);
+
+// Every named parameter of an image with its value, grouped by area.
+void PrintNamedParams(const ParamImage& image, int synthFamily, int synthModel, std::ostream& out);
 
 // The file operations' messages on stderr, one line each; a "File Error"
 // message is followed by ": " and the path of the file at hand.

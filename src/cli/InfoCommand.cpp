@@ -90,11 +90,13 @@ void AddInfoCommand(CLI::App& app, Action& action) {
         std::string in;
         std::string synth;
         CLI::Option* synthOption = nullptr;
+        bool all = false;
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("info", "Show the parts of a setup (.XGS) and its edits");
     cmd->add_option("IN", opts->in, "Whole setup file to read")->required();
     opts->synthOption = AddSynthOption(*cmd, opts->synth);
+    cmd->add_flag("--all", opts->all, "Also list every named parameter with its value");
     cmd->callback([&action, opts] {
         action = [opts](Streams s, const Defaults& d) {
             const SynthModelInfo synth =
@@ -103,6 +105,7 @@ void AddInfoCommand(CLI::App& app, Action& action) {
             if (!ReadSetupInput(core, opts->in, s.err)) return kExitFailure;
             PrintParts(core, MaxMidiFileParts(synth.family), s.out);
             PrintDifferences(core.WorkImage(), s.out);
+            if (opts->all) PrintNamedParams(core.WorkImage(), synth.family, synth.model, s.out);
             return kExitOk;
         };
     });

@@ -1,5 +1,5 @@
-#include "controls/logic/ValueDisplay.h"
-#include "controls/logic/ValueTables.h"
+#include "model/ValueDisplay.h"
+#include "model/ValueTables.h"
 #include "model/EffectTypes.h"
 
 #include <gtest/gtest.h>

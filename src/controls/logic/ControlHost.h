@@ -4,7 +4,7 @@
 // it; CoreControlHost implements the value access over an EditorCore; tests
 // implement it to observe what the controls ask for.
 
-#include "controls/logic/ValueDisplay.h"
+#include "model/ValueDisplay.h"
 #include "model/EditState.h"
 #include "model/ParamBinding.h"
 

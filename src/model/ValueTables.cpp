@@ -1,4 +1,4 @@
-#include "controls/logic/ValueTables.h"
+#include "model/ValueTables.h"
 
 #include <array>
 #include <cstdio>

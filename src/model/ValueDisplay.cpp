@@ -1,6 +1,6 @@
-#include "controls/logic/ValueDisplay.h"
+#include "model/ValueDisplay.h"
 
-#include "controls/logic/ValueTables.h"
+#include "model/ValueTables.h"
 #include "model/EffectTypes.h"
 #include "model/SynthModels.h"
 #include "model/VoiceTables.h"

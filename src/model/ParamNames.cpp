@@ -1,0 +1,676 @@
+#include "model/ParamNames.h"
+
+#include "model/BindingTable.h"
+#include "model/DrumKits.h"
+#include "model/EffectTypes.h"
+#include "model/NameLists.h"
+#include "model/ParamLocation.h"
+#include "model/PartVoiceSel.h"
+#include "model/ValueDisplay.h"
+#include "model/VoiceTables.h"
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+namespace ondrix {
+namespace {
+
+// How a field's bytes make its value.
+enum class Decode : uint8_t {
+    Byte,
+    Nibbles,     // two 4-bit bytes, high first (Detune)
+    TuneNibbles, // four 4-bit bytes of which the last three count (Master Tune)
+    Pair7,       // two 7-bit bytes, high first (variation parameters 1..10)
+    TypePair,    // effect type MSB, LSB
+};
+
+// How its value reads.
+enum class Text : uint8_t {
+    Row,        // the knob text of binding row `row`
+    Plain,      // the number as stored
+    OnOff,      // receive switches, portamento
+    NoteName,   // note limits: "C-2" .. "G8"
+    MonoPoly,   // 0 MONO, 1 POLY
+    PartMode,   // NORMAL, DRUM, DRUM S1..S4
+    Program,    // program number and the voice or kit it selects
+    EffectType, // type name of block `row`
+    EqType,     // FLAT .. CLASSIC
+    Controller, // controller number with its name
+};
+
+enum class Area : uint8_t {
+    System,
+    Reverb,
+    Chorus,
+    Variation,
+    Eq,
+    Insertion,
+    Part,
+    AdPart,
+    Drum,
+    Mixer
+};
+
+struct FieldDef {
+    uint16_t offset = 0;
+    uint8_t size = 1;
+    Decode decode = Decode::Byte;
+    Text text = Text::Plain;
+    int16_t row = -1; // binding row for Text::Row, effect block for Text::EffectType
+    Area area = Area::System;
+    int8_t index = 0;      // part, A/D part or drum setup
+    uint8_t key = 0;       // drum key
+    std::string_view name; // the name within the area
+};
+
+constexpr std::array<std::string_view, 6> kSourceNames{
+    "Mod Wheel", "Pitch Bend", "Channel Aftertouch", "Poly Aftertouch", "AC1", "AC2"};
+constexpr std::array<std::string_view, 6> kCtrlDestNames{"Pitch Control",     "Filter Control",
+                                                         "Amplitude Control", "LFO PMod Depth",
+                                                         "LFO FMod Depth",    "LFO AMod Depth"};
+constexpr std::array<int16_t, 6> kCtrlDestRows{49, 51, 50, 52, 54, 53};
+
+struct Layout {
+    std::vector<FieldDef> fields;
+    std::array<int16_t, kImageSize> fieldOf{}; // field index of every byte, -1 for none
+    std::vector<std::unique_ptr<std::string>> names;
+
+    std::string_view Name(std::string s) {
+        names.push_back(std::make_unique<std::string>(std::move(s)));
+        return *names.back();
+    }
+    void Add(FieldDef f) { fields.push_back(f); }
+};
+
+void AddEffect(Layout& l, Area area, int block, std::size_t base, std::size_t ext,
+               std::string_view blockName, int firstParamRow, bool pairs) {
+    const std::string prefix(blockName);
+    l.Add({.offset = static_cast<uint16_t>(base),
+           .size = 2,
+           .decode = Decode::TypePair,
+           .text = Text::EffectType,
+           .row = static_cast<int16_t>(block),
+           .area = area,
+           .name = l.Name(prefix + " Type")});
+    const std::size_t step = pairs ? 2 : 1;
+    for (int p = 0; p < 10; ++p)
+        l.Add({.offset = static_cast<uint16_t>(base + 2 + step * static_cast<std::size_t>(p)),
+               .size = static_cast<uint8_t>(step),
+               .decode = pairs ? Decode::Pair7 : Decode::Byte,
+               .text = Text::Row,
+               .row = static_cast<int16_t>(firstParamRow + p),
+               .area = area,
+               .name = l.Name(prefix + " Parameter " + std::to_string(p + 1))});
+    for (int p = 10; p < kEffectParams; ++p)
+        l.Add({.offset = static_cast<uint16_t>(ext + static_cast<std::size_t>(p - 10)),
+               .text = Text::Row,
+               .row = static_cast<int16_t>(firstParamRow + p),
+               .area = area,
+               .name = l.Name(prefix + " Parameter " + std::to_string(p + 1))});
+}
+
+void AddSystemAndEffects(Layout& l) {
+    l.Add({.offset = 0,
+           .size = 4,
+           .decode = Decode::TuneNibbles,
+           .text = Text::Row,
+           .row = 2,
+           .name = "Master Tune"});
+    l.Add({.offset = 4, .text = Text::Row, .row = 0, .name = "Master Volume"});
+    l.Add({.offset = 5, .text = Text::Row, .row = 1, .name = "Master Attenuator"});
+    l.Add({.offset = 6, .text = Text::Row, .row = 3, .name = "Transpose"});
+
+    AddEffect(l, Area::Reverb, FX_REVERB, img::kReverb, img::kReverbExt, "Reverb", 13, false);
+    l.Add(
+        {.offset = 19, .text = Text::Row, .row = 6, .area = Area::Reverb, .name = "Reverb Return"});
+    l.Add({.offset = 20, .text = Text::Row, .row = 7, .area = Area::Reverb, .name = "Reverb Pan"});
+
+    AddEffect(l, Area::Chorus, FX_CHORUS, img::kChorus, img::kChorusExt, "Chorus", 198, false);
+    l.Add({.offset = 39,
+           .text = Text::Row,
+           .row = 191,
+           .area = Area::Chorus,
+           .name = "Chorus Return"});
+    l.Add(
+        {.offset = 40, .text = Text::Row, .row = 192, .area = Area::Chorus, .name = "Chorus Pan"});
+    l.Add({.offset = 41,
+           .text = Text::Row,
+           .row = 193,
+           .area = Area::Chorus,
+           .name = "Send Chorus To Reverb"});
+
+    const Area var = Area::Variation;
+    AddEffect(l, var, FX_VARIATION, img::kVariation, img::kVariationExt, "Variation", 221, true);
+    l.Add({.offset = 70, .text = Text::Row, .row = 214, .area = var, .name = "Variation Return"});
+    l.Add({.offset = 71, .text = Text::Row, .row = 215, .area = var, .name = "Variation Pan"});
+    l.Add({.offset = 72,
+           .text = Text::Row,
+           .row = 216,
+           .area = var,
+           .name = "Send Variation To Reverb"});
+    l.Add({.offset = 73,
+           .text = Text::Row,
+           .row = 217,
+           .area = var,
+           .name = "Send Variation To Chorus"});
+    l.Add(
+        {.offset = 74, .text = Text::Row, .row = 218, .area = var, .name = "Variation Connection"});
+    l.Add({.offset = 75, .text = Text::Row, .row = 219, .area = var, .name = "Variation Part"});
+    // Control depths of MW, Bend, CAT, AC1, AC2 (PAT has none).
+    constexpr std::array<int, 5> kDepthSources{0, 1, 2, 4, 5};
+    for (std::size_t i = 0; i < kDepthSources.size(); ++i) {
+        const std::string src(kSourceNames[static_cast<std::size_t>(kDepthSources[i])]);
+        l.Add({.offset = static_cast<uint16_t>(76 + i),
+               .text = Text::Row,
+               .row = 220,
+               .area = var,
+               .name = l.Name("Variation " + src + " Control Depth")});
+        l.Add({.offset = static_cast<uint16_t>(121 + i),
+               .text = Text::Row,
+               .row = 243,
+               .area = Area::Insertion,
+               .name = l.Name("Insertion " + src + " Control Depth")});
+    }
+
+    l.Add({.offset = img::kEq, .text = Text::EqType, .area = Area::Eq, .name = "EQ Type"});
+    for (int band = 0; band < 5; ++band) {
+        const std::string b = "EQ Band " + std::to_string(band + 1);
+        const auto at = [&](int k) { return static_cast<uint16_t>(img::kEq + 1 + 4 * band + k); };
+        l.Add({.offset = at(0),
+               .text = Text::Row,
+               .row = 158,
+               .area = Area::Eq,
+               .name = l.Name(b + " Gain")});
+        l.Add({.offset = at(1),
+               .text = Text::Row,
+               .row = 159,
+               .area = Area::Eq,
+               .name = l.Name(b + " Frequency")});
+        l.Add({.offset = at(2),
+               .text = Text::Row,
+               .row = 160,
+               .area = Area::Eq,
+               .name = l.Name(b + " Q")});
+        l.Add({.offset = at(3),
+               .text = Text::Row,
+               .row = 161,
+               .area = Area::Eq,
+               .name = l.Name(b + " Shape")});
+    }
+
+    AddEffect(l, Area::Insertion, FX_INSERTION, img::kInsertion, img::kInsertionExt, "Insertion",
+              244, false);
+    l.Add({.offset = 120,
+           .text = Text::Row,
+           .row = 242,
+           .area = Area::Insertion,
+           .name = "Insertion Part"});
+}
+
+// A multi part's 104 bytes, by offset inside the part.
+struct PartByte {
+    uint8_t offset;
+    std::string_view name;
+    Text text;
+    int16_t row;
+};
+
+// clang-format off
+constexpr PartByte kPartBytes[] = {
+    {0, "Element Reserve", Text::Plain, -1},      {1, "Bank Select MSB", Text::Plain, -1},
+    {2, "Bank Select LSB", Text::Plain, -1},      {3, "Program Number", Text::Program, -1},
+    {4, "Rcv Channel", Text::Row, 79},            {5, "Mono/Poly Mode", Text::MonoPoly, -1},
+    {6, "Same Note Key On Assign", Text::Row, 46}, {7, "Part Mode", Text::PartMode, -1},
+    {8, "Note Shift", Text::Row, 31},
+    {11, "Volume", Text::Row, 29},                {12, "Velocity Sense Depth", Text::Row, 33},
+    {13, "Velocity Sense Offset", Text::Row, 34}, {14, "Pan", Text::Row, 32},
+    {15, "Note Limit Low", Text::NoteName, -1},   {16, "Note Limit High", Text::NoteName, -1},
+    {17, "Dry Level", Text::Row, 43},             {18, "Chorus Send", Text::Row, 41},
+    {19, "Reverb Send", Text::Row, 40},           {20, "Variation Send", Text::Row, 42},
+    {21, "Vibrato Rate", Text::Row, 35},          {22, "Vibrato Depth", Text::Row, 36},
+    {23, "Vibrato Delay", Text::Row, 37},         {24, "Filter Cutoff Frequency", Text::Row, 39},
+    {25, "Filter Resonance", Text::Row, 38},      {26, "EG Attack Time", Text::Row, 144},
+    {27, "EG Decay Time", Text::Row, 145},        {28, "EG Release Time", Text::Row, 146},
+    {82, "AC1 Controller Number", Text::Controller, -1},
+    {89, "AC2 Controller Number", Text::Controller, -1},
+    {96, "Portamento Switch", Text::OnOff, -1},   {97, "Portamento Time", Text::Row, 47},
+    {98, "Pitch EG Initial Level", Text::Row, 150}, {99, "Pitch EG Attack Time", Text::Row, 151},
+    {100, "Pitch EG Release Level", Text::Row, 152}, {101, "Pitch EG Release Time", Text::Row, 153},
+    {102, "Velocity Limit Low", Text::Row, 155},  {103, "Velocity Limit High", Text::Row, 154},
+};
+// Receive switches at 08 p 30..40.
+constexpr std::string_view kRcvNames[] = {
+    "Pitch Bend", "Channel Aftertouch", "Program Change", "Control Change", "Poly Aftertouch",
+    "Note Message", "RPN", "NRPN", "Modulation", "Volume", "Pan", "Expression", "Hold 1",
+    "Portamento", "Sostenuto", "Soft Pedal", "Bank Select"};
+constexpr std::string_view kPitchClassNames[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+// clang-format on
+
+// Offsets inside a part of each controller source's six destinations.
+constexpr std::array<int, 6> kSourceBase{29, 35, 70, 76, 83, 90};
+
+void AddPart(Layout& l, int p) {
+    const std::size_t base = img::Part(p);
+    const auto at = [&](std::size_t k) { return static_cast<uint16_t>(base + k); };
+    const auto idx = static_cast<int8_t>(p);
+    for (const auto& b : kPartBytes)
+        l.Add({.offset = at(b.offset),
+               .text = b.text,
+               .row = b.row,
+               .area = Area::Part,
+               .index = idx,
+               .name = b.name});
+    l.Add({.offset = at(9),
+           .size = 2,
+           .decode = Decode::Nibbles,
+           .text = Text::Row,
+           .row = 30,
+           .area = Area::Part,
+           .index = idx,
+           .name = "Detune"});
+    for (std::size_t s = 0; s < kSourceNames.size(); ++s)
+        for (std::size_t d = 0; d < kCtrlDestNames.size(); ++d)
+            l.Add({.offset = at(static_cast<std::size_t>(kSourceBase[s]) + d),
+                   .text = Text::Row,
+                   .row = kCtrlDestRows[d],
+                   .area = Area::Part,
+                   .index = idx,
+                   .name = l.Name(std::string(kSourceNames[s]) + " " +
+                                  std::string(kCtrlDestNames[d]))});
+    for (std::size_t r = 0; r < std::size(kRcvNames); ++r)
+        l.Add({.offset = at(img::kPartRun2 + r),
+               .text = Text::OnOff,
+               .area = Area::Part,
+               .index = idx,
+               .name = l.Name("Rcv " + std::string(kRcvNames[r]))});
+    for (std::size_t n = 0; n < std::size(kPitchClassNames); ++n)
+        l.Add({.offset = at(58 + n),
+               .text = Text::Row,
+               .row = 45,
+               .area = Area::Part,
+               .index = idx,
+               .name = l.Name("Scale Tuning " + std::string(kPitchClassNames[n]))});
+}
+
+// The A/D part bytes the panel edits; the others are named by their address.
+struct AdByte {
+    uint8_t offset;
+    std::string_view name;
+    Text text;
+    int16_t row;
+};
+constexpr AdByte kAdBytes[] = {
+    {0, "Input Gain", Text::Row, 269},
+    {4, "Rcv Channel", Text::Row, 266},
+    {11, "Volume", Text::Row, 260},
+    {14, "Pan", Text::Row, 261},
+    {17, "Dry Level", Text::Row, 265},
+    {18, "Chorus Send", Text::Row, 263},
+    {19, "Reverb Send", Text::Row, 262},
+    {20, "Variation Send", Text::Row, 264},
+    {23, "Rcv Program Change", Text::OnOff, -1},
+    {24, "Rcv Control Change", Text::OnOff, -1},
+    {30, "Rcv Volume", Text::OnOff, -1},
+    {31, "Rcv Pan", Text::OnOff, -1},
+    {32, "Rcv Expression", Text::OnOff, -1},
+    {37, "Rcv Bank Select", Text::OnOff, -1},
+    {62, "AC1 Controller Number", Text::Controller, -1},
+    {69, "AC2 Controller Number", Text::Controller, -1},
+};
+
+std::string HexByte(int v) {
+    char buf[4];
+    std::snprintf(buf, sizeof buf, "%02X", v & 0xFF);
+    return buf;
+}
+
+void AddAdPart(Layout& l, int a) {
+    const std::size_t base = img::AdPart(a);
+    std::array<bool, img::kAdPartSize> named{};
+    for (const auto& b : kAdBytes) {
+        named[b.offset] = true;
+        l.Add({.offset = static_cast<uint16_t>(base + b.offset),
+               .text = b.text,
+               .row = b.row,
+               .area = Area::AdPart,
+               .index = static_cast<int8_t>(a),
+               .name = b.name});
+    }
+    for (std::size_t k = 0; k < img::kAdPartSize; ++k) {
+        if (named[k]) continue;
+        const int low =
+            k < img::kAdRun1Size ? static_cast<int>(k) : 0x30 + static_cast<int>(k - img::kAdRun2);
+        l.Add({.offset = static_cast<uint16_t>(base + k),
+               .area = Area::AdPart,
+               .index = static_cast<int8_t>(a),
+               .name = l.Name("Address 10 " + HexByte(a) + " " + HexByte(low))});
+    }
+}
+
+struct DrumByte {
+    std::string_view name;
+    int16_t row;
+};
+constexpr DrumByte kDrumBytes[img::kDrumKeySize] = {
+    {"Pitch Coarse", 170},
+    {"Pitch Fine", 169},
+    {"Level", 168},
+    {"Alternate Group", 186},
+    {"Pan", 171},
+    {"Reverb Send", 179},
+    {"Chorus Send", 180},
+    {"Variation Send", 181},
+    {"Key Assign", 185},
+    {"Rcv Note Off", 173},
+    {"Rcv Note On", 172},
+    {"Filter Cutoff Frequency", 178},
+    {"Filter Resonance", 177},
+    {"EG Attack", 188},
+    {"EG Decay 1", 189},
+    {"EG Decay 2", 190},
+};
+
+void AddDrums(Layout& l) {
+    for (int setup = 0; setup < kDrumSetups; ++setup)
+        for (int key = kFirstDrumKey; key <= kLastDrumKey; ++key)
+            for (std::size_t k = 0; k < img::kDrumKeySize; ++k)
+                l.Add({.offset = static_cast<uint16_t>(img::DrumKey(setup, key) + k),
+                       .text = Text::Row,
+                       .row = kDrumBytes[k].row,
+                       .area = Area::Drum,
+                       .index = static_cast<int8_t>(setup),
+                       .key = static_cast<uint8_t>(key),
+                       .name = kDrumBytes[k].name});
+}
+
+void AddMixer(Layout& l) {
+    for (std::size_t k = img::kSoundCard; k < kImageSize; ++k)
+        l.Add({.offset = static_cast<uint16_t>(k),
+               .area = Area::Mixer,
+               .name = l.Name("SW Mixer Byte " + std::to_string(k - img::kSoundCard + 1))});
+}
+
+Layout BuildLayout() {
+    Layout l;
+    AddSystemAndEffects(l);
+    for (int p = 0; p < kParts; ++p) AddPart(l, p);
+    for (int a = 0; a < 2; ++a) AddAdPart(l, a);
+    AddDrums(l);
+    AddMixer(l);
+    l.fieldOf.fill(-1);
+    for (std::size_t i = 0; i < l.fields.size(); ++i)
+        for (std::size_t k = 0; k < l.fields[i].size; ++k)
+            l.fieldOf[l.fields[i].offset + k] = static_cast<int16_t>(i);
+    return l;
+}
+
+// Built once; constant afterwards.
+const Layout& TheLayout() {
+    static const Layout layout = BuildLayout();
+    return layout;
+}
+
+const FieldDef* FieldFor(std::size_t offset) {
+    if (offset >= kImageSize) return nullptr;
+    const Layout& l = TheLayout();
+    const int16_t i = l.fieldOf[offset];
+    return i < 0 ? nullptr : &l.fields[static_cast<std::size_t>(i)];
+}
+
+std::string TrimBlanks(std::string s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    const auto last = s.find_last_not_of(' ');
+    return s.substr(first, last - first + 1);
+}
+
+std::string AreaText(const FieldDef& f) {
+    switch (f.area) {
+    case Area::System:
+        return "System";
+    case Area::Reverb:
+        return "Reverb";
+    case Area::Chorus:
+        return "Chorus";
+    case Area::Variation:
+        return "Variation";
+    case Area::Eq:
+        return "EQ";
+    case Area::Insertion:
+        return "Insertion";
+    case Area::Part:
+        return "Part " + std::to_string(f.index + 1);
+    case Area::AdPart:
+        return "A/D Part " + std::to_string(f.index + 1);
+    case Area::Drum:
+        return "Drum Setup " + std::to_string(f.index + 1);
+    case Area::Mixer:
+        return "SW Mixer";
+    }
+    return {};
+}
+
+// The kit of a drum setup: that of the first part playing it; kit 0 for none.
+int SetupKit(const ParamImage& image, int setup) {
+    for (int p = 0; p < kParts; ++p) {
+        const std::size_t base = img::Part(p);
+        if (DrumSetupForPartMode(image[base + part::kPartMode]) != setup) continue;
+        const int kit = FindDrumKit(image[base + part::kProgram], image[base + part::kBankMsb]);
+        return kit < 0 ? 0 : kit;
+    }
+    return 0;
+}
+
+int BankRowOf(int msb, int lsb) {
+    if (msb == 64) return kSfxBank;
+    for (int i = 0; i < kBanks; ++i)
+        if (Bank(i).lsb >= lsb) return i;
+    return kSfxBank;
+}
+
+int ValueOf(const FieldDef& f, const ParamImage& im) {
+    const std::size_t o = f.offset;
+    switch (f.decode) {
+    case Decode::Byte:
+        return im[o];
+    case Decode::Nibbles:
+        return im[o] * 16 + im[o + 1];
+    case Decode::TuneNibbles:
+        return im[o + 1] * 256 + im[o + 2] * 16 + im[o + 3];
+    case Decode::Pair7:
+        return im[o] * 128 + im[o + 1];
+    case Decode::TypePair:
+        return im[o] * 256 + im[o + 1];
+    }
+    return im[o];
+}
+
+constexpr std::array<std::size_t, kEffectBlocks> kTypeOffset{img::kReverb, img::kChorus,
+                                                             img::kVariation, img::kInsertion};
+
+int EffectBlockOf(Area a) {
+    switch (a) {
+    case Area::Chorus:
+        return FX_CHORUS;
+    case Area::Variation:
+        return FX_VARIATION;
+    case Area::Insertion:
+        return FX_INSERTION;
+    default:
+        return FX_REVERB;
+    }
+}
+
+std::string NoteText(int note) {
+    return std::string(kPitchClassNames[static_cast<std::size_t>(note % 12)]) +
+           std::to_string(note / 12 - 2);
+}
+
+std::string ProgramText(const FieldDef& f, const ParamImage& im, int family) {
+    const std::size_t base = img::Part(f.index);
+    const int msb = im[base + part::kBankMsb];
+    const int program = im[base + part::kProgram];
+    const auto voice =
+        DecodePartVoice(im[base + part::kPartMode], BankRowOf(msb, im[base + part::kBankLsb]), msb,
+                        program, family);
+    const std::string name = TrimBlanks(std::string(voice.text));
+    return std::to_string(program + 1) + (name.empty() ? "" : " " + name);
+}
+
+std::string EffectTypeText(int block, int msb, int lsb) {
+    const int entry = FindTypeEntry(block, static_cast<uint8_t>(msb), static_cast<uint8_t>(lsb));
+    if (entry >= 0)
+        return std::string(EffectBlock(block).types[static_cast<std::size_t>(entry)].name);
+    return "type " + std::to_string(msb) + "/" + std::to_string(lsb);
+}
+
+std::string TextOf(const FieldDef& f, const ParamImage& im, int family, int model) {
+    const int v = ValueOf(f, im);
+    switch (f.text) {
+    case Text::Plain:
+        return std::to_string(v);
+    case Text::OnOff:
+        return v != 0 ? "ON" : "OFF";
+    case Text::NoteName:
+        return NoteText(v);
+    case Text::MonoPoly:
+        return v != 0 ? "POLY" : "MONO";
+    case Text::PartMode: {
+        if (v == 0) return "NORMAL";
+        const std::string_view drum = DrumPartModeName(v);
+        return drum.empty() ? std::to_string(v) : std::string(drum);
+    }
+    case Text::Program:
+        return ProgramText(f, im, family);
+    case Text::EffectType:
+        return EffectTypeText(f.row, v / 256, v % 256);
+    case Text::EqType: {
+        const auto names = EqTypeNames();
+        return v >= 0 && static_cast<std::size_t>(v) < names.size()
+                   ? std::string(names[static_cast<std::size_t>(v)])
+                   : std::to_string(v);
+    }
+    case Text::Controller:
+        return ControllerName(v);
+    case Text::Row:
+        break;
+    }
+    ValueDisplayContext ctx{.synthFamily = family};
+    const bool effect = f.area == Area::Reverb || f.area == Area::Chorus ||
+                        f.area == Area::Variation || f.area == Area::Insertion;
+    if (effect) {
+        const int block = EffectBlockOf(f.area);
+        const std::size_t t = kTypeOffset[static_cast<std::size_t>(block)];
+        ctx.effectBlock = block;
+        ctx.selectedTypeRow = MatchTypeEntryAtStartup(block, im[t], im[t + 1], family, model);
+    }
+    return TrimBlanks(FormatValue(f.row, v, ctx));
+}
+
+} // namespace
+
+std::optional<ParamField> FieldAt(std::size_t offset) {
+    const FieldDef* f = FieldFor(offset);
+    if (!f) return std::nullopt;
+    return ParamField{f->offset, f->size};
+}
+
+std::string ParamArea(std::size_t offset) {
+    const FieldDef* f = FieldFor(offset);
+    return f ? AreaText(*f) : std::string{};
+}
+
+std::string ParamName(std::size_t offset, const ParamImage& image, int synthFamily) {
+    const FieldDef* f = FieldFor(offset);
+    if (!f) return {};
+    switch (f->area) {
+    case Area::Part:
+    case Area::AdPart:
+        return AreaText(*f) + " " + std::string(f->name);
+    case Area::Drum: {
+        const int kit = SetupKit(image, f->index);
+        const std::string key = TrimBlanks(DrumKeyDisplayName(kit, f->key, synthFamily));
+        return AreaText(*f) + " Key " + std::to_string(f->key) + " (" + key + ") " +
+               std::string(f->name);
+    }
+    default:
+        return std::string(f->name);
+    }
+}
+
+std::string ParamValueText(std::size_t offset, const ParamImage& image, int synthFamily,
+                           int synthModel) {
+    const FieldDef* f = FieldFor(offset);
+    return f ? TextOf(*f, image, synthFamily, synthModel) : std::string{};
+}
+
+std::optional<std::size_t> RowOffset(int row, int part, const EditState& s) {
+    const auto b = FindBinding(row);
+    if (!b || b->imageOffset == kNoStorage || b->size == 0) return std::nullopt;
+    // Rows of the part matrix address their own part.
+    if (b->index >= kRowRcvChannel && b->index < kRowElementReserve + kParts)
+        return img::Part(b->index < kRowElementReserve ? b->index - kRowRcvChannel
+                                                       : b->index - kRowElementReserve) +
+               static_cast<std::size_t>(b->imageOffset);
+    if (b->index == kRowEffectType) {
+        if (s.effectBlock < 0 || s.effectBlock >= kEffectBlocks) return std::nullopt;
+        return kTypeOffset[static_cast<std::size_t>(s.effectBlock)];
+    }
+    const auto loc = LocateParam(*b, part, s);
+    if (!loc) return std::nullopt;
+    if (b->index == kRowScaleTuning && s.scaleNote >= 0 && s.scaleNote < 12)
+        return loc->offset + static_cast<std::size_t>(s.scaleNote);
+    if ((b->index == 220 || b->index == 243) && s.ctrlSource != SRC_PAT)
+        return loc->offset +
+               static_cast<std::size_t>(s.ctrlSource < SRC_PAT ? s.ctrlSource : s.ctrlSource - 1);
+    return loc->offset;
+}
+
+std::string RowParamName(int row, int part, const EditState& s, const ParamImage& image) {
+    const auto offset = RowOffset(row, part, s);
+    return offset ? ParamName(*offset, image, s.synthFamily) : std::string{};
+}
+
+std::vector<NamedParam> NamedParams(const ParamImage& image, int synthFamily, int synthModel) {
+    std::vector<NamedParam> out;
+    const Layout& l = TheLayout();
+    for (std::size_t o = 0; o < kImageSize; ++o) {
+        const int16_t i = l.fieldOf[o];
+        if (i < 0) continue;
+        const FieldDef& f = l.fields[static_cast<std::size_t>(i)];
+        if (f.offset != o) continue;
+        out.push_back({{f.offset, f.size},
+                       AreaText(f),
+                       ParamName(o, image, synthFamily),
+                       TextOf(f, image, synthFamily, synthModel)});
+    }
+    return out;
+}
+
+std::vector<NamedDifference> DiffImages(const ParamImage& a, const ParamImage& b, int synthFamily,
+                                        int synthModel) {
+    std::vector<NamedDifference> out;
+    const Layout& l = TheLayout();
+    for (std::size_t o = 0; o < kImageSize; ++o) {
+        if (a[o] == b[o]) continue;
+        const int16_t i = l.fieldOf[o];
+        if (i < 0) continue;
+        const FieldDef& f = l.fields[static_cast<std::size_t>(i)];
+        if (!out.empty() && out.back().field.offset == f.offset)
+            continue; // a later byte of the same field
+        out.push_back({{f.offset, f.size},
+                       AreaText(f),
+                       ParamName(f.offset, b, synthFamily),
+                       TextOf(f, a, synthFamily, synthModel),
+                       TextOf(f, b, synthFamily, synthModel)});
+    }
+    return out;
+}
+
+std::string DifferenceLine(const NamedDifference& d) {
+    return d.name + ": " + d.before + " \u2192 " + d.after;
+}
+
+} // namespace ondrix
