@@ -24,8 +24,8 @@ bool IsIdentityRequest(std::span<const uint8_t> m) {
 } // namespace
 
 ParamImage ResetImage(const SynthModelInfo& synth) {
-    ParamImage image = DefaultImage();
-    ResetWorkImage(image, synth.family);
+    ParamImage image{};
+    InitWorkImage(image, synth.family);
     return image;
 }
 

@@ -77,7 +77,7 @@ class XgDevice {
     int requests_ = 0;
 };
 
-// The image a model starts with after a reset.
+// The image a model starts with, as the editor initialises it.
 ParamImage ResetImage(const SynthModelInfo& synth);
 
 // A few bytes changed in every pulled dump of `image` (never the effect and
