@@ -64,8 +64,7 @@ int OpenInput(platform::RtMidiPorts& ports, const std::string& typed, std::ostre
 // Both ports open, or the exit code of the failure.
 int OpenPorts(platform::RtMidiPorts& ports, const PrintingErrorReporter& errors,
               const PortOptions& o, std::ostream& err) {
-    if (const int opened = OpenOutputA(ports, errors, o.out, err); opened != kExitOk)
-        return opened;
+    if (const int opened = OpenOutputA(ports, errors, o.out, err); opened != kExitOk) return opened;
     return OpenInput(ports, o.in, err);
 }
 
@@ -75,7 +74,9 @@ template <typename Take, typename Done>
 void Listen(platform::RtMidiPorts& ports, const Clock& clock, std::chrono::microseconds until,
             Take take, Done done) {
     while (!done() && clock.Now() < until) {
-        ports.WaitForInput(kInputPoll);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - clock.Now());
+        ports.WaitForInput(std::clamp(left, std::chrono::milliseconds{1}, kInputPoll));
         for (const auto& in : ports.TakeInput())
             if (!in.sysEx.empty()) take(std::span<const uint8_t>(in.sysEx));
     }
@@ -143,8 +144,7 @@ void AddPullCommand(CLI::App& app, Action& action) {
 
             PrintingErrorReporter errors(s.err);
             platform::RtMidiPorts ports(ChosenApi(opts->ports.api), errors);
-            if (const int opened = OpenPorts(ports, errors, opts->ports, s.err);
-                opened != kExitOk)
+            if (const int opened = OpenPorts(ports, errors, opts->ports, s.err); opened != kExitOk)
                 return opened;
 
             SteadyClock clock;
@@ -152,9 +152,7 @@ void AddPullCommand(CLI::App& app, Action& action) {
             po.device = device;
             po.timeout = std::chrono::milliseconds(opts->timeoutMs);
             PullSession session(PlanPull(synth), pulled, synth, po, clock,
-                                [&](std::span<const uint8_t> m) {
-                                    ports.SendLong(OutPort::A, m);
-                                });
+                                [&](std::span<const uint8_t> m) { ports.SendLong(OutPort::A, m); });
             StreamProgress progress(s.err);
             const int total = static_cast<int>(session.Blocks().size());
             progress.Show("Getting setup from synth", total);
@@ -175,8 +173,7 @@ void AddPullCommand(CLI::App& app, Action& action) {
 
             const PullResult r = session.Result();
             s.out << PullSummary(r) << "\n";
-            if (const std::string missing = PullMissingList(r, session.Blocks());
-                !missing.empty())
+            if (const std::string missing = PullMissingList(r, session.Blocks()); !missing.empty())
                 s.out << missing << "\n";
             PrintFailures(r.counts, s.out);
             if (r.received == 0) {
@@ -214,8 +211,7 @@ void AddDetectCommand(CLI::App& app, Action& action) {
             const int device = GivenOr(opts->ports.deviceOption, opts->ports.device, d.device);
             PrintingErrorReporter errors(s.err);
             platform::RtMidiPorts ports(ChosenApi(opts->ports.api), errors);
-            if (const int opened = OpenPorts(ports, errors, opts->ports, s.err);
-                opened != kExitOk)
+            if (const int opened = OpenPorts(ports, errors, opts->ports, s.err); opened != kExitOk)
                 return opened;
             SteadyClock clock;
             const auto wait = std::chrono::milliseconds(opts->timeoutMs);

@@ -33,8 +33,8 @@ std::string Total(XgEmulator& e) {
 }
 
 std::vector<std::string> PortArgs(const XgEmulator& e, int device) {
-    return {"--in", e.FromDevice(), "--out", e.ToDevice(), "--device", std::to_string(device),
-            "--api", "jack"};
+    return {"--in",     e.FromDevice(),         "--out", e.ToDevice(),
+            "--device", std::to_string(device), "--api", "jack"};
 }
 
 std::vector<std::string> Args(std::vector<std::string> head, std::vector<std::string> tail) {
@@ -44,31 +44,39 @@ std::vector<std::string> Args(std::vector<std::string> head, std::vector<std::st
 
 class PullJack : public JackTest {};
 
+struct PullCase {
+    std::string_view config;
+    int device;
+};
+
+class PullEveryModel : public JackTest, public ::testing::WithParamInterface<PullCase> {};
+
 // Every model, each on another device number: the file is the device's image.
-TEST_F(PullJack, PullWritesTheEmulatorsImageForEveryModel) {
-    const int devices[] = {0, 3, 7, 15, 1};
+TEST_P(PullEveryModel, PullWritesTheEmulatorsImage) {
+    const auto synth = Model(GetParam().config);
+    const int device = GetParam().device;
     TempDir dir;
-    int i = 0;
-    for (const auto& synth : SynthModels()) {
-        const int device = devices[i++];
-        XgEmulator emulator(synth, device);
-        const ParamImage image = emulator.With([&](XgDevice& d) {
-            EditEveryBlock(d.Image(), d.Blocks(), device + 1);
-            return d.Image();
-        });
-        const auto out = (dir / (std::string(synth.configValue) + ".XGS")).string();
-        const auto r = RunCli(Args({"pull", "-o", out, "--synth", std::string(synth.configValue)},
-                                   PortArgs(emulator, device)));
-        EXPECT_EQ(r.code, 0) << synth.configValue << r.err;
-        EXPECT_TRUE(Contains(r.out, "Received " + Total(emulator) + " of " + Total(emulator) +
-                                        " blocks\n"))
-            << r.out;
-        const auto written = ReadWholeFile(out);
-        ASSERT_TRUE(written) << synth.configValue;
-        EXPECT_TRUE(std::equal(written->begin(), written->end(), image.begin(), image.end()))
-            << synth.configValue;
-    }
+    XgEmulator emulator(synth, device);
+    const ParamImage image = emulator.With([&](XgDevice& d) {
+        EditEveryBlock(d.Image(), d.Blocks(), device + 1);
+        return d.Image();
+    });
+    const auto out = (dir / "pulled.XGS").string();
+    const auto r = RunCli(Args({"pull", "-o", out, "--synth", std::string(synth.configValue)},
+                               PortArgs(emulator, device)));
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string total = Total(emulator);
+    EXPECT_TRUE(Contains(r.out, "Received " + total + " of " + total + " blocks\n")) << r.out;
+    const auto written = ReadWholeFile(out);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(std::equal(written->begin(), written->end(), image.begin(), image.end()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, PullEveryModel,
+                         ::testing::Values(PullCase{"MU80", 0}, PullCase{"MU50", 3},
+                                           PullCase{"DB50", 7}, PullCase{"SW60", 15},
+                                           PullCase{"LVL1", 1}),
+                         [](const auto& p) { return std::string(p.param.config); });
 
 TEST_F(PullJack, CompareListsExactlyTheDevicesChanges) {
     TempDir dir;
@@ -88,7 +96,7 @@ TEST_F(PullJack, CompareListsExactlyTheDevicesChanges) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(Contains(r.out, "Master Volume: editor 127, synth 90\n"
                                 "Part 3 Volume: editor 100, synth 77\n"
-                                "Part 16 Pan: editor C, synth L54\n"
+                                "Part 16 Pan: editor C, synth 54L\n"
                                 "3 differences\n"))
         << r.out;
     // The editor's file is untouched.
@@ -101,19 +109,20 @@ TEST_F(PullJack, MissingBlocksAndBadChecksumsAreReported) {
     TempDir dir;
     XgEmulator emulator(Model("DB50"), 2);
     emulator.With([](XgDevice& d) {
-        d.Drop({0x08, 0x02, 0x00}, 2);        // Part 3: not even the retry is answered
-        d.BreakChecksum({0x30, 36, 0x00}, 2); // Drum Setup 1 Key 36: wrong both times
+        d.Drop({0x08, 0x02, 0x00}, 2);          // Part 3: not even the retry is answered
+        d.BreakChecksum({0x30, 36, 0x00}, 2);   // Drum Setup 1 Key 36: wrong both times
         d.BreakChecksum({0x08, 0x05, 0x00}, 1); // Part 6: wrong once, right on the retry
         return 0;
     });
     const auto out = (dir / "partial.XGS").string();
-    const auto base = Args({"pull", "-o", out, "--synth", "DB50", "--timeout", "150"},
-                           PortArgs(emulator, 2));
+    const auto base =
+        Args({"pull", "-o", out, "--synth", "DB50", "--timeout", "150"}, PortArgs(emulator, 2));
     const auto r = RunCli(base);
     EXPECT_EQ(r.code, 3);
     const std::string total = Total(emulator);
     EXPECT_TRUE(Contains(r.out, "Received " + std::to_string(std::stoi(total) - 2) + " of " +
-                                    total + " blocks\n"
+                                    total +
+                                    " blocks\n"
                                     "Missing: Part 3, Drum Setup 1 Key 36\n"))
         << r.out;
     // Part 6's two dumps once, key 36 twice.
@@ -134,13 +143,17 @@ TEST_F(PullJack, ASilentDeviceIsToldPlainly) {
     XgEmulator emulator(Model("SW60"), 0);
     emulator.With([](XgDevice& d) { return d.silent = true; });
     const auto out = (dir / "none.XGS").string();
-    const auto r = RunCli(Args({"pull", "-o", out, "--synth", "SW60", "--timeout", "10",
-                                "--partial"},
-                               PortArgs(emulator, 0)));
+    const auto r =
+        RunCli(Args({"pull", "-o", out, "--synth", "SW60", "--timeout", "10", "--partial"},
+                    PortArgs(emulator, 0)));
     EXPECT_EQ(r.code, 3);
     EXPECT_TRUE(Contains(r.out, "Received 0 of ")) << r.out;
     EXPECT_TRUE(Contains(r.err, "The synth did not answer")) << r.err;
     EXPECT_FALSE(ReadWholeFile(out));
+
+    const auto noPort = RunCli(
+        {"pull", "-o", out, "--in", "NO SUCH PORT", "--out", emulator.ToDevice(), "--api", "jack"});
+    EXPECT_EQ(noPort.code, 2) << noPort.err;
 
     const auto detect = RunCli(Args({"detect", "--timeout", "100"}, PortArgs(emulator, 0)));
     EXPECT_EQ(detect.code, 3);
@@ -154,9 +167,8 @@ TEST_F(PullJack, DetectNamesEveryModel) {
             emulator.With([&](XgDevice& d) { return d.answersIdentity = identity; });
             const auto r = RunCli(Args({"detect", "--timeout", "300"}, PortArgs(emulator, 4)));
             EXPECT_EQ(r.code, 0) << synth.configValue << r.err;
-            EXPECT_TRUE(Contains(r.out, "Detected " + std::string(synth.buttonText) +
-                                            " (--synth " + std::string(synth.configValue) +
-                                            "), from its " +
+            EXPECT_TRUE(Contains(r.out, "Detected " + std::string(synth.buttonText) + " (--synth " +
+                                            std::string(synth.configValue) + "), from its " +
                                             (identity ? "identity reply" : "System Information")))
                 << r.out;
         }
