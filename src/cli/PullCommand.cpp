@@ -6,6 +6,7 @@
 #include "MidiOptions.h"
 #include "OutputChoice.h"
 #include "app/EditorCore.h"
+#include "app/SynthPull.h"
 #include "files/FileIo.h"
 #include "midi/DeviceIdentity.h"
 #include "midi/PullSession.h"
@@ -93,8 +94,7 @@ void PrintFailures(const XgReceiveCounts& counts, std::ostream& out) {
 void PrintDifferences(const ParamImage& editor, const ParamImage& synthImage,
                       const SynthModelInfo& synth, std::ostream& out) {
     const auto diffs = DiffImages(editor, synthImage, synth.family, synth.model);
-    for (const auto& d : diffs)
-        out << d.name << ": editor " << d.before << ", synth " << d.after << "\n";
+    for (const auto& d : diffs) out << CompareLine(d) << "\n";
     out << diffs.size() << (diffs.size() == 1 ? " difference" : " differences") << "\n";
 }
 

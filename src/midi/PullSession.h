@@ -86,7 +86,7 @@ class PullSession {
     int requestsSent_ = 0;
 };
 
-// "Received 351 of 353 blocks"
+// "Received 352 of 354 blocks"
 std::string PullSummary(const PullResult& r);
 // "Missing: Part 3, Drum Setup 1 Key 36"; empty when nothing is missing.
 std::string PullMissingList(const PullResult& r, std::span<const PullBlock> blocks);
