@@ -28,9 +28,12 @@ constexpr std::array<MenuItem, 6> kSetup{{
     {cmd::kSwMixer, "SW &Mixer", {}},
 }};
 
-constexpr std::array<MenuItem, 5> kUtils{{
+constexpr std::array<MenuItem, 8> kUtils{{
     {cmd::kRefreshSynth, "Re&fresh Synth", "F5"},
     {cmd::kResetAll, "Reset &All", {}},
+    {0, {}, {}},
+    {cmd::kGetSetupFromSynth, "&Get Setup From Synth", {}},
+    {cmd::kCompareWithSynth, "&Compare With Synth", {}},
     {0, {}, {}},
     {cmd::kPlayMidi, "&Play Midi", "Ctrl+P"},
     {cmd::kStopMidi, "S&top Midi", "Ctrl+T"},

@@ -26,6 +26,8 @@ inline constexpr int kRefreshSynth = 24392;
 inline constexpr int kPlayMidi = 24393;
 inline constexpr int kStopMidi = 24394;
 inline constexpr int kResetAll = 24323;
+inline constexpr int kGetSetupFromSynth = 24395;
+inline constexpr int kCompareWithSynth = 24396;
 inline constexpr int kHelp = 24390;
 inline constexpr int kAbout = 24389;
 // The View menu's zoom steps.

@@ -1,5 +1,7 @@
 #include "app/SynthPull.h"
 
+#include <algorithm>
+
 namespace ondrix {
 namespace {
 
@@ -14,6 +16,17 @@ PullOptions OptionsFor(const EditorCore& core, std::chrono::milliseconds timeout
 
 std::string CompareLine(const NamedDifference& d) {
     return d.name + ": editor " + d.before + ", synth " + d.after;
+}
+
+std::string OutcomeText(const PullOutcome& out, PullPurpose purpose, std::size_t maxLines) {
+    std::string text = out.message;
+    if (purpose != PullPurpose::Compare || out.result.received == 0) return text;
+    if (out.differences.empty()) return text + "\n" + std::string(kSameAsSynth);
+    const std::size_t shown = std::min(maxLines, out.differences.size());
+    for (std::size_t i = 0; i < shown; ++i) text += "\n" + CompareLine(out.differences[i]);
+    if (shown < out.differences.size())
+        text += "\n… and " + std::to_string(out.differences.size() - shown) + " more";
+    return text;
 }
 
 SynthPull::SynthPull(EditorCore& core, PullPurpose purpose, const Clock& clock,

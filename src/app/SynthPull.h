@@ -19,6 +19,10 @@ namespace ondrix {
 enum class PullPurpose { GetSetup, Compare };
 
 inline constexpr std::string_view kGetSetupCaption = "Getting setup from synth";
+inline constexpr std::string_view kGetSetupTitle = "Get Setup From Synth";
+inline constexpr std::string_view kCompareTitle = "Compare With Synth";
+// The most differences a message box lists; the rest are counted.
+inline constexpr std::size_t kMaxListedDifferences = 40;
 inline constexpr std::string_view kSynthDidNotAnswer =
     "The synth did not answer: check the IN port and the device number";
 inline constexpr std::string_view kSameAsSynth = "The editor's setup is the same as the synth's";
@@ -33,6 +37,11 @@ struct PullOutcome {
 
 // "Part 3 Volume: editor 100, synth 77"
 std::string CompareLine(const NamedDifference& d);
+
+// What the program shows when a pull ends: the summary, and for a compare
+// the differences (at most `maxLines`, then "… and N more"), or kSameAsSynth.
+std::string OutcomeText(const PullOutcome& out, PullPurpose purpose,
+                        std::size_t maxLines = kMaxListedDifferences);
 
 class SynthPull {
   public:

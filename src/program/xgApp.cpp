@@ -4,6 +4,7 @@
 #include "app/MenuCommands.h"
 #include "app/MessageTitles.h"
 #include "app/ProgramSettings.h"
+#include "app/SynthPull.h"
 #include "controls/MixerDlg.h"
 #include "controls/PanelArt.h"
 #include "files/EditorFiles.h"
@@ -20,7 +21,10 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QMetaObject>
+#include <QEventLoop>
 #include <QProgressBar>
+#include <QProgressDialog>
+#include <QTimer>
 
 namespace ondrix {
 namespace {
@@ -223,6 +227,14 @@ void xgApp::Command(int id) {
         StopPlayback();
         panel_->ResetAll();
         break;
+    case cmd::kGetSetupFromSynth:
+        StopPlayback();
+        PullFromSynth(false);
+        break;
+    case cmd::kCompareWithSynth:
+        StopPlayback();
+        PullFromSynth(true);
+        break;
     case cmd::kHelp:
         services_.dialogs.OpenHelp(frame_.get());
         break;
@@ -302,6 +314,40 @@ void xgApp::Refresh() {
     busy_ = true;
     panel_->RefreshSynth();
     busy_ = false;
+}
+
+void xgApp::PullFromSynth(bool compare) {
+    const PullPurpose purpose = compare ? PullPurpose::Compare : PullPurpose::GetSetup;
+    SteadyClock clock;
+    SynthPull pull(Core(), purpose, clock);
+    QProgressDialog gauge(QString::fromUtf8(kGetSetupCaption.data(),
+                                            static_cast<int>(kGetSetupCaption.size())),
+                          QStringLiteral("Cancel"), 0, static_cast<int>(pull.Total()),
+                          frame_.get());
+    gauge.setWindowModality(Qt::WindowModal);
+    gauge.setMinimumDuration(0);
+    // Answers come in through the panel's input handling; the timer times
+    // out the blocks that do not.
+    constexpr int kTickMs = 5;
+    QEventLoop loop;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        pull.Tick();
+        gauge.setValue(static_cast<int>(pull.Position()));
+        if (pull.Done()) loop.quit();
+    });
+    QObject::connect(&gauge, &QProgressDialog::canceled, &loop, [&] { pull.Cancel(); });
+    busy_ = true;
+    pull.Start();
+    timer.start(kTickMs);
+    loop.exec();
+    timer.stop();
+    busy_ = false;
+    gauge.reset();
+    const PullOutcome out = pull.Finish();
+    const bool nothing = out.result.received == 0;
+    services_.boxes.ShowBox(OutcomeText(out, purpose), compare ? kCompareTitle : kGetSetupTitle,
+                            nothing ? BoxIcon::Warning : BoxIcon::Information, BoxButtons::Ok);
 }
 
 void xgApp::ClearKeptSong() {

@@ -95,6 +95,7 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     int ZoomForScreen() const;
     void ShowMixer();
     void Refresh();
+    void PullFromSynth(bool compare);
     void ClearKeptSong();
     bool HasKeptSong() const { return !songs_.keptSong.Empty(); }
     MidiFileContext Files() { return MidiFileContext{songs_, midiSettings_, kept_}; }

@@ -82,6 +82,9 @@ TEST_F(SynthPullTest, CompareListsTheDifferencesAndLeavesTheEditor) {
     EXPECT_EQ(out.differences[1].area, "Drum Setup 2");
     EXPECT_EQ(core.WorkImage(), before);
     EXPECT_FALSE(core.UnsavedEdits());
+    const std::string shown = OutcomeText(out, PullPurpose::Compare, 1);
+    EXPECT_EQ(shown, "Received 353 of 354 blocks\nMissing: Part 5\n"
+                     "Part 3 Volume: editor 100, synth 77\n… and 1 more");
 }
 
 TEST_F(SynthPullTest, ASilentSynthChangesNothing) {
