@@ -78,7 +78,11 @@ EditHistory::EditHistory(EditorCore& core, HistoryLimits limits)
 }
 
 void EditHistory::BeginGesture(std::string label) {
-    if (depth_++ > 0) return;
+    if (depth_++ > 0) {
+        // A named action inside an unnamed gesture (a button's click) names it.
+        if (gestureLabel_.empty()) gestureLabel_ = std::move(label);
+        return;
+    }
     Capture({}); // what changed outside any gesture is a step of its own
     gestureLabel_ = std::move(label);
 }
@@ -140,11 +144,18 @@ std::string EditHistory::LabelFor(const std::vector<Run>& runs) const {
     const ParamImage& after = core_.WorkImage();
     for (const Run& r : runs)
         std::copy(r.before.begin(), r.before.end(), before.begin() + r.offset);
+    return Describe(before, after);
+}
+
+std::string EditHistory::Describe(const ParamImage& before, const ParamImage& after) const {
     const auto fields = TouchedFields(before, after);
     if (fields.empty()) return "Edit";
-    std::string name = ParamName(fields.front().offset, after, core_.State().synthFamily);
-    if (fields.size() > 1) name += " and " + std::to_string(fields.size() - 1) + " more";
-    return name;
+    if (fields.size() == 1)
+        return ParamName(fields.front().offset, after, core_.State().synthFamily);
+    const std::string area = ParamArea(fields.front().offset);
+    for (const ParamField& f : fields)
+        if (ParamArea(f.offset) != area) return std::to_string(fields.size()) + " Parameters";
+    return area + " (" + std::to_string(fields.size()) + " Parameters)";
 }
 
 bool EditHistory::CanUndo() const {
@@ -189,66 +200,20 @@ bool EditHistory::Redo() {
 
 void EditHistory::Apply(const Step& step, bool forward) {
     ParamImage& work = core_.WorkImage();
-    for (const Run& r : step.runs) {
-        const auto& bytes = forward ? r.after : r.before;
-        std::copy(bytes.begin(), bytes.end(), work.begin() + r.offset);
-    }
-    SendChanges(step);
-    Redraw();
-    // The redraw's part refresh may fill drum defaults; they belong to this state.
+    const ParamImage before = work;
+    const auto write = [&] {
+        for (const Run& r : step.runs) {
+            const auto& bytes = forward ? r.after : r.before;
+            std::copy(bytes.begin(), bytes.end(), work.begin() + r.offset);
+        }
+    };
+    write();
+    RedrawImage(core_);
+    // The redraw's part refresh fills a drum setup with its kit's defaults when
+    // the kit changes; the step's own bytes of it are what the state holds.
+    write();
+    SendImageChanges(core_, before);
     last_ = work;
-}
-
-void EditHistory::SendChanges(const Step& step) {
-    const ParamImage& work = core_.WorkImage();
-    std::vector<ParamField> fields;
-    for (const Run& r : step.runs) {
-        for (std::size_t k = 0; k < r.before.size(); ++k) {
-            const auto f = FieldAt(r.offset + k);
-            if (f && (fields.empty() || fields.back().offset != f->offset)) fields.push_back(*f);
-        }
-    }
-    const BlockMap& map = Blocks();
-    if (fields.size() <= kMaxParamChanges) {
-        for (const ParamField& f : fields) {
-            const BlockRef ref = map.at[f.offset];
-            if (ref.kind < 0) continue; // bytes the device never receives
-            const BlockPlan plan = PlanBlock(ref.kind, ref.index);
-            const BlockItem& item = plan.items[static_cast<std::size_t>(ref.item)];
-            std::array<uint8_t, 7> staged{};
-            staged[0] = item.address[0];
-            staged[1] = item.address[1];
-            staged[2] = static_cast<uint8_t>(item.address[2] + (f.offset - item.imageOffset));
-            const std::size_t n = std::min<std::size_t>(f.size, 4);
-            std::copy_n(work.begin() + static_cast<std::ptrdiff_t>(f.offset), n,
-                        staged.begin() + 3);
-            core_.SendXgMessage(std::span<const uint8_t>(staged.data(), 3 + n), false, item.model);
-        }
-        return;
-    }
-    // Many changes: the blocks they are in, each once, in setup order.
-    std::vector<std::pair<int, int>> blocks;
-    for (const ParamField& f : fields) {
-        const BlockRef ref = map.at[f.offset];
-        if (ref.kind < 0) continue;
-        const std::pair<int, int> block{ref.kind, ref.index};
-        if (std::find(blocks.begin(), blocks.end(), block) == blocks.end()) blocks.push_back(block);
-    }
-    for (const auto& [kind, index] : blocks) core_.SendBlock(kind, index);
-}
-
-void EditHistory::Redraw() {
-    core_.RefreshParts();
-    core_.FindCurrentEffectTypes();
-    PanelHooks& hooks = core_.GetPanelHooks();
-    const int p = core_.State().currentPart;
-    hooks.RefreshEffectPage();
-    hooks.SelectControllerNumbers(core_.GetParam(kRowAc1Number, p),
-                                  core_.GetParam(kRowAc2Number, p));
-    hooks.SelectEqType(core_.GetParam(kRowEqType, p));
-    hooks.PanelUpdate();
-    hooks.ReloadMixer();
-    hooks.InvalidatePanel();
 }
 
 void EditHistory::SyncUnsaved() {
@@ -272,8 +237,70 @@ void EditHistory::Clear() {
     if (!core_.UnsavedEdits()) saved_ = 0;
 }
 
+std::optional<ParamImage> EditHistory::SavedImage() const {
+    if (!saved_) return std::nullopt;
+    // Edits not yet a step leave the saved state where the steps say it is.
+    ParamImage image = last_;
+    const uint64_t here = Here();
+    if (*saved_ <= here) {
+        for (uint64_t p = here; p > *saved_; --p)
+            for (const Run& r : steps_[p - dropped_ - 1].runs)
+                std::copy(r.before.begin(), r.before.end(), image.begin() + r.offset);
+    } else {
+        for (uint64_t p = here; p < *saved_; ++p)
+            for (const Run& r : steps_[p - dropped_].runs)
+                std::copy(r.after.begin(), r.after.end(), image.begin() + r.offset);
+    }
+    return image;
+}
+
 std::size_t EditHistory::UndoSteps() const {
     return position_ + (last_ != core_.WorkImage() ? 1 : 0);
+}
+
+void SendImageChanges(EditorCore& core, const ParamImage& before) {
+    const ParamImage& work = core.WorkImage();
+    const std::vector<ParamField> fields = TouchedFields(before, work);
+    const BlockMap& map = Blocks();
+    if (fields.size() <= kMaxParamChanges) {
+        for (const ParamField& f : fields) {
+            const BlockRef ref = map.at[f.offset];
+            if (ref.kind < 0) continue; // bytes the device never receives
+            const BlockPlan plan = PlanBlock(ref.kind, ref.index);
+            const BlockItem& item = plan.items[static_cast<std::size_t>(ref.item)];
+            std::array<uint8_t, 7> staged{};
+            staged[0] = item.address[0];
+            staged[1] = item.address[1];
+            staged[2] = static_cast<uint8_t>(item.address[2] + (f.offset - item.imageOffset));
+            const std::size_t n = std::min<std::size_t>(f.size, 4);
+            std::copy_n(work.begin() + static_cast<std::ptrdiff_t>(f.offset), n,
+                        staged.begin() + 3);
+            core.SendXgMessage(std::span<const uint8_t>(staged.data(), 3 + n), false, item.model);
+        }
+        return;
+    }
+    // Many changes: the blocks they are in, each once, in setup order.
+    std::vector<std::pair<int, int>> blocks;
+    for (const ParamField& f : fields) {
+        const BlockRef ref = map.at[f.offset];
+        if (ref.kind < 0) continue;
+        const std::pair<int, int> block{ref.kind, ref.index};
+        if (std::find(blocks.begin(), blocks.end(), block) == blocks.end()) blocks.push_back(block);
+    }
+    for (const auto& [kind, index] : blocks) core.SendBlock(kind, index);
+}
+
+void RedrawImage(EditorCore& core) {
+    core.RefreshParts();
+    core.FindCurrentEffectTypes();
+    PanelHooks& hooks = core.GetPanelHooks();
+    const int p = core.State().currentPart;
+    hooks.RefreshEffectPage();
+    hooks.SelectControllerNumbers(core.GetParam(kRowAc1Number, p), core.GetParam(kRowAc2Number, p));
+    hooks.SelectEqType(core.GetParam(kRowEqType, p));
+    hooks.PanelUpdate();
+    hooks.ReloadMixer();
+    hooks.InvalidatePanel();
 }
 
 } // namespace ondrix

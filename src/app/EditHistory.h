@@ -25,6 +25,14 @@ namespace ondrix {
 
 class EditorCore;
 
+// Sends the device what differs between `before` and the working image: the
+// changed parameters as parameter changes when they are few, else the bulk
+// dumps of the blocks they are in, paced as a refresh paces them.
+void SendImageChanges(EditorCore& core, const ParamImage& before);
+// The panel redrawn from the working image: part list, effect types and page,
+// controller numbers, EQ type, enabled controls, mixer, the whole panel.
+void RedrawImage(EditorCore& core);
+
 struct HistoryLimits {
     std::size_t maxSteps = 1000;
     std::size_t maxBytes = 4u << 20; // changed bytes kept, before and after, with their runs
@@ -37,10 +45,14 @@ class EditHistory {
     EditHistory& operator=(const EditHistory&) = delete;
 
     // A gesture groups every change until the matching EndGesture into one
-    // step. Gestures nest: only the outermost one counts. An empty label is
-    // replaced by the name of what changed ("Part 3 Volume").
+    // step. Gestures nest: only the outermost one counts, named by the first
+    // label given. Without one a step is named by what changed ("Part 3 Volume").
     void BeginGesture(std::string label = {});
     void EndGesture();
+    // Names the open gesture once what it did is known (the file a load read).
+    void SetGestureLabel(std::string label) {
+        if (depth_ > 0) gestureLabel_ = std::move(label);
+    }
     bool InGesture() const { return depth_ > 0; }
 
     // One action as one step.
@@ -62,6 +74,13 @@ class EditHistory {
     // The working image is now what the file holds (saved, or loaded outside
     // a step): back at this point the unsaved-edits flag is clear.
     void MarkSaved();
+
+    // The image of the saved state, when it is within reach of the steps.
+    std::optional<ParamImage> SavedImage() const;
+    // Makes what changed since the last step a step of its own (outside a gesture).
+    void Flush() {
+        if (depth_ == 0) Capture({});
+    }
 
     // Forgets every step (a new editor set-up); the current image is the base.
     void Clear();
@@ -88,10 +107,10 @@ class EditHistory {
     bool Capture(std::string label);
     void Push(Step step);
     void Apply(const Step& step, bool forward);
-    void SendChanges(const Step& step);
-    void Redraw();
     void SyncUnsaved();
     std::string LabelFor(const std::vector<Run>& runs) const;
+    // "Part 3 Volume"; "Part 3 (4 Parameters)"; "40 Parameters".
+    std::string Describe(const ParamImage& before, const ParamImage& after) const;
     uint64_t Here() const { return dropped_ + position_; }
 
     EditorCore& core_;

@@ -19,6 +19,14 @@ constexpr std::array<MenuItem, 7> kFile{{
     {cmd::kExit, "E&xit\tAlt+F4", "Alt+F4"},
 }};
 
+constexpr std::array<MenuItem, 5> kEdit{{
+    {cmd::kUndo, "&Undo", "Ctrl+Z"},
+    {cmd::kRedo, "&Redo", "Ctrl+Shift+Z"},
+    {0, {}, {}},
+    {cmd::kCopyPart, "&Copy Part", "Ctrl+C"},
+    {cmd::kPastePart, "&Paste Part", "Ctrl+V"},
+}};
+
 constexpr std::array<MenuItem, 6> kSetup{{
     {cmd::kSaveMidiFiles, "&Save Midi Files", {}, Toggle},
     {cmd::kSetupMidi, "Set&up Midi", {}},
@@ -39,7 +47,9 @@ constexpr std::array<MenuItem, 8> kUtils{{
     {cmd::kStopMidi, "S&top Midi", "Ctrl+T"},
 }};
 
-constexpr std::array<MenuItem, 3> kView{{
+constexpr std::array<MenuItem, 5> kView{{
+    {cmd::kCompare, "C&ompare With Saved", "F6", Toggle},
+    {0, {}, {}},
     {cmd::kZoom100, "Zoom &100 %", "Ctrl+1", Choice},
     {cmd::kZoom150, "Zoom 1&50 %", "Ctrl+2", Choice},
     {cmd::kZoom200, "Zoom &200 %", "Ctrl+3", Choice},
@@ -51,8 +61,9 @@ constexpr std::array<MenuItem, 3> kHelp{{
     {cmd::kAbout, "&About...", {}},
 }};
 
-constexpr std::array<Menu, 5> kMenus{{
+constexpr std::array<Menu, 6> kMenus{{
     {"&File", kFile},
+    {"&Edit", kEdit},
     {"&Setup", kSetup},
     {"&Utils", kUtils},
     {"&View", kView},
@@ -82,6 +93,14 @@ int ZoomPercent(int command) {
     for (std::size_t i = 0; i < kZoomCommands.size(); ++i)
         if (kZoomCommands[i] == command) return kZoomSteps[i];
     return 0;
+}
+
+std::string UndoItemText(std::string_view label) {
+    return label.empty() ? std::string("&Undo") : "&Undo " + std::string(label);
+}
+
+std::string RedoItemText(std::string_view label) {
+    return label.empty() ? std::string("&Redo") : "&Redo " + std::string(label);
 }
 
 } // namespace ondrix

@@ -6,6 +6,7 @@
 #include "model/EditState.h"
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace ondrix {
@@ -34,6 +35,15 @@ inline constexpr int kAbout = 24389;
 inline constexpr int kZoom100 = 24500;
 inline constexpr int kZoom150 = 24501;
 inline constexpr int kZoom200 = 24502;
+// The Edit menu. Its texts name the step: "Undo Part 3 Volume".
+inline constexpr int kUndo = 24510;
+inline constexpr int kRedo = 24511;
+// Edit > Copy Part, Paste Part: the current part (the paste keeps the
+// target's receive channel).
+inline constexpr int kCopyPart = 24513;
+inline constexpr int kPastePart = 24514;
+// View > Compare: the saved setup against the edited one (toggle).
+inline constexpr int kCompare = 24512;
 } // namespace cmd
 
 enum class MenuCheck {
@@ -54,7 +64,7 @@ struct Menu {
     std::span<const MenuItem> items;
 };
 
-// File, Setup, Utils, View, Help.
+// File, Edit, Setup, Utils, View, Help.
 std::span<const Menu> MainMenus();
 
 // Whether the command is offered for the selected model: the SW Mixer only
@@ -66,5 +76,12 @@ inline constexpr int kZoomSteps[] = {100, 150, 200};
 // The zoom command for a percentage (100 for anything not offered) and back.
 int ZoomCommand(int percent);
 int ZoomPercent(int command); // 0 for a command that is not a zoom step
+
+// The Undo and Redo item texts for a step label ("&Undo Part 3 Volume"; the
+// bare command when there is no step).
+std::string UndoItemText(std::string_view label);
+std::string RedoItemText(std::string_view label);
+// Redo's second accelerator, besides the one of its menu item.
+inline constexpr std::string_view kRedoAltShortcut = "Ctrl+Y";
 
 } // namespace ondrix

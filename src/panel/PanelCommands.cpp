@@ -100,11 +100,15 @@ void TMainDialog::AllSoundOff() {
 }
 
 bool TMainDialog::XgReset() {
-    return core_.XgReset();
+    bool done = false;
+    history_.Record("XG Reset", [&] { done = core_.XgReset(); });
+    return done;
 }
 
 bool TMainDialog::ResetAll() {
-    return core_.ResetAll();
+    bool done = false;
+    history_.Record("Reset All", [&] { done = core_.ResetAll(); });
+    return done;
 }
 
 void TMainDialog::RefreshSynth() {

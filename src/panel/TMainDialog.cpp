@@ -1,4 +1,3 @@
-#include "controls/QtText.h"
 #include "panel/TMainDialog.h"
 
 #include "controls/ControlSupport.h"
@@ -8,6 +7,7 @@
 #include "controls/MyCombo.h"
 #include "controls/MyList.h"
 #include "controls/PicButton.h"
+#include "controls/QtText.h"
 #include "controls/Radio.h"
 #include "controls/TKeyBrd.h"
 #include "controls/TStateb.h"
@@ -17,6 +17,7 @@
 #include "model/BindingTable.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QProgressBar>
 
 namespace ondrix {
@@ -143,6 +144,40 @@ TMainDialog::TMainDialog(const Options& options, QWidget* parent)
     BuildControls();
     ConnectControls();
     SetUpPanel();
+    // The set-up image is where the history starts.
+    history_.Clear();
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+bool TMainDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (compare_.Active()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            if (onEditRefused) onEditRefused(kCompareRefusal);
+            return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::KeyRelease:
+            return true;
+        default:
+            return QWidget::eventFilter(watched, event);
+        }
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        // A press whose release never came (a dialog took it) closes its gesture here.
+        if (mouseGesture_) history_.EndGesture();
+        history_.BeginGesture();
+        mouseGesture_ = true;
+    } else if (event->type() == QEvent::MouseButtonRelease && mouseGesture_) {
+        // What a click does on its release (a button's action) is not part of
+        // the drag: it becomes a step of its own, named by what it changed.
+        mouseGesture_ = false;
+        history_.EndGesture();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 TMainDialog::~TMainDialog() {

@@ -4,7 +4,9 @@
 // display page, applies the panel update, and offers the operations the
 // frame's menu commands call.
 
+#include "app/EditHistory.h"
 #include "app/EditorCore.h"
+#include "app/SetupCompare.h"
 #include "app/PanelUpdate.h"
 #include "controls/PanelArt.h"
 #include "midi/Clock.h"
@@ -60,6 +62,11 @@ class TMainDialog : public QWidget {
 
     EditorCore& Core() { return core_; }
     const EditorCore& Core() const { return core_; }
+    // Undo and redo of the image: a mouse press on a control to its release is one step.
+    EditHistory& History() { return history_; }
+    // A/B with the saved setup. While it runs the controls take no input and
+    // onEditRefused is told instead.
+    SetupCompare& Compare() { return compare_; }
 
     // ---- Commands ------------------------------------------------------------
     // The part refresh: every part row rebuilt from the image; the list shows
@@ -126,10 +133,14 @@ class TMainDialog : public QWidget {
     std::function<void(std::string_view)> onFrameCaption;
     // Before the user changes a port (playback, which sends on port A, stops).
     std::function<void()> onBeforePortChange;
+    // An edit tried while comparing, with the text to show.
+    std::function<void(std::string_view)> onEditRefused;
 
   protected:
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // Mouse presses and releases on the controls open and close the gestures.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     class Host;
@@ -196,6 +207,9 @@ class TMainDialog : public QWidget {
     TStateb* Switch(int id) const;
 
     EditorCore core_;
+    EditHistory history_{core_};
+    SetupCompare compare_{core_, history_};
+    bool mouseGesture_ = false;
     PanelResources resources_;
     PanelPictures pictures_;
     std::unique_ptr<Host> host_;

@@ -1,4 +1,3 @@
-#include "controls/QtText.h"
 #include "program/xgApp.h"
 
 #include "app/MenuCommands.h"
@@ -7,6 +6,7 @@
 #include "app/SynthPull.h"
 #include "controls/MixerDlg.h"
 #include "controls/PanelArt.h"
+#include "controls/QtText.h"
 #include "files/EditorFiles.h"
 #include "files/MidiFileCommands.h"
 #include "files/MidiMerge.h"
@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -93,6 +95,9 @@ void xgApp::InitMainWindow() {
     mixer_ = new MixerDlg(frame_.get(), core, *mixerArt_);
     panel_->onReloadMixer = [this] { mixer_->ReloadFromImage(true); };
     panel_->onBeforePortChange = [this] { StopPlayback(); };
+    panel_->onEditRefused = [this](std::string_view text) {
+        services_.boxes.ShowBox(text, kProgramTitle, BoxIcon::Information, BoxButtons::Ok);
+    };
     panel_->onFrameCaption = [this](std::string_view path) {
         frame_->setWindowTitle(QtText(path));
     };
@@ -152,6 +157,15 @@ void xgApp::BuildMenus() {
             const int id = item.id;
             QObject::connect(a, &QAction::triggered, frame_.get(), [this, id] { Command(id); });
             actions_[id] = a;
+            if (id == cmd::kRedo)
+                a->setShortcuts(
+                    {QKeySequence(QtText(item.shortcut)), QKeySequence(QtText(kRedoAltShortcut))});
+        }
+        if (m.items.front().id == cmd::kUndo) {
+            QObject::connect(menu, &QMenu::aboutToShow, frame_.get(),
+                             [this] { UpdateEditItems(true); });
+            QObject::connect(menu, &QMenu::aboutToHide, frame_.get(),
+                             [this] { UpdateEditItems(false); });
         }
     }
 }
@@ -170,12 +184,15 @@ void xgApp::UpdateMenus() {
     Action(cmd::kSaveMidiFiles)->setChecked(config_.midiFile != 0);
     Action(cmd::kSaveSyx)->setChecked(config_.syxFile != 0);
     if (QAction* z = Action(ZoomCommand(zoom_))) z->setChecked(true);
+    Action(cmd::kCompare)->setChecked(panel_->Compare().Active());
 }
 
 // ---- Commands -----------------------------------------------------------------
 
 void xgApp::Command(int id) {
     if (busy_ || !CommandAvailable(id)) return;
+    // Every other command works on the edited setup: comparing ends first.
+    if (id != cmd::kCompare && id != cmd::kHelp && id != cmd::kAbout) LeaveCompare();
     EditorCore& core = Core();
     switch (id) {
     case cmd::kSaveEditorFile:
@@ -241,6 +258,27 @@ void xgApp::Command(int id) {
     case cmd::kAbout:
         services_.dialogs.RunAbout(frame_.get());
         break;
+    case cmd::kCompare:
+        StopPlayback();
+        busy_ = true;
+        panel_->Compare().Toggle();
+        busy_ = false;
+        break;
+    case cmd::kCopyPart:
+        CopyCurrentPart();
+        break;
+    case cmd::kPastePart:
+        if (partCopy_) {
+            StopPlayback();
+            busy_ = true;
+            PastePart(core, panel_->History(), *partCopy_, core.State().currentPart);
+            busy_ = false;
+        }
+        break;
+    case cmd::kUndo:
+    case cmd::kRedo:
+        UndoCommand(id == cmd::kRedo);
+        break;
     case cmd::kZoom100:
     case cmd::kZoom150:
     case cmd::kZoom200:
@@ -266,13 +304,15 @@ void xgApp::SaveCommand(int fallbackKind) {
     MidiFileExportStep midiExport(Files(), services_.files, fileMessages_);
     options.midiExport = &midiExport;
     SaveEditorFile(Core(), services_.files, fileMessages_, options);
+    if (!Core().UnsavedEdits()) panel_->History().MarkSaved();
 }
 
 void xgApp::MergeCommand() {
     StopPlayback();
     ClearKeptSong();
     busy_ = true; // the merge ends with the whole image sent
-    MergeMidiCommand(Core(), Files(), services_.files, fileMessages_);
+    RecordFileStep("Merge",
+                   [&] { MergeMidiCommand(Core(), Files(), services_.files, fileMessages_); });
     busy_ = false;
 }
 
@@ -280,7 +320,7 @@ void xgApp::LoadCommand() {
     StopPlayback();
     ShowPartsIfVoices();
     busy_ = true; // the load ends with the whole image sent
-    LoadEditorFile(Core(), services_.files, fileMessages_);
+    RecordFileStep("Load", [&] { LoadEditorFile(Core(), services_.files, fileMessages_); });
     busy_ = false;
 }
 
@@ -294,6 +334,54 @@ int xgApp::ZoomForScreen() const {
     const int menu = frame_->menuWidget() != nullptr ? frame_->menuWidget()->sizeHint().height() : 0;
     return FirstStartZoom({panel_->width(), panel_->height()}, {0, menu + kTitleBarAllowance},
                           {avail.width(), avail.height()});
+}
+
+void xgApp::RecordFileStep(std::string_view verb, const std::function<void()>& action) {
+    EditHistory& history = panel_->History();
+    history.BeginGesture();
+    action();
+    // Named by the file it read: the frame path is that file now.
+    const std::string file = std::filesystem::path(Core().FramePath()).filename().string();
+    history.SetGestureLabel(std::string(verb) + " " + file);
+    history.EndGesture();
+}
+
+void xgApp::UndoCommand(bool redo) {
+    EditHistory& history = panel_->History();
+    StopPlayback();
+    busy_ = true; // many changes go out as paced block dumps
+    if (redo)
+        history.Redo();
+    else
+        history.Undo();
+    busy_ = false;
+}
+
+void xgApp::CopyCurrentPart() {
+    const EditorCore& core = Core();
+    const int part = core.State().currentPart;
+    partCopy_ = CopyPart(core.WorkImage(), part);
+    // The text form goes to the system clipboard, for a mail or a note.
+    QGuiApplication::clipboard()->setText(QtText(
+        PartCopyText(core.WorkImage(), part, core.State().synthFamily, core.State().synthModel)));
+}
+
+void xgApp::LeaveCompare() {
+    if (!panel_->Compare().Active()) return;
+    busy_ = true;
+    panel_->Compare().Leave();
+    busy_ = false;
+}
+
+void xgApp::UpdateEditItems(bool menuOpen) {
+    EditHistory& history = panel_->History();
+    QAction* undo = Action(cmd::kUndo);
+    QAction* redo = Action(cmd::kRedo);
+    undo->setText(QtText(UndoItemText(history.UndoLabel())));
+    redo->setText(QtText(RedoItemText(history.RedoLabel())));
+    // Greyed in the open menu only: a disabled action would take its accelerator too.
+    undo->setEnabled(!menuOpen || history.CanUndo());
+    redo->setEnabled(!menuOpen || history.CanRedo());
 }
 
 void xgApp::SetZoom(int percent) {
@@ -421,6 +509,7 @@ SaveAnswer xgApp::AskSaveFirst() {
 bool xgApp::SaveEdits() {
     // From the close prompt a cancelled dialog leaves the SYX export the
     // whole setup; the edits count as saved only when the file was written.
+    LeaveCompare(); // the edited setup is what is saved
     SaveCommand(EXPORT_SETUP);
     return !HasUnsavedEdits();
 }

@@ -6,6 +6,7 @@
 #include "app/CloseCheck.h"
 #include "app/ConfigFile.h"
 #include "app/MessageBoxes.h"
+#include "app/PartClipboard.h"
 #include "app/SynthChange.h"
 #include "files/FileDialogs.h"
 #include "files/KeptSongHeaders.h"
@@ -103,6 +104,13 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     void SaveCommand(int fallbackKind);
     void LoadCommand();
     void MergeCommand();
+    // A file command as one undo step, named "Load MYSONG.XGS".
+    void RecordFileStep(std::string_view verb, const std::function<void()>& action);
+    void UndoCommand(bool redo);
+    void LeaveCompare();
+    void CopyCurrentPart();
+    // The Edit menu's texts name the steps; `menuOpen` greys what cannot run.
+    void UpdateEditItems(bool menuOpen);
 
     // SynthChangeHost
     void StopPlaybackAndClearMidi() override;
@@ -139,6 +147,7 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     int zoom_ = 100;
     CloseCheck closeCheck_;
     bool busy_ = false;
+    std::optional<PartCopy> partCopy_; // the part Copy Part took
 
     // The ports outlive the panel, which sends through them.
     std::unique_ptr<PanelPorts> ports_;

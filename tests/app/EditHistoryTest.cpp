@@ -2,6 +2,7 @@
 
 #include "files/EditorFiles.h"
 #include "files/FileIo.h"
+#include "model/DrumKits.h"
 #include "support/CoreFixture.h"
 #include "support/FileUiFakes.h"
 #include "support/TempDir.h"
@@ -197,6 +198,26 @@ TEST_F(EditHistoryTest, ChangesOutsideAGestureBecomeTheirOwnStep) {
     // A gesture that changes nothing is no step.
     Drag(kRowVolume, 6, {5});
     EXPECT_EQ(history.UndoSteps(), 1u);
+}
+
+// A kit change fills the drum setup with the new kit's defaults; undoing it
+// brings back the drum edits made before, not the old kit's defaults.
+TEST_F(EditHistoryTest, UndoOfAKitChangeKeepsTheDrumEdits) {
+    const std::size_t drumPart = img::Part(9); // part 10 plays drum setup 1
+    const std::size_t level = img::DrumKey(0, 36) + 2;
+    core.RefreshParts();
+    history.Record("", [&] { core.WorkImage()[level] = 110; });
+    const ParamImage edited = core.WorkImage();
+    history.Record("Part 10 Program Number", [&] {
+        core.WorkImage()[drumPart + part::kProgram] = Kit(1).program;
+        core.RefreshParts();
+    });
+    ASSERT_NE(core.WorkImage()[level], 110) << "the new kit's defaults";
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(core.WorkImage(), edited);
+    ASSERT_TRUE(history.Redo());
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(core.WorkImage()[level], 110);
 }
 
 TEST_F(EditHistoryTest, HistoryIsBounded) {

@@ -218,7 +218,7 @@ TEST_F(RtMidiPortsJack, ClosingAnOutputEndsTheNotesItLeftSounding) {
     EXPECT_EQ(BytesOf(synth.WaitQuiet(kQuiet)), (std::vector<Bytes>{{0x80, 60, 0}, {0x85, 64, 0}}));
 }
 
-TEST_F(RtMidiPortsJack, InputIsQueuedForTheOwnerWithoutSystemExclusive) {
+TEST_F(RtMidiPortsJack, InputIsQueuedForTheOwnerWithSystemExclusiveWhole) {
     SourceClient keyboard("Keyboard");
     auto ports = NewPorts();
     ports.FillDeviceLists();
@@ -232,13 +232,16 @@ TEST_F(RtMidiPortsJack, InputIsQueuedForTheOwnerWithoutSystemExclusive) {
     keyboard.Send({0xC2, 0x05});
     std::vector<Bytes> got;
     const auto deadline = Clock::now() + kArrival;
-    while (got.size() < 3 && Clock::now() < deadline) {
+    while (got.size() < 4 && Clock::now() < deadline) {
         ports.WaitForInput(100ms);
         for (const auto& m : ports.TakeInput())
             got.emplace_back(m.Bytes().begin(), m.Bytes().end());
     }
-    EXPECT_EQ(got, (std::vector<Bytes>{{0x90, 0x3C, 0x64}, {0xF8}, {0xC2, 0x05}}));
-    EXPECT_EQ(wakeUps.load(), 3);
+    EXPECT_EQ(got, (std::vector<Bytes>{{0x90, 0x3C, 0x64},
+                                       {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x04, 0x64, 0xF7},
+                                       {0xF8},
+                                       {0xC2, 0x05}}));
+    EXPECT_EQ(wakeUps.load(), 4);
 }
 
 } // namespace

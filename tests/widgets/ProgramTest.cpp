@@ -93,7 +93,7 @@ TEST_F(ProgramTest, MenusCarryTheTextsAndTheStoredCheckMarks) {
     Start();
     QStringList titles;
     for (QAction* a : app->Frame().menuBar()->actions()) titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"&File", "&Setup", "&Utils", "&View", "&Help"}));
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Setup", "&Utils", "&View", "&Help"}));
     EXPECT_EQ(app->Action(cmd::kExit)->text(), QStringLiteral("E&xit\tAlt+F4"));
     EXPECT_EQ(app->Action(cmd::kLoadEditorFile)->text(), QStringLiteral("&Load Editor File..."));
     EXPECT_TRUE(app->Action(cmd::kSaveMidiFiles)->isChecked());
