@@ -8,7 +8,7 @@
 #include "app/EditorCore.h"
 #include "app/SynthPull.h"
 #include "files/FileIo.h"
-#include "midi/DeviceIdentity.h"
+#include "midi/DetectSession.h"
 #include "midi/PullSession.h"
 #include "model/ParamNames.h"
 #include "platform/RtMidiPorts.h"
@@ -214,41 +214,19 @@ void AddDetectCommand(CLI::App& app, Action& action) {
             if (const int opened = OpenPorts(ports, errors, opts->ports, s.err); opened != kExitOk)
                 return opened;
             SteadyClock clock;
-            const auto wait = std::chrono::milliseconds(opts->timeoutMs);
-
-            IdentityAnswer identity;
-            ports.SendLong(OutPort::A, kIdentityRequest);
-            Listen(
-                ports, clock, clock.Now() + wait,
-                [&](std::span<const uint8_t> m) {
-                    if (!identity.identity) identity = ReadIdentityReply(m);
-                },
-                [&] { return identity.identity; });
-            if (identity.synth) {
-                s.out << "Detected " << identity.synth->buttonText << " (--synth "
-                      << identity.synth->configValue << "), from its identity reply\n";
-                return kExitOk;
+            DetectSession session(
+                device, std::chrono::milliseconds(opts->timeoutMs), clock,
+                [&](std::span<const uint8_t> m) { ports.SendLong(OutPort::A, m); });
+            session.Start();
+            while (!session.Done()) {
+                Listen(
+                    ports, clock, session.Deadline(),
+                    [&](std::span<const uint8_t> m) { session.Receive(m); },
+                    [&] { return session.Done(); });
+                session.Tick();
             }
-
-            std::optional<SynthModelInfo> named;
-            ports.SendLong(OutPort::A, DumpRequest(kSystemInfoAddress, device));
-            Listen(
-                ports, clock, clock.Now() + wait,
-                [&](std::span<const uint8_t> m) {
-                    if (!named) named = ReadSystemInfo(m, device);
-                },
-                [&] { return named.has_value(); });
-            if (named) {
-                s.out << "Detected " << named->buttonText << " (--synth " << named->configValue
-                      << "), from its System Information\n";
-                return kExitOk;
-            }
-            if (identity.identity)
-                s.out << (identity.yamaha ? "A Yamaha device answered, but not as an XG model "
-                                            "Ondrix knows\n"
-                                          : "A device of another maker answered\n");
-            else
-                s.out << "Nothing answered\n";
+            s.out << DetectText(session) << "\n";
+            if (session.Model()) return kExitOk;
             s.err << kNoAnswer << "\n";
             return kExitIncomplete;
         };
