@@ -4,6 +4,7 @@
 #include "app/MessageTitles.h"
 #include "app/ProgramSettings.h"
 #include "app/SynthPull.h"
+#include "midi/DetectSession.h"
 #include "controls/MixerDlg.h"
 #include "controls/PanelArt.h"
 #include "controls/QtText.h"
@@ -46,6 +47,7 @@ xgApp::xgApp(ProgramServices services, AppOptions options)
 xgApp::~xgApp() {
     // No more input notices from the MIDI thread, then the windows go.
     if (ports_) ports_->SetInputWakeUp(nullptr);
+    services_.dialogs.SetSynthDetector(nullptr);
     playback_.reset();
     frame_.reset();
 }
@@ -83,6 +85,7 @@ void xgApp::InitMainWindow() {
     panelOptions.prompt = &prompt_;
     panelOptions.errors = &midiErrors_;
     panel_ = new TMainDialog(panelOptions);
+    services_.dialogs.SetSynthDetector([this](std::string& text) { return DetectSynth(text); });
     frame_->SetPanel(panel_); // owned by the frame's view from now on
 
     EditorCore& core = Core();
@@ -402,6 +405,33 @@ void xgApp::Refresh() {
     busy_ = true;
     panel_->RefreshSynth();
     busy_ = false;
+}
+
+std::optional<SynthModelInfo> xgApp::DetectSynth(std::string& text) {
+    EditorCore& core = Core();
+    MidiOutPort* out = core.OutPortHandle(OutPort::A);
+    if (out == nullptr || !out->IsOpen()) {
+        text = "Choose output A and the input the synth is on, then detect again";
+        return std::nullopt;
+    }
+    constexpr std::chrono::milliseconds kDetectWait{500};
+    constexpr int kTickMs = 5;
+    SteadyClock clock;
+    DetectSession session(core.State().deviceNumber, kDetectWait, clock,
+                          [out](std::span<const uint8_t> m) { out->SendLong(m); });
+    core.SetSysExListener([&](std::span<const uint8_t> m) { session.Receive(m); });
+    QEventLoop loop;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        session.Tick();
+        if (session.Done()) loop.quit();
+    });
+    session.Start();
+    timer.start(kTickMs);
+    loop.exec();
+    core.SetSysExListener(nullptr);
+    text = DetectText(session);
+    return session.Model();
 }
 
 void xgApp::PullFromSynth(bool compare) {

@@ -97,6 +97,7 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     void ShowMixer();
     void Refresh();
     void PullFromSynth(bool compare);
+    std::optional<SynthModelInfo> DetectSynth(std::string& text);
     void ClearKeptSong();
     bool HasKeptSong() const { return !songs_.keptSong.Empty(); }
     MidiFileContext Files() { return MidiFileContext{songs_, midiSettings_, kept_}; }
