@@ -47,12 +47,14 @@ constexpr std::array<MenuItem, 8> kUtils{{
     {cmd::kStopMidi, "S&top Midi", "Ctrl+T"},
 }};
 
-constexpr std::array<MenuItem, 5> kView{{
+constexpr std::array<MenuItem, 7> kView{{
     {cmd::kCompare, "C&ompare With Saved", "F6", Toggle},
     {0, {}, {}},
     {cmd::kZoom100, "Zoom &100 %", "Ctrl+1", Choice},
     {cmd::kZoom150, "Zoom 1&50 %", "Ctrl+2", Choice},
     {cmd::kZoom200, "Zoom &200 %", "Ctrl+3", Choice},
+    {0, {}, {}},
+    {cmd::kMidiMonitor, "MIDI &Monitor", {}},
 }};
 
 constexpr std::array<MenuItem, 3> kHelp{{

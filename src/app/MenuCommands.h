@@ -35,6 +35,7 @@ inline constexpr int kAbout = 24389;
 inline constexpr int kZoom100 = 24500;
 inline constexpr int kZoom150 = 24501;
 inline constexpr int kZoom200 = 24502;
+inline constexpr int kMidiMonitor = 24520;
 // The Edit menu. Its texts name the step: "Undo Part 3 Volume".
 inline constexpr int kUndo = 24510;
 inline constexpr int kRedo = 24511;

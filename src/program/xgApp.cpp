@@ -251,6 +251,9 @@ void xgApp::Command(int id) {
         StopPlayback();
         PullFromSynth(false);
         break;
+    case cmd::kMidiMonitor:
+        ShowMidiMonitor();
+        break;
     case cmd::kCompareWithSynth:
         StopPlayback();
         PullFromSynth(true);
@@ -390,6 +393,13 @@ void xgApp::UpdateEditItems(bool menuOpen) {
 void xgApp::SetZoom(int percent) {
     zoom_ = percent;
     frame_->SetZoom(percent);
+}
+
+void xgApp::ShowMidiMonitor() {
+    if (monitor_ == nullptr) monitor_ = new MidiMonitorWindow(frame_.get(), panel_->Monitor());
+    monitor_->show();
+    monitor_->raise();
+    monitor_->activateWindow();
 }
 
 void xgApp::ShowMixer() {

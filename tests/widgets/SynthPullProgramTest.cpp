@@ -1,11 +1,15 @@
-// Get Setup From Synth and Compare With Synth in the program: the Utils
-// commands against the fake XG device behind the program's ports.
+// Listening to the synth in the program: the Utils commands Get Setup From
+// Synth and Compare With Synth against the fake XG device behind the
+// program's ports, and the MIDI monitor.
 
 #include "app/MenuCommands.h"
 #include "app/SynthPull.h"
+#include "program/MidiMonitorWindow.h"
 #include "support/XgDevice.h"
 #include "widgets/ProgramFixture.h"
 
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 
 namespace ondrix::test {
@@ -69,6 +73,41 @@ TEST_F(SynthPullProgram, CompareWithSynthListsTheDifferenceAndKeepsTheEditor) {
               "Received 176 of 176 blocks\nPart 3 Volume: editor 100, synth 77");
     EXPECT_EQ(Core().WorkImage()[img::Part(2) + part::kVolume], 100);
     EXPECT_FALSE(Core().UnsavedEdits());
+}
+
+} // namespace
+} // namespace ondrix::test
+
+namespace ondrix::test {
+namespace {
+
+// View > MIDI Monitor lists what went out and came in while it is open.
+TEST_F(ProgramTest, MidiMonitorListsSentAndReceivedMessages) {
+    WriteConfigText("[DEVICES]\nIn=1\nOutA=1\n[OPTIONS]\nSynth=MU80\n");
+    Start();
+    MakeEdit(); // before the monitor opens: not listed
+    app->Command(cmd::kMidiMonitor);
+    MidiMonitorWindow* monitor = app->Monitor();
+    ASSERT_NE(monitor, nullptr);
+    ASSERT_TRUE(monitor->isVisible());
+    ports->Receive({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x02, 0x0B, 0x4D, 0xF7});
+    QApplication::processEvents();
+    Core().SetParam(80, 0, 0); // master volume 80
+    monitor->Update();
+    const QStringList lines = monitor->Text()->toPlainText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << monitor->Text()->toPlainText().toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("IN     F0 43 10 4C 08 02 0B 4D F7  "
+                                                 "Part 3 Volume = 77")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("OUT A  F0 43 10 4C 00 00 04 50 F7  "
+                                                 "Master Volume = 80")));
+
+    // Paused, nothing more is kept; Clear empties the list.
+    QTest::mouseClick(monitor->PauseButton(), Qt::LeftButton);
+    Core().SetParam(70, 0, 0);
+    monitor->Update();
+    EXPECT_EQ(monitor->Text()->toPlainText().split('\n', Qt::SkipEmptyParts).size(), 2);
+    QTest::mouseClick(monitor->ClearButton(), Qt::LeftButton);
+    EXPECT_TRUE(monitor->Text()->toPlainText().isEmpty());
 }
 
 } // namespace
