@@ -4,13 +4,13 @@
 #include "app/MessageTitles.h"
 #include "app/ProgramSettings.h"
 #include "app/SynthPull.h"
-#include "midi/DetectSession.h"
 #include "controls/MixerDlg.h"
 #include "controls/PanelArt.h"
 #include "controls/QtText.h"
 #include "files/EditorFiles.h"
 #include "files/MidiFileCommands.h"
 #include "files/MidiMerge.h"
+#include "midi/DetectSession.h"
 #include "model/SynthModels.h"
 #include "program/FlushingProgress.h"
 #include "program/ProgramArt.h"
@@ -19,12 +19,12 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QMetaObject>
-#include <QEventLoop>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QTimer>
@@ -448,10 +448,9 @@ void xgApp::PullFromSynth(bool compare) {
     const PullPurpose purpose = compare ? PullPurpose::Compare : PullPurpose::GetSetup;
     SteadyClock clock;
     SynthPull pull(Core(), purpose, clock);
-    QProgressDialog gauge(QString::fromUtf8(kGetSetupCaption.data(),
-                                            static_cast<int>(kGetSetupCaption.size())),
-                          QStringLiteral("Cancel"), 0, static_cast<int>(pull.Total()),
-                          frame_.get());
+    QProgressDialog gauge(
+        QString::fromUtf8(kGetSetupCaption.data(), static_cast<int>(kGetSetupCaption.size())),
+        QStringLiteral("Cancel"), 0, static_cast<int>(pull.Total()), frame_.get());
     gauge.setWindowModality(Qt::WindowModal);
     gauge.setMinimumDuration(0);
     // Answers come in through the panel's input handling; the timer times
