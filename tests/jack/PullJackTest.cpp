@@ -49,6 +49,11 @@ struct PullCase {
     int device;
 };
 
+// Test names and failures show the model and device number.
+void PrintTo(const PullCase& c, std::ostream* os) {
+    *os << c.config << " on device " << c.device;
+}
+
 class PullEveryModel : public JackTest, public ::testing::WithParamInterface<PullCase> {};
 
 // Every model, each on another device number: the file is the device's image.
