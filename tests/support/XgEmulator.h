@@ -48,19 +48,19 @@ class XgEmulator {
     static void OnMessage(double, std::vector<unsigned char>* message, void* self);
     void Work();
 
+    // Everything the JACK threads touch exists before the clients do.
     XgDevice device_;
     std::mutex deviceMutex_;
-    std::unique_ptr<RtMidiIn> in_;
-    std::unique_ptr<RtMidiOut> out_;
     std::mutex outMutex_;
-    std::string toDevice_;
-    std::string fromDevice_;
-
     std::mutex queueMutex_;
     std::condition_variable queued_;
     std::deque<Bytes> incoming_;
     bool busy_ = false;
     bool stop_ = false;
+    std::unique_ptr<RtMidiIn> in_;
+    std::unique_ptr<RtMidiOut> out_;
+    std::string toDevice_;
+    std::string fromDevice_;
     std::thread worker_;
 };
 
