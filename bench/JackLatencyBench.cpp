@@ -6,12 +6,12 @@
 //   scripts/with-jack --period 64 build/release/bench/ondrix_bench --benchmark_filter=Jack
 //
 // Each run sends 1000 messages, one at a time, and reports the median and the
-// 99th percentile in milliseconds beside the period. A message leaves at the
-// start of the next JACK cycle, so one period is the floor for a message
-// handed over just after a cycle began: an edit made right after the previous
-// one arrived (phase 0), and every thru copy, since input arrives at a
-// cycle's start (measured from its arrival at the input port). Phase 1 makes
-// the edits at random moments of the cycle, as a user does.
+// 99th percentile in milliseconds beside the period. A message leaves one
+// JACK period after it was sent, at the same place in its period (that keeps
+// the gaps between messages), so one period is the floor: for an edit made
+// right after the previous one arrived (phase 0), at random moments of the
+// cycle as a user makes them (phase 1), and for every thru copy (measured
+// from its arrival at the input port).
 
 #include "app/EditorCore.h"
 #include "platform/RtMidiPorts.h"

@@ -1,8 +1,8 @@
 // Playback timing through a real JACK port: the generated song of about 60 s
-// played with Play Midi on the editor core's output A, an RtMidi port on
-// JACK, into a capture client that timestamps each message on arrival. Same
-// figures as PlaybackTiming; a message also waits for the next JACK cycle,
-// so up to one period more lateness is inherent. Run it inside the harness:
+// played with Play Midi on the editor core's output A, a port of the editor's
+// JACK client, into a capture client that timestamps each message on arrival.
+// Same figures as PlaybackTiming; a message leaves one JACK period after it
+// was sent, so one period more lateness is inherent. Run it inside the harness:
 //     scripts/with-jack build/release/bench/ondrix_bench --benchmark_filter=PlaybackJack
 
 #include "PlaybackBenchSupport.h"

@@ -118,7 +118,7 @@ void SetCounters(benchmark::State& state, const Song& song) {
 // The merge's use: new pools sized for the file, then the whole file read.
 void BM_ReadMidiFile(benchmark::State& state) {
     const Song& song = SongOf(static_cast<int>(state.range(0)));
-    float tempo = 0;
+    double tempo = 0;
     for (auto _ : state) {
         AbortingSink sink;
         SongList list(sink);

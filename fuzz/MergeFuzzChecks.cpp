@@ -162,7 +162,7 @@ void CheckWholeMergeAndExport(const uint8_t* data, std::size_t size) {
     Quiet backQuiet;
     SongList back(backQuiet);
     back.StartList(MergePoolLimits(out.Bytes().size()));
-    float tempo = 0;
+    double tempo = 0;
     if (!ReadMidiFile(back, out.Bytes(), tempo)) Broken("the export does not read", 0);
 }
 
@@ -172,7 +172,7 @@ void CheckMerge(const uint8_t* data, std::size_t size) {
     Quiet quiet;
     SongList list(quiet);
     list.StartList(MergePoolLimits(size));
-    float tempo = 0;
+    double tempo = 0;
     if (!ReadMidiFile(list, {data, size}, tempo)) return;
     CheckEachSystemExclusive(list);
     CheckChannelRules(data, size);

@@ -76,10 +76,18 @@ struct Flat {
     std::vector<uint8_t> data;
 };
 
+// An empty text event: what the writer puts in a gap too long for one delta.
+bool IsGapFiller(const SongEvent& e) {
+    return e.eventKind == SONG_KIND_META && e.eventStatus == 0x01 && SongWordValue(e.eventWord) == 0;
+}
+
+// The events from the head's time on, without empty text events (the writer
+// adds them to carry long gaps, so they are left out on both sides).
 std::vector<Flat> Flatten(const ondrix::SongList& list) {
     std::vector<Flat> out;
     const uint32_t start = list.Head() != nullptr ? list.Head()->eventTime : 0;
     for (const SongEvent* e = list.Head(); e != nullptr; e = e->nextEvent) {
+        if (IsGapFiller(*e)) continue;
         Flat f{e->eventTime - start,
                e->eventTrack,
                e->eventKind,
@@ -113,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     QuietSink sink;
     ondrix::SongList list(sink);
     list.StartList(ondrix::MergePoolLimits(size));
-    float tempo = 0;
+    double tempo = 0;
     const bool ok = ondrix::ReadMidiFile(list, {data, size}, tempo);
     Check(ok == (sink.count == 0), "result and messages agree");
     Check(sink.count <= 1, "one message at most");

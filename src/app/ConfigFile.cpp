@@ -13,7 +13,7 @@ constexpr std::string_view kModule = "MODULE";
 constexpr std::string_view kOptions = "OPTIONS";
 
 constexpr std::string_view kNoSynth = "NONE";
-constexpr float kDefaultTempo = 120.0f;
+constexpr double kDefaultTempo = 120.0;
 constexpr int kLastTimeBase = 11;
 
 struct PortKeys {
@@ -48,10 +48,9 @@ int ReadInRange(const ProfileDocument& doc, std::string_view key, int fallback, 
     return v >= 0 && v <= last ? v : fallback;
 }
 
-float ReadTempo(const ProfileDocument& doc) {
-    // Checked before narrowing, so no out-of-range double reaches the float.
+double ReadTempo(const ProfileDocument& doc) {
     const double t = ProfileDouble(ReadValue(doc, kOptions, "Tempo", "120"));
-    return t >= 10.0 && t <= 250.0 ? static_cast<float>(t) : kDefaultTempo;
+    return t >= 10.0 && t <= 250.0 ? t : kDefaultTempo;
 }
 
 bool NamesEntry(std::span<const std::string> list, int entry) {
@@ -78,9 +77,9 @@ std::string Decimal(int v) {
     return std::to_string(v);
 }
 
-std::string SixDecimals(float v) {
+std::string SixDecimals(double v) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%f", static_cast<double>(v));
+    std::snprintf(buf, sizeof buf, "%f", v);
     return buf;
 }
 

@@ -49,7 +49,7 @@ struct ConfigValues {
     int syxFile = 0;      // "Save S&YX" option
     int timeBase = 11;    // index into the timebase list
     int format = 1;       // Standard MIDI File format
-    float tempo = 120.0f; // beats per minute
+    double tempo = 120.0; // beats per minute
 };
 
 // [OPTIONS] Synth: nothing when it is missing or "NONE" (the user is asked);

@@ -4,6 +4,7 @@
 #include "ConfigDefaults.h"
 #include "model/SynthModels.h"
 
+#include <new>
 #include <ostream>
 
 namespace ondrix::cli {
@@ -76,7 +77,13 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
         if (!loaded) return kExitFailure;
         defaults = std::move(*loaded);
     }
-    return action(Streams{out, err}, defaults);
+    try {
+        return action(Streams{out, err}, defaults);
+    } catch (const std::bad_alloc&) {
+        // A song too dense for this machine's memory ends the command, not the process.
+        err << "Not enough memory: use a smaller file\n";
+        return kExitFailure;
+    }
 }
 
 } // namespace ondrix::cli

@@ -9,6 +9,9 @@ namespace ondrix::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 1;
 inline constexpr int kExitFailure = 2;
+// Done, but with a file error: a MIDI file read only in part (its song is
+// what was read).
+inline constexpr int kExitFileError = 3;
 
 int Run(int argc, char** argv, std::ostream& out, std::ostream& err);
 

@@ -25,7 +25,7 @@ void ApplyGiven(const ExportOptions& o, MidiFileSettings& s, bool formatFixed) {
     if (Given(o.contentOption)) s.content = ContentByName(o.content);
     if (Given(o.partsOption)) s.parts = o.parts == 32 ? 1 : 0;
     if (Given(o.timebaseOption)) SelectTimebase(s, TimebaseIndex(o.timebase));
-    if (Given(o.tempoOption)) s.tempo = static_cast<float>(o.tempo);
+    if (Given(o.tempoOption)) s.tempo = o.tempo;
 }
 
 } // namespace

@@ -81,7 +81,11 @@ void AddMergeCommand(CLI::App& app, Action& action) {
             const MidiFileContext files{list, settings, kept};
             CliFileMessages messages(s.err, opts->in);
             const auto merged = MergeMidiFileAt(core, files, opts->in, messages);
-            if (!merged || errors.count > 0) return kExitFailure;
+            // A file read only in part merges nothing, but what was read is the
+            // song: both files are written, and the exit code tells. A file of
+            // which nothing could be read is refused.
+            if (!merged || (!merged->read && !merged->partial)) return kExitFailure;
+            const bool partial = merged->partial;
 
             MemoryOutput midi;
             if (!opts->mid.empty()) {
@@ -95,7 +99,7 @@ void AddMergeCommand(CLI::App& app, Action& action) {
                                      MessageIcon::Warning);
                 return kExitFailure;
             }
-            return kExitOk;
+            return partial ? kExitFileError : kExitOk;
         };
     });
 }

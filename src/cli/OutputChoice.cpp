@@ -32,6 +32,28 @@ int OpenOutputA(platform::RtMidiPorts& ports, const PrintingErrorReporter& error
     return ports.OpenMidiOut(entry - 1, OutPort::A) ? kExitOk : kExitFailure;
 }
 
+void PrintPortNotices(platform::RtMidiPorts& ports, std::ostream& err) {
+    using Kind = platform::PortNotice::Kind;
+    for (const auto& notice : ports.TakeNotices()) {
+        if (notice.kind == Kind::DeviceMissing)
+            err << "ondrix-cli: warning: " << platform::UpperCase(notice.device)
+                << " went away; messages to it are lost until it comes back\n";
+        else if (notice.kind == Kind::DeviceBack)
+            err << "ondrix-cli: " << platform::UpperCase(notice.device) << " is back\n";
+    }
+}
+
+int CloseOutputA(platform::RtMidiPorts& ports, std::ostream& err) {
+    ports.CloseMidiOut(OutPort::A);
+    PrintPortNotices(ports, err);
+    const platform::OutputTraffic traffic = ports.Traffic(OutPort::A);
+    if (traffic.undelivered == 0) return kExitOk;
+    err << "ondrix-cli: warning: " << traffic.undelivered << " of "
+        << traffic.delivered + traffic.undelivered
+        << " messages reached no device: check the connection and send again\n";
+    return traffic.delivered == 0 ? kExitFailure : kExitOk;
+}
+
 void StreamProgress::Show(std::string_view caption, int rangeMax) {
     caption_ = caption;
     range_ = std::max(rangeMax, 1);

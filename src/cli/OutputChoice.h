@@ -21,6 +21,16 @@ class PrintingErrorReporter;
 int OpenOutputA(platform::RtMidiPorts& ports, const PrintingErrorReporter& errors,
                 const std::string& typed, std::ostream& err);
 
+// Takes what the MIDI system said since the last look, on the owner's
+// thread: a lost server is reported then (the MIDI error is printed), and a
+// device that went away or came back gets a line on `err`.
+void PrintPortNotices(platform::RtMidiPorts& ports, std::ostream& err);
+
+// Closes output port A (its last messages leave first) and warns about the
+// messages that found no device connected. kExitFailure when none of them
+// reached a device, else kExitOk.
+int CloseOutputA(platform::RtMidiPorts& ports, std::ostream& err);
+
 // The refresh gauge as one line on the error stream, rewritten in place.
 class StreamProgress final : public RefreshProgress {
   public:

@@ -59,14 +59,22 @@ class PrintingPlaybackErrors final : public PlaybackErrorSink {
     std::ostream& err_;
 };
 
-// The file, once it is known to read without an error: a trial merge into a
-// core without ports sends nothing, so a broken file ends the command before
-// any device is touched.
-std::optional<std::vector<uint8_t>> ReadPlayableFile(const std::string& path, std::ostream& err) {
-    auto bytes = ReadWholeFile(path);
-    if (!bytes) {
-        CliFileMessages(err, path).ShowFileMessage(kUnableToOpen, kFileErrorCaption,
-                                                   MessageIcon::Warning);
+// The file, and whether the reader took only part of it (its message shown):
+// a trial merge into a core without ports sends nothing, so a file that
+// cannot be opened, or of which no event could be read, ends the command
+// before any device is touched. A file read in part is played as far as it
+// was read.
+struct PlayableFile {
+    std::vector<uint8_t> bytes;
+    bool partial = false;
+};
+
+std::optional<PlayableFile> ReadPlayableFile(const std::string& path, std::ostream& err) {
+    BoundedFile file = ReadBoundedFile(path, kLargestInputFile);
+    if (file.status != FileReadStatus::Ok) {
+        CliFileMessages(err, path).ShowFileMessage(
+            file.status == FileReadStatus::TooLarge ? kFileTooLarge : kUnableToOpen,
+            kFileErrorCaption, MessageIcon::Warning);
         return std::nullopt;
     }
     EditorCore scratch;
@@ -74,10 +82,16 @@ std::optional<std::vector<uint8_t>> ReadPlayableFile(const std::string& path, st
     SongList list(errors);
     MidiFileSettings settings;
     KeptSongHeaders kept;
-    MergeMidiFile(scratch, {list, settings, kept}, *bytes, path);
-    if (errors.count > 0) return std::nullopt;
-    return bytes;
+    const MergeResult merged = MergeMidiFile(scratch, {list, settings, kept}, file.bytes, path);
+    if (!merged.read && !merged.partial) return std::nullopt;
+    return PlayableFile{std::move(file.bytes), merged.partial};
 }
+
+// The reader's messages of the real merge: the trial merge has shown them.
+class QuietMidiFileErrors final : public MidiFileErrorSink {
+  public:
+    void ShowMidiFileError(std::string_view /*message*/) override {}
+};
 
 // The song from the merge on, and how to say where it is.
 class Player {
@@ -91,8 +105,11 @@ class Player {
         if (playback_.Playing()) playback_.StopMidi();
     }
 
-    // Plays the kept song to its end or to Ctrl-C; false when it cannot start.
-    bool Play(const SongList& list, const KeptSongHeaders& kept, float tempo) {
+    // Plays the kept song to its end, to Ctrl-C or until the MIDI system
+    // closes the port (`portClosed`); false when it cannot start or the port
+    // closed under it.
+    bool Play(const SongList& list, const KeptSongHeaders& kept, double tempo,
+              const InterruptedFn& portClosed) {
         const auto start = steady_clock::now();
         playback_.PlayMidi(list, tempo);
         if (errors_.any) return false;
@@ -106,6 +123,10 @@ class Player {
         };
         auto nextLine = start;
         while (!interrupt_.Raised()) {
+            if (portClosed()) {
+                playback_.StopMidi();
+                return false;
+            }
             if (steady_clock::now() >= nextLine) {
                 s_.out << PositionText(position.At(elapsed())) << std::endl;
                 nextLine += kPositionEvery;
@@ -130,8 +151,8 @@ class Player {
 
 int RunPlay(const PlayOptions& o, const Defaults& d, Streams s) {
     InterruptCatcher interrupt;
-    const auto bytes = ReadPlayableFile(o.in, s.err);
-    if (!bytes) return kExitFailure;
+    const auto file = ReadPlayableFile(o.in, s.err);
+    if (!file) return kExitFailure;
 
     const SynthModelInfo synth = *FindSynthByConfig(GivenOr(o.synthOption, o.synth, d.synth));
     PrintingErrorReporter errors(s.err);
@@ -145,8 +166,10 @@ int RunPlay(const PlayOptions& o, const Defaults& d, Streams s) {
     if (const int opened = OpenOutputA(ports, errors, o.out, s.err); opened != kExitOk)
         return opened;
 
-    // The merge sends the setup; Ctrl-C cuts that send short.
-    const InterruptedFn interrupted = [&interrupt] { return interrupt.Raised(); };
+    // The merge sends the setup; Ctrl-C cuts that send short, and so does a
+    // port the MIDI system closed (its server went away).
+    const InterruptedFn portClosed = [&ports] { return !ports.IsOutputOpen(OutPort::A); };
+    const InterruptedFn interrupted = [&] { return interrupt.Raised() || portClosed(); };
     SteadyClock steady;
     InterruptibleClock clock(steady, interrupted);
     InterruptiblePort sendPort(ports.Output(OutPort::A), interrupted);
@@ -154,15 +177,16 @@ int RunPlay(const PlayOptions& o, const Defaults& d, Streams s) {
     core.SetClock(&clock);
     core.SetOutPort(OutPort::A, &sendPort);
     core.SetProgress(&progress);
-    CountingMidiFileErrors fileErrors(s.err);
+    QuietMidiFileErrors fileErrors;
     SongList list(fileErrors);
     MidiFileSettings settings = d.midi;
     KeptSongHeaders kept;
-    const MergeResult merged = MergeMidiFile(core, {list, settings, kept}, *bytes, o.in);
+    const MergeResult merged = MergeMidiFile(core, {list, settings, kept}, file->bytes, o.in);
     // From here on the port itself: the player and the silencing messages.
     core.SetOutPort(OutPort::A, &ports.Output(OutPort::A));
     core.SetClock(nullptr);
 
+    PrintPortNotices(ports, s.err); // reports a lost server
     int result = kExitOk;
     if (errors.AnyReported()) {
         result = kExitFailure;
@@ -172,14 +196,14 @@ int RunPlay(const PlayOptions& o, const Defaults& d, Streams s) {
     } else if (!merged.songKept) {
         s.out << "No song to play: nothing follows the setup in " << o.in << std::endl;
     } else {
-        const float tempo =
-            o.tempoOption->count() > 0 ? static_cast<float>(o.tempo) : settings.tempo;
-        if (!player.Play(list, kept, tempo)) result = kExitFailure;
+        const double tempo = o.tempoOption->count() > 0 ? o.tempo : settings.tempo;
+        if (!player.Play(list, kept, tempo, portClosed)) result = kExitFailure;
     }
     // Closing waits until the last message has left.
-    ports.CloseMidiOut(OutPort::A);
+    if (CloseOutputA(ports, s.err) != kExitOk) result = kExitFailure;
     ports.SetOutputCloseGuard(OutPort::A, nullptr);
-    return errors.AnyReported() ? kExitFailure : result;
+    if (errors.AnyReported()) return kExitFailure;
+    return result == kExitOk && file->partial ? kExitFileError : result;
 }
 
 } // namespace

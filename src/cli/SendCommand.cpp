@@ -3,6 +3,7 @@
 
 #include "Cli.h"
 #include "Commands.h"
+#include "InterruptibleSend.h"
 #include "MidiOptions.h"
 #include "OutputChoice.h"
 #include "app/EditorCore.h"
@@ -43,12 +44,14 @@ void AddSendCommand(CLI::App& app, Action& action) {
     AddApiOption(*cmd, opts->api);
     cmd->callback([&action, opts] {
         action = [opts](Streams s, const Defaults& d) {
-            const auto bytes = ReadWholeFile(opts->in);
-            if (!bytes) {
+            // At most one byte past a whole setup is read.
+            const auto prefix = ReadFilePrefix(opts->in, kImageSize);
+            if (!prefix) {
                 s.err << "Unable to open file: " << opts->in << "\n";
                 return kExitFailure;
             }
-            if (bytes->size() != kImageSize && bytes->size() != kOlderSetupSize) {
+            const std::vector<uint8_t>* bytes = &prefix->bytes;
+            if (prefix->more || (bytes->size() != kImageSize && bytes->size() != kOlderSetupSize)) {
                 s.err << "Not an Ondrix File or incorrect file extension: " << opts->in << "\n";
                 return kExitFailure;
             }
@@ -62,13 +65,19 @@ void AddSendCommand(CLI::App& app, Action& action) {
                 return opened;
 
             StreamProgress progress(s.err);
+            // A port the MIDI system closed (its server went away) ends the
+            // pauses at once: the rest of the send has nowhere to go.
+            const InterruptedFn portClosed = [&ports] { return !ports.IsOutputOpen(OutPort::A); };
+            SteadyClock steady;
+            InterruptibleClock clock(steady, portClosed);
+            core.SetClock(&clock);
             core.SetOutPort(OutPort::A, &ports.Output(OutPort::A));
             core.SetErrorReporter(&errors);
             core.SetProgress(&progress);
             core.RefreshSynth();
             // Closing waits until the last message has left.
-            ports.CloseMidiOut(OutPort::A);
-            return errors.AnyReported() ? kExitFailure : kExitOk;
+            const int closed = CloseOutputA(ports, s.err);
+            return errors.AnyReported() ? kExitFailure : closed;
         };
     });
 }

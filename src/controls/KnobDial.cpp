@@ -1,6 +1,8 @@
 #include "controls/KnobDial.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/ValueEntryBox.h"
+#include "controls/ValueTextFit.h"
 
 namespace ondrix {
 
@@ -18,7 +20,8 @@ void KnobDial::paintEvent(QPaintEvent*) {
     if (look.showDot)
         res_.art.Draw(p, images_[static_cast<std::size_t>(look.dot)],
                       QPoint(look.dotAt.x, look.dotAt.y));
-    DrawPanelText(p, res_.font, ToQRect(look.textRect), QString::fromStdString(look.text));
+    DrawValueText(p, res_.font, ToQRect(look.textRect), ValueTextInset(images_),
+                  QString::fromStdString(look.text));
 }
 
 void KnobDial::mousePressEvent(QMouseEvent* e) {
@@ -41,7 +44,30 @@ void KnobDial::mouseReleaseEvent(QMouseEvent* e) {
         logic_.RightUp(EventPoint(e), LeftHeld(e));
 }
 
+QRect KnobDial::ValueBox() const {
+    return ToQRect(KnobTextRect(logic_.Binding().style, width()));
+}
+
+std::string KnobDial::Typed(const std::string& text) {
+    std::string error = logic_.Type(text);
+    if (error.empty()) update();
+    return error;
+}
+
+void KnobDial::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !isEnabled() ||
+        !ValueBox().contains(e->position().toPoint()))
+        return mousePressEvent(e);
+    ValueEntryBox::Open(*this, ValueBox(), QString::fromStdString(logic_.ShownText()), true,
+                        [this](const std::string& t) { return Typed(t); });
+}
+
 void KnobDial::keyPressEvent(QKeyEvent* e) {
+    if (StartsValueEntry(e)) {
+        OpenForKey(*this, ValueBox(), e, QString::fromStdString(logic_.ShownText()),
+                   [this](const std::string& t) { return Typed(t); });
+        return;
+    }
     const int ch = TypedChar(e);
     if (!KeyStep(ch)) return QWidget::keyPressEvent(e);
     if (logic_.Char(ch)) update();

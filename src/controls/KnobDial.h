@@ -27,11 +27,15 @@ class KnobDial : public QWidget {
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
   private:
+    QRect ValueBox() const;
+    std::string Typed(const std::string& text);
+
     int id_;
     PanelResources& res_;
     KnobImageSet images_;

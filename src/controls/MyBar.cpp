@@ -1,6 +1,12 @@
 #include "controls/MyBar.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/ValueEntryBox.h"
+
+namespace {
+// The line opens over the bar's top, as high as a knob's value box.
+constexpr int kEntryBandHeight = 12;
+} // namespace
 
 namespace ondrix {
 
@@ -45,7 +51,27 @@ void MyBar::mouseReleaseEvent(QMouseEvent* e) {
         logic_.RightUp(EventPoint(e).y, LeftHeld(e));
 }
 
+void MyBar::OpenEntry(const QKeyEvent* key) {
+    const QRect band(0, 0, width(), kEntryBandHeight);
+    const QString shown = QString::fromStdString(logic_.ShownText());
+    auto apply = [this](const std::string& t) {
+        std::string error = logic_.Type(t);
+        if (error.empty()) update();
+        return error;
+    };
+    if (key != nullptr)
+        OpenForKey(*this, band, key, shown, std::move(apply));
+    else
+        ValueEntryBox::Open(*this, band, shown, true, std::move(apply));
+}
+
+void MyBar::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !isEnabled()) return mousePressEvent(e);
+    OpenEntry(nullptr);
+}
+
 void MyBar::keyPressEvent(QKeyEvent* e) {
+    if (StartsValueEntry(e)) return OpenEntry(e);
     const int ch = TypedChar(e);
     if (!KeyStep(ch)) return QWidget::keyPressEvent(e);
     if (logic_.Char(ch)) update();

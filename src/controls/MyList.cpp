@@ -4,6 +4,7 @@
 #include "controls/ControlSupport.h"
 
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace ondrix {
@@ -31,6 +32,7 @@ class RowDelegate final : public QStyledItemDelegate {
         p->setPen(QPen(ToQColor(c.frame), 1));
         p->setBrush(Qt::NoBrush);
         p->drawRect(r.adjusted(0, 0, -1, -1));
+        if (c.thickFrame) p->drawRect(r.adjusted(1, 1, -2, -2));
         if (c.topLine) {
             p->setPen(QPen(ToQColor(*c.topLine), 1));
             p->drawLine(r.left(), r.top(), r.right(), r.top());
@@ -67,10 +69,25 @@ MyList::MyList(QWidget* parent, int id, const QRect& geometry, PanelResources& r
     pal.setColor(QPalette::Window, PanelColour(6));
     setPalette(pal);
     setItemDelegate(new RowDelegate(*this, res_.font));
+    verticalScrollBar()->setObjectName(QStringLiteral("VoiceListPosition"));
+    verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { width: %1px; background: %2; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: %3; min-height: %4px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical "
+                       "{ height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical "
+                       "{ background: none; }")
+            .arg(kListScrollBarWidth)
+            .arg(ToQColor(kListScrollTrack).name(), ToQColor(kBlack).name())
+            .arg(kListRowHeight));
 }
 
 void MyList::SetListMode(ondrix::ListMode mode) {
     mode_ = mode;
+    // The 32 parts fit; a bank's 128 voices show where the list is with a
+    // slim scroll bar.
+    setVerticalScrollBarPolicy(mode == ListMode::Voices ? Qt::ScrollBarAsNeeded
+                                                        : Qt::ScrollBarAlwaysOff);
     viewport()->update();
 }
 

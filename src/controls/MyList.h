@@ -12,6 +12,8 @@
 namespace ondrix {
 
 inline constexpr int kListRowHeight = 12;
+inline constexpr int kListScrollBarWidth = 6; // voice lists only
+inline constexpr Rgb kListScrollTrack{0, 128, 128};
 
 class MyList : public QListWidget {
   public:

@@ -34,6 +34,11 @@ inline constexpr std::string_view kSaveAbortedCaption = "Save Aborted";
 inline constexpr std::string_view kNonEditableDrum = "Non editable drum....Please save as .XGP";
 inline constexpr std::string_view kUnableToOpenForSaving = "Unable to open file for saving";
 inline constexpr std::string_view kUnableToOpen = "Unable to open file";
+// A MIDI file above kLargestInputFile bytes.
+inline constexpr std::string_view kFileTooLarge = "File too large";
+// A merged file whose division is SMPTE time or 0.
+inline constexpr std::string_view kUnusableDivision =
+    "Division in SMPTE time or 0: the export counts 480 ticks per quarter note; choose its Timebase";
 inline constexpr std::string_view kNotAnOndrixFile =
     "Not an Ondrix File or incorrect file extension";
 inline constexpr std::string_view kUnableToOpenSyx = "Unable to open SYX file for saving";

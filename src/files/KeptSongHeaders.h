@@ -36,6 +36,9 @@ struct KeptSongHeaders {
     MetaCopy<2> keySignature;
     // Tracks the merged file announced: the export's own tracks follow them.
     uint16_t fileTrackCount = 0;
+    // Ticks per quarter note of the kept song's times: the merged file's
+    // division, then the timebase of the last export that rescaled them.
+    uint16_t songDivision = 0;
 };
 
 } // namespace ondrix

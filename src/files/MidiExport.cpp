@@ -3,6 +3,7 @@
 #include "files/SetupEditor.h"
 #include "model/BindingTable.h"
 #include "model/SynthModels.h"
+#include "files/MidiFileSettings.h"
 #include "files/MidiFileWriter.h"
 #include "midi/ExportSink.h"
 #include "model/PartVoiceSel.h"
@@ -32,6 +33,9 @@ constexpr uint8_t kHeaderTrack = 0;
 constexpr uint8_t kMetaCopyright = 0x02;
 constexpr uint8_t kMetaTrackName = 0x03;
 constexpr uint8_t kMetaMarker = 0x06;
+constexpr uint8_t kMetaPort = 0x21; // MIDI port of the track: 0 for A, 1 for B
+constexpr int kPortChannels = 16;   // receive channels 16-31 are port B's
+constexpr int kThirtyTwoParts = 32;
 constexpr uint8_t kMetaSmpteOffset = 0x54;
 constexpr uint8_t kMetaTimeSignature = 0x58;
 constexpr uint8_t kMetaKeySignature = 0x59;
@@ -135,7 +139,6 @@ class Exporter {
         Advance(timing_.Ticks(kSpan51ms));
     }
 
-
     // One parameter, sent exactly as the panel sends it. With `compare` a
     // value equal to the default image's is not sent. The clock moves one
     // tick after a parameter that produced a message.
@@ -227,11 +230,24 @@ class Exporter {
             std::snprintf(name, sizeof name, "%s%i%s%.*s", "P", i + 1, "-",
                           static_cast<int>(text.size()), text.data());
             list_.AddMetaEvent(Now(), 0, kMetaTrackName, Bytes(name), sink_.track);
+            if (partCount_ == kThirtyTwoParts) Port(ReceiveChannel(i));
             Advance(1);
         }
         if (content_ == CONTENT_SYSEX) return;
         PartParametersX(i);
         PartParametersC(i);
+    }
+
+    // In a 32-part export each part track says its port, so that sequencers
+    // route parts 17-32 to port B; once per track, and none for a part on
+    // the system track (receive channel off).
+    void Port(int receiveChannel) {
+        if (receiveChannel < 0 || receiveChannel >= static_cast<int>(kTrackMapChannels)) return;
+        const uint8_t track = sink_.track;
+        if (track == tracks_.systemTrack || portTold_[track]) return;
+        portTold_[track] = true;
+        const std::array<uint8_t, 1> port{static_cast<uint8_t>(receiveChannel / kPortChannels)};
+        list_.AddMetaEvent(Now(), 0, kMetaPort, port, track);
     }
 
     void PartParametersX(int i) {
@@ -354,6 +370,7 @@ class Exporter {
     ExportTiming timing_;
     ExportTracks tracks_;
     int partCount_;
+    std::array<bool, 256> portTold_{}; // tracks that carry their port event
     int content_;
     int format_;
     ListSink sink_;
@@ -372,7 +389,7 @@ bool HasAdParts(const EditState& s) {
 
 ExportTiming ExportTimingFor(double tempo, int division) {
     if (!(tempo > 0.0) || !std::isfinite(tempo)) tempo = kFallbackTempo;
-    const double q = std::floor(60000000.0 / tempo);
+    const double q = WholeMicroseconds(60000000.0 / tempo);
     ExportTiming t;
     t.quarter = q > kLargestQuarter ? kLargestQuarter : static_cast<uint32_t>(std::max(q, 1.0));
     t.division = division >= 1 && division <= kLargestDivision ? static_cast<uint16_t>(division)
@@ -443,6 +460,20 @@ bool AppendKeptSong(SongList& list, KeptSong& song, uint32_t barTicks) {
     return true;
 }
 
+bool RescaleSong(KeptSong& song, int from, int to) {
+    if (!UsableDivision(from) || !UsableDivision(to)) return false;
+    if (from == to || song.Empty()) return true;
+    const auto scaled = [from, to](uint32_t t) {
+        return (uint64_t{t} * static_cast<uint64_t>(to) + static_cast<uint64_t>(from) / 2) /
+               static_cast<uint64_t>(from);
+    };
+    for (const SongEvent* e = song.head; e != nullptr; e = e->nextEvent)
+        if (scaled(e->eventTime) > std::numeric_limits<uint32_t>::max()) return false;
+    for (SongEvent* e = song.head; e != nullptr; e = e->nextEvent)
+        e->eventTime = static_cast<uint32_t>(scaled(e->eventTime));
+    return true;
+}
+
 bool ExportMidiFile(SetupEditor& core, MidiFileContext files, SmfOutput& out) {
     SongList& list = files.list;
     const MidiFileSettings& settings = files.settings;
@@ -474,6 +505,10 @@ bool ExportMidiFile(SetupEditor& core, MidiFileContext files, SmfOutput& out) {
     bool written = false;
     const bool built = !list.MidiFileError();
     if (list.Head() != nullptr && list.Head() != list.Tail()) {
+        // A song read at another division is brought to the export's, so it
+        // plays at the same speed.
+        if (!kept.Empty() && RescaleSong(kept, files.kept.songDivision, timing.division))
+            files.kept.songDivision = timing.division;
         const bool appended =
             !kept.Empty() &&
             AppendKeptSong(list, kept, BarTicks(files.kept.timeSignature, timing.division));

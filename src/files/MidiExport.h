@@ -61,9 +61,22 @@ uint32_t BarTicks(const MetaCopy<4>& timeSignature, uint16_t division);
 // changed, when the moved song would not fit the 32-bit clock.
 bool AppendKeptSong(SongList& list, KeptSong& song, uint32_t barTicks);
 
+// A division in ticks per quarter note (1 .. 0x7FFF); 0 and the SMPTE
+// divisions (top bit set) are not.
+constexpr bool UsableDivision(int division) {
+    return division >= 1 && division <= 0x7FFF;
+}
+
+// Rescales the song's times from `from` to `to` ticks per quarter note:
+// t x to / from, exact where the ratio allows, rounded to the nearest tick
+// otherwise (so the order stays). Nothing changes when either division is
+// not usable or a time would not fit the 32-bit clock; false then.
+bool RescaleSong(KeptSong& song, int from, int to);
+
 // Builds the export list from the working image with the Midi File Settings
 // (format, content, parts, division, tempo) and the synth model, appends the
-// kept song and writes the file to `out`. The image and the selection state
+// kept song (its times first rescaled to the export's timebase when the song
+// was read at another division) and writes the file to `out`. The image and the selection state
 // are left as they were; the unsaved-edits flag is cleared; the kept song's
 // times stay moved. Returns true when the file was written without an error
 // (errors go to the list's error sink).

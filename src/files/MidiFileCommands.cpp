@@ -36,12 +36,17 @@ ExportOutcome MidiFileExportStep::RunMidiExport(SetupEditor& core, const std::st
 
 std::optional<MergeResult> MergeMidiFileAt(SetupEditor& core, MidiFileContext files,
                                            const std::string& path, FileMessages& messages) {
-    const auto bytes = ReadWholeFile(path);
-    if (!bytes) {
-        messages.ShowFileMessage(kUnableToOpen, kFileErrorCaption, MessageIcon::Warning);
+    const BoundedFile file = ReadBoundedFile(path, kLargestInputFile);
+    if (file.status != FileReadStatus::Ok) {
+        messages.ShowFileMessage(file.status == FileReadStatus::TooLarge ? kFileTooLarge
+                                                                         : kUnableToOpen,
+                                 kFileErrorCaption, MessageIcon::Warning);
         return std::nullopt;
     }
-    return MergeMidiFile(core, files, *bytes, path);
+    const MergeResult result = MergeMidiFile(core, files, file.bytes, path);
+    if (result.unusableDivision)
+        messages.ShowFileMessage(kUnusableDivision, kFileErrorCaption, MessageIcon::Warning);
+    return result;
 }
 
 void MergeMidiCommand(SetupEditor& core, MidiFileContext files, FileDialogs& dialogs,

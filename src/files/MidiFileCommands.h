@@ -45,7 +45,8 @@ class MidiFileExportStep final : public MidiExportStep {
 };
 
 // Merge Midi from a path: "Unable to open file" ("File Error", warning icon)
-// and nothing changed when it cannot be read, else MergeMidiFile.
+// and nothing changed when it cannot be read or is not a regular file, "File
+// too large" when it is longer than kLargestInputFile, else MergeMidiFile.
 std::optional<MergeResult> MergeMidiFileAt(SetupEditor& core, MidiFileContext files,
                                            const std::string& path, FileMessages& messages);
 

@@ -11,7 +11,7 @@
 namespace ondrix {
 
 // The tempo setting the reader starts from, in beats per minute.
-inline constexpr float kDefaultTempo = 120.0f;
+inline constexpr double kDefaultTempo = 120.0;
 
 // The reader's messages, in the order of its checks.
 inline constexpr std::string_view kBadFileHeader = "Bad File Header";
@@ -41,6 +41,6 @@ inline constexpr std::string_view kBadByteEncountered = "Bad Byte Encountered";
 // event with status 0xF7 is a length and data, as the file format defines;
 // the data are kept as a system exclusive event (a leading 0xF0 dropped) and
 // must end with 0xF7 like one. The reader never reads outside `image`.
-bool ReadMidiFile(SongList& list, std::span<const uint8_t> image, float& tempoSetting);
+bool ReadMidiFile(SongList& list, std::span<const uint8_t> image, double& tempoSetting);
 
 } // namespace ondrix

@@ -74,20 +74,20 @@ void SelectTimebase(MidiFileSettings& s, int index) {
 
 void ScrollTempo(MidiFileSettings& s, int position) {
     position = std::clamp(position, kTempoScrollMin, kTempoScrollMax);
-    s.tempo = static_cast<float>(position / 100.0);
+    s.tempo = position / 100.0;
 }
 
-int TempoScrollPosition(float tempo) {
+int TempoScrollPosition(double tempo) {
     // Written so that a NaN also falls back.
-    if (!(tempo >= 10.0f && tempo <= 250.0f)) return kTempoScrollFallback;
-    // A tempo set from position p is the float nearest p / 100, which may lie
+    if (!(tempo >= 10.0 && tempo <= 250.0)) return kTempoScrollFallback;
+    // A tempo set from position p is the double nearest p / 100, which may lie
     // just below it; the small allowance keeps the thumb at p.
-    return static_cast<int>(std::trunc(static_cast<double>(tempo) * 100.0 + 5e-3));
+    return static_cast<int>(std::trunc(tempo * 100.0 + 5e-3));
 }
 
-std::string TempoText(float tempo) {
+std::string TempoText(double tempo) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(tempo));
+    std::snprintf(buf, sizeof buf, "%.2f", tempo);
     return buf;
 }
 

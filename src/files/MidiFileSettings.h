@@ -3,6 +3,7 @@
 // the rules of the Midi File Settings dialog that edits them. The dialog and
 // the export share one MidiFileSettings.
 
+#include <cmath>
 #include <string>
 
 namespace ondrix {
@@ -22,6 +23,16 @@ inline constexpr int kTempoScrollMin = 1000;
 inline constexpr int kTempoScrollMax = 25000;
 inline constexpr int kTempoLineStep = 1;
 inline constexpr int kTempoPageStep = 10;
+// The whole microseconds of a quarter note at a tempo, from 60000000 / tempo.
+// A tempo taken from a file's q microseconds is 60000000 / q, and dividing
+// back gives q only within a rounding error either side: the allowance keeps
+// that error from costing a microsecond (real quotients are never that close
+// below a whole number without being it).
+inline constexpr double kQuarterRoundingAllowance = 1e-6;
+inline double WholeMicroseconds(double quotient) {
+    return std::floor(quotient + kQuarterRoundingAllowance);
+}
+
 inline constexpr int kTempoScrollFallback = 12000;
 
 inline constexpr int kDefaultTimebaseIndex = 11;
@@ -33,7 +44,7 @@ struct MidiFileSettings {
     int parts = 0; // Number Of Parts: 0 = 16, 1 = 32
     int timebaseIndex = kDefaultTimebaseIndex;
     int division = 480;   // ticks per quarter note, also the song list's; a merge may set any
-    float tempo = 120.0f; // beats per minute; a merge may set any
+    double tempo = 120.0; // beats per minute; a merge may set any
 };
 
 // What the dialog shows when it opens.
@@ -66,10 +77,10 @@ void ScrollTempo(MidiFileSettings& settings, int position);
 
 // The thumb position for a tempo: trunc(tempo x 100), or the fallback for a
 // tempo outside 10..250.
-int TempoScrollPosition(float tempo);
+int TempoScrollPosition(double tempo);
 
 // "%.2f" of the tempo.
-std::string TempoText(float tempo);
+std::string TempoText(double tempo);
 
 // Number of parts the export writes: 16 or 32, never 32 outside the MU80 family.
 int ExportPartCount(const MidiFileSettings& settings, int synthFamily);

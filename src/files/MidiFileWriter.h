@@ -12,26 +12,29 @@ namespace ondrix {
 inline constexpr std::string_view kErrorWriting = "error writing";
 inline constexpr std::string_view kChannelAbove16 = "error: MIDI channel greater than 16";
 inline constexpr std::string_view kUnknownPacket = "Unknown MIDI packet encounted";
-inline constexpr std::string_view kSeekError = "error seeking during final stage of write";
 
-// Writes the list from list.Head() to `out`:
-// - a header chunk (length 6, list.header.smfFormat, list.header.trackCount,
-//   list.header.division);
-// - for each track index i below trackCount, the events whose
+// The largest delta one variable-length quantity of four bytes holds.
+inline constexpr uint32_t kMaxSmfDelta = 0x0FFFFFFF;
+
+// Writes the list from list.Head() to `out`, in one walk of the list and
+// from the start of `out` to its end (no seeking back):
+// - a header chunk (length 6, list.header.smfFormat, the number of track
+//   chunks that follow, list.header.division);
+// - for each track index i below list.header.trackCount, the events whose
 //   eventTrack x smfFormat equals i (format 0: every event in track 0), as one
 //   "MTrk" chunk ending with 00 FF 2F 00; an index that selects no event
 //   writes nothing. Deltas are measured from the previous event of the track,
 //   the first from the head's time. Every channel message has its own status
-//   byte (no running status);
-// - the header again, now with the number of chunks written (trackCount
-//   itself is left alone). An interrupted file keeps the first header.
-// Returns true when the whole file was written. The first problem is
-// reported through list.ReportMidiFileError (the flag is cleared at the
-// start) and ends the writing; what was written stays in `out`.
+//   byte (no running status).
+// Returns true when the whole file was written. The first problem (in track
+// order) is reported through list.ReportMidiFileError (the flag is cleared at
+// the start) and ends the writing: an event that cannot be written ends its
+// chunk where it stands, and a byte not stored ends the output.
 //
-// Deltas are variable-length quantities of at most four bytes for values
-// below 2^28; a larger gap between two events of a track, which the format
-// cannot express in four bytes, is written in five.
+// No variable-length quantity is longer than four bytes: a gap above
+// kMaxSmfDelta ticks between two events of a track is carried by empty text
+// events (00 FF 01 00 after a delta of kMaxSmfDelta each), the event itself
+// following with the rest of the gap.
 bool WriteMidiFile(SongList& list, SmfOutput& out);
 
 } // namespace ondrix

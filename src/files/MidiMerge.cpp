@@ -1,6 +1,7 @@
 #include "files/MidiMerge.h"
 
 #include "files/SetupEditor.h"
+#include "files/MidiExport.h"
 #include "files/MidiFileReader.h"
 
 #include <algorithm>
@@ -93,7 +94,7 @@ class Merger {
         case SONG_META_TEMPO: {
             const uint32_t quarter = SongWordValue(e.eventWord);
             // A tempo of 0 microseconds has no beats per minute.
-            if (quarter > 0) files_.settings.tempo = static_cast<float>(60000000.0 / quarter);
+            if (quarter > 0) files_.settings.tempo = 60000000.0 / quarter;
             return Fate::Consume;
         }
         case 0x54:
@@ -304,6 +305,10 @@ MergeResult MergeMidiFile(SetupEditor& core, MidiFileContext files, std::span<co
     settings.format = list.header.smfFormat == 0 ? 0 : 1;
     settings.division = list.header.division;
     files.kept.fileTrackCount = list.header.trackCount;
+    files.kept.songDivision = list.header.division;
+    result.partial = !result.read && !list.Empty();
+    result.unusableDivision =
+        (result.read || result.partial) && !UsableDivision(list.header.division);
 
     if (result.read && !list.Empty()) MergeSetupEvents(core, files);
 

@@ -39,6 +39,8 @@ void MergeSetupEvents(SetupEditor& core, MidiFileContext files);
 
 struct MergeResult {
     bool read = false;     // the reader took the whole file
+    bool partial = false;  // the reader stopped at an error after some events: they are the song
+    bool unusableDivision = false; // the file's division is SMPTE time or 0: not ticks per quarter
     bool songKept = false; // two or more events remain as the kept song
 };
 

@@ -1,6 +1,6 @@
 #include "files/PlaybackControl.h"
 
-
+#include "files/MidiFileSettings.h"
 #include "midi/MidiPorts.h"
 
 #include <algorithm>
@@ -34,9 +34,9 @@ int SendLongToPort(void* context, MidiLongMessage* message) {
 
 } // namespace
 
-uint32_t QuarterLength(float tempo) {
-    if (std::isnan(tempo) || tempo <= 0.0f) return kDefaultQuarterLength;
-    const double quarter = std::trunc(kMicrosPerMinute / static_cast<double>(tempo));
+uint32_t QuarterLength(double tempo) {
+    if (std::isnan(tempo) || tempo <= 0.0) return kDefaultQuarterLength;
+    const double quarter = WholeMicroseconds(kMicrosPerMinute / tempo);
     return static_cast<uint32_t>(std::clamp(quarter, 1.0, kLongestQuarter));
 }
 
@@ -47,7 +47,7 @@ PlaybackControl::~PlaybackControl() {
     EndPlayback();
 }
 
-void PlaybackControl::PlayMidi(const SongList& songs, float tempo) {
+void PlaybackControl::PlayMidi(const SongList& songs, double tempo) {
     StopMidi();
     MidiOutPort* port = core_.Output().Port(OutPort::A);
     if (port == nullptr || !port->IsOpen() || songs.keptSong.Empty()) return;

@@ -34,7 +34,7 @@ inline constexpr unsigned int kPlaybackCleanUpWaitMs = 2000;
 // Microseconds per quarter note at a tempo setting in beats per minute:
 // trunc(60000000 / tempo), kept to what a MIDI tempo can say (1 to 16777215).
 // A tempo that is not a positive number gives 500000 (120 beats per minute).
-uint32_t QuarterLength(float tempo);
+uint32_t QuarterLength(double tempo);
 
 // Microseconds per tick: quarterLength / division, truncated. division >= 1.
 inline uint32_t TickLength(uint32_t quarterLength, uint32_t division) {
@@ -60,7 +60,7 @@ class PlaybackControl {
     // Play Midi: stops first; then, if port A is open and `songs` holds a kept
     // song, plays it from its start at `tempo` with the list's division. A
     // division below 1 shows "Unable to Initialise DLL" and plays nothing.
-    void PlayMidi(const SongList& songs, float tempo);
+    void PlayMidi(const SongList& songs, double tempo);
 
     // Stop Midi, and the stop step of the other commands. Before the first
     // Play it does nothing. Afterwards, every time: asks the library to stop,

@@ -2,23 +2,23 @@
 
 namespace ondrix {
 
+bool SmfOutput::Write(std::span<const uint8_t> bytes) {
+    for (const uint8_t b : bytes)
+        if (!Put(b)) return false;
+    return true;
+}
+
 bool MemoryOutput::Put(uint8_t byte) {
-    if (position_ == bytes_.size()) {
-        bytes_.push_back(byte);
-    } else {
-        bytes_[position_] = byte;
-    }
-    ++position_;
+    bytes_.push_back(byte);
     return true;
 }
 
-bool MemoryOutput::Seek(uint64_t position) {
-    if (position > bytes_.size()) return false;
-    position_ = static_cast<std::size_t>(position);
+bool MemoryOutput::Write(std::span<const uint8_t> bytes) {
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
     return true;
 }
 
-FileOutput::FileOutput(const std::string& path) : file_(std::fopen(path.c_str(), "w+b")) {}
+FileOutput::FileOutput(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {}
 
 bool FileOutput::Close() {
     if (!file_) return false;
@@ -32,11 +32,11 @@ bool FileOutput::Put(uint8_t byte) {
     return true;
 }
 
-bool FileOutput::Seek(uint64_t position) {
-    // Positions are within a file this output wrote, far below the range of long.
-    if (!file_ || std::fseek(file_.get(), static_cast<long>(position), SEEK_SET) != 0) return false;
-    position_ = position;
-    return true;
+bool FileOutput::Write(std::span<const uint8_t> bytes) {
+    if (!file_) return false;
+    const std::size_t n = std::fwrite(bytes.data(), 1, bytes.size(), file_.get());
+    position_ += n;
+    return n == bytes.size();
 }
 
 } // namespace ondrix

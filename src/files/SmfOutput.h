@@ -1,11 +1,13 @@
 #pragma once
-// Where the MIDI file writer puts its bytes: one byte at a time, with a seek
-// back to patch a length. A memory buffer and a disk file implement it.
+// Where the MIDI file writer puts its bytes: runs of bytes, written once from
+// the start to the end (no seeking back), so that a pipe works as well as a
+// file. A memory buffer and a disk file implement it.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,13 +16,14 @@ namespace ondrix {
 class SmfOutput {
   public:
     virtual ~SmfOutput() = default;
-    // Stores one byte at the current position and moves on; false when the
-    // byte was not stored.
+    // Stores one byte at the end and moves on; false when the byte was not
+    // stored.
     virtual bool Put(uint8_t byte) = 0;
-    // The current position, in bytes from where the output started.
+    // Stores a run of bytes; false when not all of them were stored. By
+    // default byte by byte, stopping at the first one not stored.
+    virtual bool Write(std::span<const uint8_t> bytes);
+    // Bytes stored since the output started.
     virtual uint64_t Position() const = 0;
-    // Moves to a position not beyond the end; false when that failed.
-    virtual bool Seek(uint64_t position) = 0;
 };
 
 // An output into a byte vector (tests, benchmarks, and anything that wants
@@ -28,14 +31,13 @@ class SmfOutput {
 class MemoryOutput final : public SmfOutput {
   public:
     bool Put(uint8_t byte) override;
-    uint64_t Position() const override { return position_; }
-    bool Seek(uint64_t position) override;
+    bool Write(std::span<const uint8_t> bytes) override;
+    uint64_t Position() const override { return bytes_.size(); }
 
     const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
   private:
     std::vector<uint8_t> bytes_;
-    std::size_t position_ = 0;
 };
 
 // An output into a file on disk, created or truncated when opened.
@@ -48,8 +50,8 @@ class FileOutput final : public SmfOutput {
     bool Close();
 
     bool Put(uint8_t byte) override;
+    bool Write(std::span<const uint8_t> bytes) override;
     uint64_t Position() const override { return position_; }
-    bool Seek(uint64_t position) override;
 
   private:
     struct Closer {

@@ -1,7 +1,10 @@
 #include "files/SongList.h"
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <utility>
+#include <vector>
 
 namespace ondrix {
 
@@ -27,6 +30,119 @@ void SongList::EmptyList() {
     head_ = nullptr;
     tail_ = nullptr;
     lastAdded_ = nullptr;
+    batch_ = false;
+    pendingHead_ = nullptr;
+    pendingTail_ = nullptr;
+}
+
+void SongList::BeginBatch() {
+    batch_ = true;
+}
+
+void SongList::EndBatch() {
+    if (!batch_) return;
+    batch_ = false;
+    // The events listed before the batch were added first.
+    SongEvent* chain = head_ != nullptr ? head_ : pendingHead_;
+    if (tail_ != nullptr) tail_->nextEvent = pendingHead_;
+    pendingHead_ = nullptr;
+    pendingTail_ = nullptr;
+    lastAdded_ = nullptr;
+    LinkSorted(chain);
+}
+
+namespace {
+
+// Events per time bucket on average: few enough that sorting inside a bucket
+// costs little, many enough that the bucket table stays small.
+constexpr std::size_t kEventsPerBucket = 8;
+// Up to this many events a bucket is sorted by insertion, in place.
+constexpr std::size_t kInsertionSortMax = 24;
+// How far ahead of the linking the records are fetched: the sorted order
+// jumps between the tracks' records, so each one is a cache miss otherwise.
+constexpr std::size_t kFetchAhead = 16;
+
+bool Earlier(const SongEvent* a, const SongEvent* b) {
+    return a->eventTime < b->eventTime;
+}
+
+void StableSortByTime(std::span<SongEvent*> events) {
+    if (events.size() <= kInsertionSortMax) {
+        for (std::size_t i = 1; i < events.size(); ++i) {
+            SongEvent* e = events[i];
+            std::size_t j = i;
+            for (; j > 0 && Earlier(e, events[j - 1]); --j) events[j] = events[j - 1];
+            events[j] = e;
+        }
+        return;
+    }
+    std::stable_sort(events.begin(), events.end(), Earlier);
+}
+
+} // namespace
+
+void SongList::LinkSorted(SongEvent* chain) {
+    std::size_t count = 0;
+    uint32_t first = UINT32_MAX;
+    uint32_t last = 0;
+    bool ordered = true;
+    uint32_t previous = 0;
+    for (const SongEvent* e = chain; e != nullptr; e = e->nextEvent) {
+        if (e->eventTime < previous) ordered = false;
+        previous = e->eventTime;
+        first = std::min(first, e->eventTime);
+        last = std::max(last, e->eventTime);
+        ++count;
+    }
+    head_ = nullptr;
+    tail_ = nullptr;
+    auto link = [this](SongEvent* e) {
+        e->prevEvent = tail_;
+        e->nextEvent = nullptr;
+        if (tail_ != nullptr) {
+            tail_->nextEvent = e;
+        } else {
+            head_ = e;
+        }
+        tail_ = e;
+    };
+    if (ordered) {
+        for (SongEvent* e = chain; e != nullptr;) {
+            SongEvent* next = e->nextEvent;
+            link(e);
+            e = next;
+        }
+        return;
+    }
+
+    // A counting sort on buckets of 2^shift ticks, which keeps the order of
+    // adding within each bucket; then each bucket is sorted stably by time.
+    const std::size_t wanted = std::max<std::size_t>(count / kEventsPerBucket, 1);
+    // 64-bit, so that a shift by all 32 bits of a time is defined.
+    const uint64_t range = uint64_t{last} - first;
+    int shift = 0;
+    while ((range >> shift) >= wanted) ++shift;
+    const std::size_t buckets = static_cast<std::size_t>(range >> shift) + 1;
+    auto bucketOf = [first, shift](const SongEvent* e) {
+        return static_cast<std::size_t>(uint64_t{e->eventTime - first} >> shift);
+    };
+    std::vector<std::size_t> starts(buckets + 1, 0);
+    for (const SongEvent* e = chain; e != nullptr; e = e->nextEvent) ++starts[bucketOf(e) + 1];
+    for (std::size_t b = 0; b < buckets; ++b) starts[b + 1] += starts[b];
+    std::vector<SongEvent*> order(count);
+    {
+        std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+        for (SongEvent* e = chain; e != nullptr; e = e->nextEvent) order[next[bucketOf(e)]++] = e;
+    }
+    for (std::size_t b = 0; b < buckets; ++b) {
+        const std::size_t begin = starts[b];
+        const std::size_t end = starts[b + 1];
+        for (std::size_t i = begin; i < end && i + kFetchAhead < count; ++i)
+            __builtin_prefetch(order[i + kFetchAhead], 1);
+        const std::span<SongEvent*> bucket(order.data() + begin, end - begin);
+        StableSortByTime(bucket);
+        for (SongEvent* e : bucket) link(e);
+    }
 }
 
 void SongList::Unlink(SongEvent& event) {
@@ -77,6 +193,17 @@ uint8_t* SongList::TakeData(std::size_t length) {
 }
 
 void SongList::Insert(SongEvent& event) {
+    if (batch_) {
+        event.nextEvent = nullptr;
+        event.prevEvent = pendingTail_;
+        if (pendingTail_ != nullptr) {
+            pendingTail_->nextEvent = &event;
+        } else {
+            pendingHead_ = &event;
+        }
+        pendingTail_ = &event;
+        return;
+    }
     const uint32_t t = event.eventTime;
     SongEvent* before = nullptr; // the event the new one goes in front of; null: at the tail
     if (tail_ == nullptr || t >= tail_->eventTime) {

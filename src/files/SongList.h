@@ -82,6 +82,9 @@ class SongList {
     // Forgets the list (head and tail null). Records already taken stay taken.
     void EmptyList();
     bool HasPools() const { return pools_ != nullptr; }
+    // The pools themselves (null without), for a reader that may take back
+    // what it added (SongPools::Position / Rewind).
+    SongPools* Pools() { return pools_.get(); }
 
     // --- The list -----------------------------------------------------------
     SongEvent* Head() const { return head_; }
@@ -98,6 +101,16 @@ class SongList {
     // --- Adding events --------------------------------------------------------
     // Every Add sorts the event in by `time`; events of equal time keep the
     // order in which they were added. `delta` is kept for information only.
+    //
+    // Between BeginBatch() and EndBatch() the Adds only append to a pending
+    // chain, and EndBatch() sorts that chain into the list in time linear in
+    // the number of events: the resulting order is exactly the one the Adds
+    // would have given one by one (by time; at equal times, the events that
+    // were listed before the batch first, then the order of adding). The
+    // reader uses it, so that a file of many tracks costs no more than one of
+    // few. Nothing but Adds may touch the list while a batch is open.
+    void BeginBatch();
+    void EndBatch();
 
     // Sets the track of channel status & 0x0F in channelTrackMap; then, for a
     // status 0x80-0xEF, adds the message. Pass 0 as data2 for one-byte messages.
@@ -128,6 +141,9 @@ class SongList {
     SongEvent* TakeRecord();
     uint8_t* TakeData(std::size_t length);
     void Insert(SongEvent& event);
+    // Links `chain` (records joined through nextEvent, in the order of adding)
+    // as the whole list, stably sorted by time.
+    void LinkSorted(SongEvent* chain);
     void AddDataEvent(uint32_t time, uint32_t delta, uint8_t kind, uint8_t status,
                       std::span<const uint8_t> bytes, uint8_t track);
 
@@ -136,6 +152,9 @@ class SongList {
     SongEvent* head_ = nullptr;
     SongEvent* tail_ = nullptr;
     SongEvent* lastAdded_ = nullptr; // where a search for the next place may start
+    bool batch_ = false;              // Adds go to the pending chain
+    SongEvent* pendingHead_ = nullptr; // the batch's events, joined through nextEvent
+    SongEvent* pendingTail_ = nullptr;
     bool midiFileError_ = false;
 };
 

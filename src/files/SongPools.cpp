@@ -1,7 +1,10 @@
 #include "files/SongPools.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
+#include <new>
+#include <sys/mman.h>
 
 namespace ondrix {
 
@@ -9,7 +12,27 @@ namespace {
 // Chunks start small, so that a small song costs little, and double up to a
 // ceiling, so that a large one needs few allocations.
 constexpr std::size_t kFirstRecordChunk = 64;
-constexpr std::size_t kMaxRecordChunk = 4096;
+// The largest chunk fills one huge page of 2 MiB: a long song then costs a
+// page fault per 43690 records instead of one per 85.
+constexpr std::size_t kHugePage = std::size_t{2} * 1024 * 1024;
+constexpr std::size_t kMaxRecordChunk = kHugePage / sizeof(SongEvent);
+
+// Storage for `records` records; chunks of a huge page are aligned to it and
+// offered to the kernel's transparent huge pages.
+SongEvent* AllocateRecords(std::size_t records) {
+    const std::size_t bytes = records * sizeof(SongEvent);
+    void* p = nullptr;
+    if (records == kMaxRecordChunk) {
+        p = std::aligned_alloc(kHugePage, kHugePage);
+#ifdef MADV_HUGEPAGE
+        if (p != nullptr) ::madvise(p, kHugePage, MADV_HUGEPAGE);
+#endif
+    } else {
+        p = std::malloc(bytes);
+    }
+    if (p == nullptr) throw std::bad_alloc();
+    return static_cast<SongEvent*>(p);
+}
 constexpr std::size_t kFirstDataChunk = 1024;
 constexpr std::size_t kMaxDataChunk = 64 * 1024;
 constexpr std::size_t kMergeExtraRecords = 4000;
@@ -41,6 +64,36 @@ bool SongPools::Budget::Take(std::size_t amount) {
     return true;
 }
 
+void SongPools::FreeChunk::operator()(SongEvent* p) const {
+    std::free(p);
+}
+
+bool SongPools::Budget::CanTake(std::size_t amount) const {
+    return !bounded_ || (free_ >= 0 && amount <= static_cast<std::size_t>(free_));
+}
+
+bool SongPools::CanHold(std::size_t records, std::size_t bytes) const {
+    return recordBudget_.CanTake(records) && byteBudget_.CanTake(bytes);
+}
+
+SongPools::Mark SongPools::Position() const {
+    return {recordChunks_.size(), recordChunkSize_,     recordsInChunk_,
+            dataChunks_.size(),   nextDataChunk_,       dataChunkSize_,
+            dataInChunk_,         recordBudget_.Free(), byteBudget_.Free()};
+}
+
+void SongPools::Rewind(const Mark& mark) {
+    recordChunks_.resize(mark.recordChunks);
+    recordChunkSize_ = mark.recordChunkSize;
+    recordsInChunk_ = mark.recordsInChunk;
+    dataChunks_.resize(mark.dataChunks);
+    nextDataChunk_ = mark.nextDataChunk;
+    dataChunkSize_ = mark.dataChunkSize;
+    dataInChunk_ = mark.dataInChunk;
+    recordBudget_.SetFree(mark.recordsFree);
+    byteBudget_.SetFree(mark.bytesFree);
+}
+
 SongPools::SongPools(PoolLimits limits)
     : recordBudget_(limits.records), byteBudget_(limits.bytes) {}
 
@@ -49,10 +102,12 @@ SongEvent* SongPools::TakeRecord() {
     if (recordChunks_.empty() || recordsInChunk_ == recordChunkSize_) {
         recordChunkSize_ = recordChunks_.empty() ? kFirstRecordChunk
                                                  : std::min(2 * recordChunkSize_, kMaxRecordChunk);
-        recordChunks_.push_back(std::make_unique<SongEvent[]>(recordChunkSize_));
+        recordChunks_.emplace_back(AllocateRecords(recordChunkSize_));
         recordsInChunk_ = 0;
     }
-    return &recordChunks_.back()[recordsInChunk_++];
+    // Cleared here rather than when the chunk is made: a rewound pool hands
+    // out used records again.
+    return new (recordChunks_.back().get() + recordsInChunk_++) SongEvent{};
 }
 
 uint8_t* SongPools::TakeData(std::size_t length) {

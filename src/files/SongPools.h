@@ -48,12 +48,28 @@ class SongPools {
     // the same counting rule). Never null for a granted length of 0.
     uint8_t* TakeData(std::size_t length);
 
+    // Whether `records` records and `bytes` bytes can still be handed out.
+    bool CanHold(std::size_t records, std::size_t bytes) const;
+
+    // What has been handed out so far; Rewind gives back everything handed
+    // out after the mark (those records and bytes must no longer be used).
+    struct Mark {
+        std::size_t recordChunks, recordChunkSize, recordsInChunk;
+        std::size_t dataChunks, nextDataChunk, dataChunkSize, dataInChunk;
+        long long recordsFree, bytesFree;
+    };
+    Mark Position() const;
+    void Rewind(const Mark& mark);
+
   private:
     // A bound that counts down and stays exhausted after the first refusal.
     class Budget {
       public:
         explicit Budget(std::optional<std::size_t> limit);
         bool Take(std::size_t amount);
+        bool CanTake(std::size_t amount) const;
+        long long Free() const { return free_; }
+        void SetFree(long long free) { free_ = free; }
 
       private:
         bool bounded_;
@@ -62,7 +78,11 @@ class SongPools {
 
     Budget recordBudget_;
     Budget byteBudget_;
-    std::vector<std::unique_ptr<SongEvent[]>> recordChunks_;
+    // Record chunks: raw storage (std::free), records made as handed out.
+    struct FreeChunk {
+        void operator()(SongEvent* p) const;
+    };
+    std::vector<std::unique_ptr<SongEvent, FreeChunk>> recordChunks_;
     std::size_t recordChunkSize_ = 0; // size of the last record chunk
     std::size_t recordsInChunk_ = 0;  // used records of the last chunk
     std::vector<std::unique_ptr<uint8_t[]>> dataChunks_;

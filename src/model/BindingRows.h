@@ -16,6 +16,7 @@ inline constexpr int kRowPitchControl = 49;
 inline constexpr int kRowAc1Number = 55;
 inline constexpr int kRowAc2Number = 56;
 inline constexpr int kRowCtrlSource = 57;
+inline constexpr int kRowEffectBlock = 58;
 inline constexpr int kRowEffectType = 59;
 inline constexpr int kRowNoteLimits = 78;
 inline constexpr int kRowRcvChannel = 79;        // + part: receive channel of parts 1..32

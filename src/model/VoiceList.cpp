@@ -3,6 +3,9 @@
 #include "model/DrumKits.h"
 #include "model/VoiceTables.h"
 
+#include <cctype>
+#include <string>
+
 namespace ondrix {
 namespace {
 
@@ -33,7 +36,31 @@ std::vector<VoiceListRow> DrumRows() {
     return rows;
 }
 
+// Upper case without spaces: "grand p" finds "GrandPno".
+std::string SearchForm(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        if (c != ' ') out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    return out;
+}
+
 } // namespace
+
+std::vector<VoiceMatch> FindVoices(std::string_view query, int synthFamily) {
+    std::vector<VoiceMatch> out;
+    const std::string wanted = SearchForm(query);
+    if (wanted.empty()) return out;
+    for (int bank = 0; bank < kBanks; ++bank) {
+        const std::vector<VoiceListRow> rows = NormalRows(bank, synthFamily);
+        for (int row = 0; row < kVoiceRows; ++row) {
+            const VoiceListRow& r = rows[static_cast<std::size_t>(row)];
+            if ((ItemMarks(r.itemData) & ITEM_DEFAULT_NAME) != 0) continue;
+            if (SearchForm(r.text).find(wanted) != std::string::npos)
+                out.push_back({bank, row, r.text});
+        }
+    }
+    return out;
+}
 
 std::vector<VoiceListRow> BuildVoiceRows(const PartVoiceSel& sel, int synthFamily) {
     if (sel.kind == VOICE_DRUM) return DrumRows();

@@ -38,6 +38,19 @@ std::string_view VoiceListCaption(const PartVoiceSel& sel);
 // The program a normal part's voice row stands for in bank `bank`.
 int VoiceRowProgram(int bank, uint32_t itemData);
 
+// A voice of the model found by name: its bank, its row (the program) and name.
+struct VoiceMatch {
+    int bank = 0;
+    int row = 0;
+    std::string_view name;
+};
+
+// Every voice of every bank the model offers whose name contains `query`
+// (letters in any case, spaces ignored), bank by bank, in program order.
+// Rows that only borrow bank 0's name are not matches: that voice is found
+// in bank 0. An empty query finds nothing.
+std::vector<VoiceMatch> FindVoices(std::string_view query, int synthFamily);
+
 // Whether a drum list row is one of the kits.
 constexpr bool IsKitRow(int row) {
     return row >= 0 && row < 11;

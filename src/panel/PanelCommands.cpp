@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <array>
 
 namespace ondrix {
 namespace {
@@ -85,6 +86,27 @@ void TMainDialog::ProcessMidiInput() {
     for (const auto& message : ports_->TakeInput()) {
         monitor_.Add(MonitorPort::In, message, core_.WorkImage(), core_.State().synthFamily);
         core_.ReceiveMidi(message);
+    }
+    ShowClosedPorts();
+}
+
+void TMainDialog::ShowClosedPorts() {
+    // The MIDI system may close a port itself (its server went away): as for
+    // a choice of NONE, playback stops first; the list then shows NONE, and
+    // picking the device again reopens it.
+    const std::array<std::pair<PortList, bool>, 3> open{{
+        {PortList::In, ports_->Input().IsOpen()},
+        {PortList::OutA, ports_->Output(OutPort::A).IsOpen()},
+        {PortList::OutB, ports_->Output(OutPort::B).IsOpen()},
+    }};
+    bool stopped = false;
+    for (const auto& [list, isOpen] : open) {
+        MyCombo* combo = Combo(ComboOf(list));
+        if (isOpen || combo->currentIndex() <= 0) continue;
+        if (!stopped && onBeforePortChange) onBeforePortChange();
+        stopped = true;
+        const QSignalBlocker quiet(combo);
+        combo->setCurrentIndex(0);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "model/SynthModels.h"
 #include "model/VoiceList.h"
 #include "model/VoiceTables.h"
+#include "panel/FindVoiceBox.h"
 #include "panel/TMainDialog.h"
 
 #include <algorithm>
@@ -238,6 +239,30 @@ void TMainDialog::BankStep(bool next) {
         --sel.bank;
     }
     BuildVoiceList();
+}
+
+void TMainDialog::OpenFindVoice() {
+    // Comparing shows a setup that is not edited.
+    if (compare_.Active()) {
+        if (onEditRefused) onEditRefused(kCompareRefusal);
+        return;
+    }
+    auto* box = new FindVoiceBox(this, core_.State().synthFamily,
+                                 [this](const VoiceMatch& m) { ChooseVoice(m.bank, m.row); });
+    box->show();
+    box->activateWindow();
+}
+
+void TMainDialog::ChooseVoice(int bank, int row) {
+    const int part = core_.State().currentPart;
+    PartVoiceSel& sel = core_.Parts().sel[static_cast<std::size_t>(part)];
+    const bool wasDrum = sel.kind == VOICE_DRUM;
+    sel.kind = VOICE_NORMAL;
+    sel.bank = std::clamp(bank, 0, kBanks - 1);
+    sel.entry = std::clamp(row, 0, kVoiceRows - 1);
+    BuildVoiceList(); // a normal part plays the selected row at once
+    List()->scrollToItem(List()->item(sel.entry), QAbstractItemView::PositionAtCenter);
+    if (wasDrum) core_.SetParam(0, kDrumKeySwitch, part);
 }
 
 // ---- Voice kind --------------------------------------------------------------------

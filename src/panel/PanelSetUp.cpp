@@ -7,6 +7,8 @@
 #include "controls/Radio.h"
 #include "panel/TMainDialog.h"
 
+#include <QShortcut>
+
 namespace ondrix {
 
 void TMainDialog::ConnectControls() {
@@ -26,6 +28,10 @@ void TMainDialog::ConnectControls() {
     for (int id : {kComboAc1, kComboAc2})
         connect(Combo(id), &QComboBox::activated, this,
                 [this, id](int row) { SelectControllerNumber(id, row); });
+
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] { OpenFindVoice(); });
 
     MyList* list = List();
     connect(list, &QListWidget::currentRowChanged, this, [this](int row) {

@@ -13,12 +13,15 @@
 #include "controls/TStateb.h"
 #include "controls/TWheel.h"
 #include "controls/TimeButton.h"
+#include "controls/logic/ControlTooltip.h"
 #include "controls/logic/CoreControlHost.h"
 #include "model/BindingTable.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QProgressBar>
+#include <QToolTip>
 
 namespace ondrix {
 
@@ -150,6 +153,13 @@ TMainDialog::TMainDialog(const Options& options, QWidget* parent)
 }
 
 bool TMainDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip && watched->isWidgetType()) {
+        const QString tip = ToolTipFor(static_cast<QWidget*>(watched));
+        if (tip.isEmpty()) return QWidget::eventFilter(watched, event);
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip,
+                           static_cast<QWidget*>(watched));
+        return true;
+    }
     if (compare_.Active()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -178,6 +188,82 @@ bool TMainDialog::eventFilter(QObject* watched, QEvent* event) {
         history_.EndGesture();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+// What the controls without a parameter do.
+std::string_view ActionName(int id) {
+    switch (id) {
+    case kSoundOffButton:
+        return "All Sound Off (also Enter on the panel)";
+    case kXgResetButton:
+        return "XG Reset";
+    case kNextBankButtonId:
+        return "Next bank (hold to step on)";
+    case kPreviousBankButton:
+        return "Previous bank (hold to step on)";
+    case kPartList:
+        return "Parts; double-click for the voice list, Ctrl+F to find a voice";
+    case kComboInPort:
+        return "MIDI input port";
+    case kComboOutA:
+        return "Output port A";
+    case kComboOutB:
+        return "Output port B";
+    case kRowCtrlWheel:
+        return "Controller wheel: plays the chosen controller on the current part";
+    case kKeyboard:
+        return "Keyboard: left button sets the part's note range, right button plays";
+    case kLcd:
+        return "Envelope: drag a handle, right-click it for its default";
+    case kAdPageRadio:
+        return "A/D input page";
+    case VOICE_NORMAL:
+        return "Normal voices in the voice list";
+    case VOICE_DRUM:
+        return "Drum kits in the voice list";
+    case kFirstAdRadio:
+        return "A/D Part 1";
+    case kFirstAdRadio + 1:
+        return "A/D Part 2";
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QString TMainDialog::ToolTipFor(const QWidget* w) const {
+    int id = -1;
+    for (const auto& [cid, control] : controls_)
+        if (control == w) id = cid;
+    if (id < 0) return {};
+    const ValueDisplayContext ctx = host_->DisplayContext();
+    auto bound = [&](const ParamBinding& b, int part) {
+        return QtText(ValueTooltip(host_->ParamNameOf(b, part), b, host_->GetParam(b, part), ctx));
+    };
+    const int part = core_.State().currentPart;
+    if (const auto* knob = dynamic_cast<const KnobDial*>(w)) {
+        const QString tip = bound(knob->Binding(), part);
+        return tip.isEmpty() ? QStringLiteral("Not used here") : tip;
+    }
+    if (const auto* bar = dynamic_cast<const MyBar*>(w)) return bound(bar->Binding(), bar->Part());
+    if (const auto* sw = dynamic_cast<const TStateb*>(w)) return bound(sw->Binding(), part);
+    if (const auto* combo = dynamic_cast<const MyCombo*>(w)) {
+        // A combo's id is the row it chooses.
+        std::string name = IsBindingRow(id) ? host_->ParamNameOf(LookupBinding(id), part)
+                                            : std::string(ActionName(id));
+        if (name.empty()) return {};
+        return QtText(name) + QStringLiteral(" \u2014 ") + combo->currentText();
+    }
+    if (id >= kFirstPartRadio && id < kFirstPartRadio + kParts)
+        return QStringLiteral("Part %1").arg(id - kFirstPartRadio + 1);
+    if (std::find(kPageRadios.begin(), kPageRadios.end(), id) != kPageRadios.end() &&
+        id != kAdPageRadio)
+        if (const auto* radio = dynamic_cast<const Radio*>(w))
+            return QStringLiteral("Display page: ") + radio->text();
+    return QtText(ActionName(id));
 }
 
 TMainDialog::~TMainDialog() {

@@ -100,6 +100,14 @@ class TMainDialog : public QWidget {
     int SelectOfferedPage(int page);
     int DisplayPage() const { return displayPage_; }
     void SelectPart(int part); // 0..31, as a click on its radio
+    // Find Voice (also Ctrl+F): opens the search box over the panel.
+    void OpenFindVoice();
+    // The tooltip of control `w`, as it would show now: "Part 3 Reverb Send
+    // — 40 (0…127)" for a bound control, what it does for the others.
+    QString ToolTipFor(const QWidget* w) const;
+    // Puts voice `row` of bank `bank` on the current part, as a choice in
+    // the voice list: the list shows the bank and the voice is sent.
+    void ChooseVoice(int bank, int row);
 
     // ---- Ports ---------------------------------------------------------------
     // Asks the ports for their devices and refills the three lists, "NONE"
@@ -112,7 +120,9 @@ class TMainDialog : public QWidget {
     std::vector<std::string> PortNames(PortList list) const;
     // Closes the three ports and selects "NONE" in their lists.
     void ClosePorts();
-    // Takes the queued MIDI input and passes it through (thru).
+    // Takes the queued MIDI input and passes it through (thru); a port the
+    // MIDI system closed meanwhile is shown as NONE. Also run when a port
+    // notice wakes the panel.
     void ProcessMidiInput();
 
     // ---- Panel update and redraws --------------------------------------------
@@ -199,6 +209,7 @@ class TMainDialog : public QWidget {
     // Ports, sound off, reset (PanelCommands.cpp).
     void PortComboChanged(PortList list, int row);
     void AttachPorts();
+    void ShowClosedPorts();
 
     // Typed look-ups.
     KnobDial* Knob(int id) const;

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 
 namespace ondrix::platform {
 
@@ -173,21 +175,29 @@ struct RtMidiPorts::Impl {
     Impl(RtMidiPorts& self, MidiApi midiApi, MidiErrorReporter& reporter)
         : api(midiApi),
           errors(reporter), outViews{OutputView(self, OutPort::A), OutputView(self, OutPort::B)},
-          inView(self) {}
+          inView(self), owner(std::this_thread::get_id()) {}
 
     MidiApi api;
     MidiErrorReporter& errors;
     std::array<OutputView, 2> outViews;
     InputView inView;
+    std::thread::id owner;
     // The queue outlives the input object, whose thread pushes into it.
     InputQueue input;
+    // ALSA: RtMidi's objects. JACK: our own client.
     Endpoint<RtMidiIn> in;
     std::array<Endpoint<RtMidiOut>, 2> out;
+    std::unique_ptr<JackPorts> jack;
+    // The owner's view of what is open: it outlives a lost server until the
+    // owner has run the close guards.
+    bool inOpen = false;
+    std::array<bool, 2> outOpen{};
     std::array<SoundingNotes, 2> sounding;
     // Held by every send and by the note-offs of a close: the playback timer
     // sends on output A beside the owner.
     std::mutex sendMutex;
     std::array<std::function<void()>, 2> closeGuards;
+    std::vector<PortNotice> notices;
     std::vector<std::string> inDevices; // as the system names them
     std::vector<std::string> outDevices;
     DeviceList inList{std::string(kNoDeviceName)};
@@ -197,10 +207,48 @@ struct RtMidiPorts::Impl {
         if (code != kMidiOk) errors.ReportMidiError(code);
     }
     Endpoint<RtMidiOut>& Out(OutPort port) { return out[static_cast<std::size_t>(port)]; }
+    std::size_t Index(OutPort port) const { return static_cast<std::size_t>(port); }
+    bool OnOwnerThread() const { return std::this_thread::get_id() == owner; }
+
+    // Owner: what the JACK side noticed since the last call. A lost server is
+    // reported once and its ports are closed as the owner would close them,
+    // playback first; the close guards may send and so come back here.
+    void Service() {
+        if (!jack) return;
+        if (jack->TakeServerLost()) {
+            for (OutPort port : {OutPort::A, OutPort::B}) {
+                if (!outOpen[Index(port)]) continue;
+                if (const auto& guard = closeGuards[Index(port)]) guard();
+                std::lock_guard lock(sendMutex);
+                sounding[Index(port)].TakeNoteOffs(); // nowhere to send them
+                jack->CloseOutput(port);
+                outOpen[Index(port)] = false;
+            }
+            jack->CloseInput();
+            inOpen = false;
+            input.Clear();
+            Report(MIDIERR_NO_DRIVER);
+        }
+        if (jack->TakeInputOverflow()) Report(MIDIERR_NO_MEMORY);
+        for (auto& notice : jack->TakeNotices()) notices.push_back(std::move(notice));
+    }
+
+    int SendBytes(OutPort port, std::span<const uint8_t> bytes) {
+        if (jack) return jack->Send(port, bytes);
+        auto& o = Out(port);
+        o.errors.Clear();
+        o.midi->sendMessage(bytes.data(), bytes.size());
+        return o.errors.Take();
+    }
 };
 
 RtMidiPorts::RtMidiPorts(MidiApi api, MidiErrorReporter& errors)
     : impl_(std::make_unique<Impl>(*this, api, errors)) {
+    if (api == MidiApi::Jack) {
+        // Nothing is asked of the server until a list is read or a port opened.
+        impl_->jack = std::make_unique<JackPorts>(kClientName, impl_->input);
+        return;
+    }
     impl_->in.Create(api);
     if (impl_->in.midi) {
         impl_->in.midi->setCallback(&OnRtMidiInput, &impl_->input);
@@ -209,11 +257,6 @@ RtMidiPorts::RtMidiPorts(MidiApi api, MidiErrorReporter& errors)
         impl_->in.midi->ignoreTypes(false, false, false);
     }
     for (auto& o : impl_->out) o.Create(api);
-    // Under JACK every object is a client of its own, joining the server on
-    // first use; joining in a fixed order gives the clients stable names.
-    if (impl_->in.midi) impl_->in.midi->getPortCount();
-    for (auto& o : impl_->out)
-        if (o.midi) o.midi->getPortCount();
     impl_->in.errors.Clear();
     for (auto& o : impl_->out) o.errors.Clear();
 }
@@ -222,18 +265,37 @@ RtMidiPorts::~RtMidiPorts() {
     CloseMidiIn();
     CloseMidiOut(OutPort::A);
     CloseMidiOut(OutPort::B);
+    impl_->jack.reset(); // its helper pushes into the input queue
 }
 
 MidiApi RtMidiPorts::Api() const {
     return impl_->api;
 }
 
+namespace {
+
+std::vector<std::string> WithoutOwnPorts(std::vector<std::string> names) {
+    std::erase_if(names, [](const std::string& name) { return IsOwnPort(name); });
+    return names;
+}
+
+} // namespace
+
 void RtMidiPorts::FillDeviceLists() {
-    int code = 0;
-    impl_->inDevices = impl_->in.Devices(code);
-    impl_->Report(code);
-    impl_->outDevices = impl_->out[0].Devices(code);
-    impl_->Report(code);
+    impl_->Service();
+    if (impl_->jack) {
+        // One question to the server for both lists, so one report at most.
+        std::vector<std::string> inputs, outputs;
+        impl_->Report(impl_->jack->ListDevices(inputs, outputs));
+        impl_->inDevices = WithoutOwnPorts(std::move(inputs));
+        impl_->outDevices = WithoutOwnPorts(std::move(outputs));
+    } else {
+        int code = 0;
+        impl_->inDevices = impl_->in.Devices(code);
+        impl_->Report(code);
+        impl_->outDevices = impl_->out[0].Devices(code);
+        impl_->Report(code);
+    }
     impl_->inList = MakeDeviceList(impl_->inDevices);
     impl_->outList = MakeDeviceList(impl_->outDevices);
 }
@@ -248,18 +310,25 @@ const DeviceList& RtMidiPorts::OutputList() const {
 bool RtMidiPorts::OpenMidiIn(int device) {
     CloseMidiIn();
     if (device < 0 || static_cast<std::size_t>(device) >= impl_->inDevices.size()) {
-        impl_->Report(impl_->in.midi ? MIDIERR_BAD_DEVICE_ID : impl_->in.createError);
+        impl_->Report(impl_->jack || impl_->in.midi ? MIDIERR_BAD_DEVICE_ID
+                                                    : impl_->in.createError);
         return false;
     }
-    const int code =
-        impl_->in.Open(impl_->inDevices[static_cast<std::size_t>(device)], kInPortName);
+    const std::string& name = impl_->inDevices[static_cast<std::size_t>(device)];
+    const int code = impl_->jack ? impl_->jack->OpenInput(name) : impl_->in.Open(name, kInPortName);
     impl_->Report(code);
+    impl_->inOpen = code == 0;
     return code == 0;
 }
 
 void RtMidiPorts::CloseMidiIn() {
-    if (!impl_->in.open) return;
-    impl_->Report(impl_->in.Close());
+    impl_->Service();
+    if (!impl_->inOpen) return;
+    impl_->inOpen = false;
+    if (impl_->jack)
+        impl_->jack->CloseInput();
+    else
+        impl_->Report(impl_->in.Close());
     // What arrived before the close is no longer wanted.
     impl_->input.Clear();
 }
@@ -268,24 +337,30 @@ bool RtMidiPorts::OpenMidiOut(int device, OutPort port) {
     CloseMidiOut(port);
     auto& o = impl_->Out(port);
     if (device < 0 || static_cast<std::size_t>(device) >= impl_->outDevices.size()) {
-        impl_->Report(o.midi ? MIDIERR_BAD_DEVICE_ID : o.createError);
+        impl_->Report(impl_->jack || o.midi ? MIDIERR_BAD_DEVICE_ID : o.createError);
         return false;
     }
-    const int code = o.Open(impl_->outDevices[static_cast<std::size_t>(device)],
-                            kOutPortNames[static_cast<std::size_t>(port)]);
+    const std::string& name = impl_->outDevices[static_cast<std::size_t>(device)];
+    const int code = impl_->jack ? impl_->jack->OpenOutput(port, name)
+                                 : o.Open(name, kOutPortNames[static_cast<std::size_t>(port)]);
     impl_->Report(code);
+    impl_->outOpen[impl_->Index(port)] = code == 0;
     return code == 0;
 }
 
 void RtMidiPorts::CloseMidiOut(OutPort port) {
-    auto& o = impl_->Out(port);
-    if (!o.open) return;
-    if (const auto& guard = impl_->closeGuards[static_cast<std::size_t>(port)]) guard();
+    impl_->Service();
+    const std::size_t k = impl_->Index(port);
+    if (!impl_->outOpen[k]) return;
+    if (const auto& guard = impl_->closeGuards[k]) guard();
     std::lock_guard lock(impl_->sendMutex);
     // The reset before the close: end every note this port started.
-    for (const auto& off : impl_->sounding[static_cast<std::size_t>(port)].TakeNoteOffs())
-        o.midi->sendMessage(off.data(), off.size());
-    impl_->Report(o.Close());
+    for (const auto& off : impl_->sounding[k].TakeNoteOffs()) impl_->SendBytes(port, off);
+    impl_->outOpen[k] = false;
+    if (impl_->jack)
+        impl_->jack->CloseOutput(port);
+    else
+        impl_->Report(impl_->Out(port).Close());
 }
 
 void RtMidiPorts::SetOutputCloseGuard(OutPort port, std::function<void()> guard) {
@@ -309,33 +384,29 @@ int RtMidiPorts::SelectPort(PortList list, int entry) {
 }
 
 bool RtMidiPorts::IsInputOpen() const {
-    return impl_->in.open;
+    return impl_->jack ? impl_->jack->IsInputOpen() : impl_->in.open;
 }
 bool RtMidiPorts::IsOutputOpen(OutPort port) const {
-    return impl_->Out(port).open;
+    return impl_->jack ? impl_->jack->IsOutputOpen(port) : impl_->Out(port).open;
 }
 
 int RtMidiPorts::SendShort(OutPort port, uint8_t status, uint8_t data1, uint8_t data2) {
-    auto& o = impl_->Out(port);
-    if (!o.open || status < 0x80 || status == 0xF0 || status == 0xF7) return kMidiOk;
+    if (impl_->OnOwnerThread()) impl_->Service();
+    if (!IsOutputOpen(port) || status < 0x80 || status == 0xF0 || status == 0xF7) return kMidiOk;
     std::lock_guard lock(impl_->sendMutex);
     const std::array<uint8_t, 3> bytes{status, data1, data2};
-    o.errors.Clear();
-    o.midi->sendMessage(bytes.data(), static_cast<std::size_t>(ShortMessageLength(status)));
-    const int code = o.errors.Take();
-    if (code == kMidiOk)
-        impl_->sounding[static_cast<std::size_t>(port)].Track(status, data1, data2);
+    const int code = impl_->SendBytes(
+        port, std::span(bytes.data(), static_cast<std::size_t>(ShortMessageLength(status))));
+    if (code == kMidiOk) impl_->sounding[impl_->Index(port)].Track(status, data1, data2);
     return code;
 }
 
 int RtMidiPorts::SendLong(OutPort port, std::span<const uint8_t> message) {
-    auto& o = impl_->Out(port);
-    if (!o.open || message.empty()) return kMidiOk;
-    if (message.size() > kMaxLongMessage) return MIDIERR_NO_MEMORY;
+    if (impl_->OnOwnerThread()) impl_->Service();
+    if (!IsOutputOpen(port) || message.empty()) return kMidiOk;
+    if (message.size() > MaxLongMessage(impl_->api)) return MIDIERR_NO_MEMORY;
     std::lock_guard lock(impl_->sendMutex);
-    o.errors.Clear();
-    o.midi->sendMessage(message.data(), message.size());
-    return o.errors.Take();
+    return impl_->SendBytes(port, message);
 }
 
 MidiOutPort& RtMidiPorts::Output(OutPort port) {
@@ -347,10 +418,12 @@ MidiInPort& RtMidiPorts::Input() {
 }
 
 void RtMidiPorts::SetInputWakeUp(std::function<void()> wake) {
+    if (impl_->jack) impl_->jack->SetNoticeWakeUp(wake);
     impl_->input.SetWakeUp(std::move(wake));
 }
 
 std::vector<ShortInput> RtMidiPorts::TakeInput() {
+    impl_->Service();
     return impl_->input.TakeAll();
 }
 
@@ -358,13 +431,13 @@ bool RtMidiPorts::WaitForInput(std::chrono::milliseconds timeout) {
     return impl_->input.WaitNonEmpty(timeout);
 }
 
-} // namespace ondrix::platform
-
-#ifdef __SANITIZE_ADDRESS__
-// RtMidi's JACK output makes a new ring buffer at each attempt to reach a
-// server that is not running and never frees the earlier ones. That leak is
-// the library's; keep it out of the sanitizer's report.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:jack_ringbuffer_create\n";
+std::vector<PortNotice> RtMidiPorts::TakeNotices() {
+    impl_->Service();
+    return std::exchange(impl_->notices, {});
 }
-#endif
+
+OutputTraffic RtMidiPorts::Traffic(OutPort port) const {
+    return impl_->jack ? impl_->jack->Traffic(port) : OutputTraffic{};
+}
+
+} // namespace ondrix::platform

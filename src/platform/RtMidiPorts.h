@@ -1,6 +1,7 @@
 #pragma once
-// The editor's MIDI ports on a real MIDI system (ALSA sequencer or JACK,
-// through RtMidi): one input, used for thru, and the outputs A and B.
+// The editor's MIDI ports on a real MIDI system: the ALSA sequencer through
+// RtMidi, or JACK through a client of our own (JackPorts). One input, used
+// for thru, and the outputs A and B.
 //
 // Every failing open, close or list query is reported once to the error
 // reporter with the code of the MIDI error box and leaves its port closed.
@@ -11,11 +12,18 @@
 // (SendShort, SendLong and those of Output()) may also come from the playback
 // timer thread while the owner sends, and are serialised; the owner opens and
 // closes an output only while no playback is using it.
+//
+// When the JACK server goes away the ports are closed at once (sends from
+// then on are refused); the owner's next call into the ports reports
+// "Driver not found!" once, runs the close guards and queues a ServerLost
+// notice. A device that vanishes is followed by name when it comes back.
 
 #include "midi/MidiPorts.h"
 #include "platform/DeviceNames.h"
 #include "platform/InputQueue.h"
+#include "platform/JackPorts.h"
 #include "platform/MidiApi.h"
+#include "platform/PortNotices.h"
 
 #include <chrono>
 #include <cstdint>
@@ -27,19 +35,22 @@
 
 namespace ondrix::platform {
 
-enum class PortList { In, OutA, OutB };
-
 // The client every port belongs to, and the names of the three ports. Under
-// JACK each port is a client of its own: "Ondrix:In", "Ondrix-01:Out A",
-// "Ondrix-02:Out B"; under ALSA all three are ports of clients "Ondrix".
+// JACK they are the ports of one client: "Ondrix:In", "Ondrix:Out A",
+// "Ondrix:Out B", there while any of them is open; under ALSA all three are
+// ports of clients "Ondrix".
 inline constexpr std::string_view kClientName = "Ondrix";
 inline constexpr std::string_view kInPortName = "In";
 inline constexpr std::string_view kOutPortNames[2] = {"Out A", "Out B"};
 
-// The longest message RtMidi's JACK output buffer carries whole (16 KiB less
-// its own bookkeeping); a longer one would be dropped without a word, so it
-// is refused with "Out of memory!" instead, on every MIDI system alike.
-inline constexpr std::size_t kMaxLongMessage = 16379;
+// The longest message sent whole: under JACK what one period's buffer takes,
+// under ALSA what RtMidi's encoder was measured to carry. A longer one is
+// refused with "Out of memory!" rather than dropped without a word.
+inline constexpr std::size_t kMaxJackLongMessage = kMaxJackMessage;
+inline constexpr std::size_t kMaxAlsaLongMessage = 16379;
+constexpr std::size_t MaxLongMessage(MidiApi api) {
+    return api == MidiApi::Jack ? kMaxJackLongMessage : kMaxAlsaLongMessage;
+}
 
 class RtMidiPorts {
   public:
@@ -89,10 +100,22 @@ class RtMidiPorts {
     MidiOutPort& Output(OutPort port);
     MidiInPort& Input();
 
-    // Incoming short messages (System Exclusive is not taken in).
+    // Incoming short messages (System Exclusive is not taken in). The wake-up
+    // is also called when a notice is queued (see TakeNotices).
     void SetInputWakeUp(std::function<void()> wake); // see InputQueue
     std::vector<ShortInput> TakeInput();
     bool WaitForInput(std::chrono::milliseconds timeout);
+
+    // What the MIDI system said since the last call, oldest first (JACK
+    // only): the server lost, a device missing or back, the devices changed
+    // (the registration and rename notices, while any port is open). Taken
+    // on the owner's thread, for the panel's lists and the CLI's warnings.
+    std::vector<PortNotice> TakeNotices();
+
+    // Messages delivered and lost for want of a connected device since the
+    // output was opened (JACK only; zeros under ALSA). Final once the output
+    // has been closed.
+    OutputTraffic Traffic(OutPort port) const;
 
   private:
     struct Impl;

@@ -1,13 +1,17 @@
 #include "controls/QtText.h"
 #include "program/MidiFileSettingsDlg.h"
 
+#include "controls/ValueEntryBox.h"
+#include "controls/logic/ValueEntry.h"
 #include "model/NameLists.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -89,6 +93,8 @@ MidiFileSettingsDlg::MidiFileSettingsDlg(QWidget* parent, MidiFileSettings& sett
         ScrollTempo(settings_, tempo_->sliderPosition());
         tempoText_->setText(QtText(TempoText(settings_.tempo)));
     });
+    tempo_->installEventFilter(this);
+    tempoText_->installEventFilter(this);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("button1"));
@@ -111,6 +117,35 @@ MidiFileSettingsDlg::MidiFileSettingsDlg(QWidget* parent, MidiFileSettings& sett
     grid->addLayout(tempoRow, 3, 0, 1, 2);
     grid->addWidget(ok, 4, 0, 1, 2, Qt::AlignHCenter);
     grid->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool MidiFileSettingsDlg::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == tempo_ && e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (!StartsValueEntry(key)) return false;
+        const bool f2 = key->key() == Qt::Key_F2;
+        OpenTempoEntry(f2 ? tempoText_->text() : key->text(), f2);
+        return true;
+    }
+    if (watched == tempoText_ && e->type() == QEvent::MouseButtonDblClick) {
+        OpenTempoEntry(tempoText_->text(), true);
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void MidiFileSettingsDlg::OpenTempoEntry(const QString& text, bool selectAll) {
+    ValueEntryBox::Open(*tempoText_, tempoText_->rect(), text, selectAll,
+                        [this](const std::string& t) { return TypeTempo(t); });
+}
+
+std::string MidiFileSettingsDlg::TypeTempo(const std::string& text) {
+    const TempoEntryResult r = ParseTempoEntry(text);
+    if (!r.tempo) return r.error;
+    settings_.tempo = *r.tempo;
+    tempo_->setValue(TempoScrollPosition(settings_.tempo));
+    tempoText_->setText(QtText(TempoText(settings_.tempo)));
+    return {};
 }
 
 QRadioButton* MidiFileSettingsDlg::Radio(int id) const {

@@ -6,6 +6,7 @@
 #include "files/MidiFileSettings.h"
 
 #include <QDialog>
+#include <string>
 
 class QComboBox;
 class QLabel;
@@ -31,7 +32,15 @@ class MidiFileSettingsDlg : public QDialog {
     QScrollBar* TempoBar() const { return tempo_; }
     QLabel* TempoLabel() const { return tempoText_; }
 
+  protected:
+    // F2 or a digit on the tempo bar, or a double click on the tempo text,
+    // opens a line to type the tempo into.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
   private:
+    void OpenTempoEntry(const QString& text, bool selectAll);
+    std::string TypeTempo(const std::string& text);
+
     MidiFileSettings& settings_;
     QComboBox* timebase_ = nullptr;
     QScrollBar* tempo_ = nullptr;

@@ -60,7 +60,7 @@ TEST(ConfigFileIo, SaveKeepsWhatTheFileHoldsNow) {
     const auto path = dir / "ONDRIX.INI";
     Put(path, "[OPTIONS]\r\nTempo=100\r\n");
     const auto start = LoadConfigFile(path);
-    EXPECT_FLOAT_EQ(ReadConfig(start.document, kDevices).tempo, 100.0f);
+    EXPECT_DOUBLE_EQ(ReadConfig(start.document, kDevices).tempo, 100.0);
 
     Put(path, "[OPTIONS]\r\nTempo=100\r\n[Added]\r\nKey=later\r\n");
     ASSERT_TRUE(SaveConfigFile(path, ConfigValues{}, kDevices));

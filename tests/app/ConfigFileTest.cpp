@@ -9,7 +9,7 @@ namespace {
 // What ReadConfig gives, field by field, so that rows can be typed out.
 struct Expected {
     int in, outA, outB, device, thru, midiFile, controller, parts, syx, timeBase, format;
-    float tempo;
+    double tempo;
 };
 
 void ExpectValues(const ConfigValues& v, const Expected& e, const std::string& what) {
@@ -25,7 +25,7 @@ void ExpectValues(const ConfigValues& v, const Expected& e, const std::string& w
     EXPECT_EQ(v.syxFile, e.syx);
     EXPECT_EQ(v.timeBase, e.timeBase);
     EXPECT_EQ(v.format, e.format);
-    EXPECT_FLOAT_EQ(v.tempo, e.tempo);
+    EXPECT_DOUBLE_EQ(v.tempo, e.tempo);
 }
 
 // One input and one output device besides "NONE".
@@ -46,13 +46,13 @@ TEST(ConfigFile, ReadingDefaultsAndValidation) {
         {"every key", "[DEVICES]\nIn=1\nOutA=1\nOutB=1\n[MODULE]\nDevice=5\n[OPTIONS]\nMidiThru=1\n"
                       "MidiFile=1\nController=2\nParts=1\nSyxFile=1\nTimeBase=3\nFormat=0\nTempo=97.5\n",
             {1, 1, 1, 5, 1, 1, 2, 1, 1, 3, 0, 97.5f}},
-        {"tempo 300", "[OPTIONS]\nTempo=300\n", {0, 0, 0, 0, 0, 0, 0, 0, 0, 11, 1, 120.0f}},
-        {"tempo 9.5", "[OPTIONS]\nTempo=9.5\n", {0, 0, 0, 0, 0, 0, 0, 0, 0, 11, 1, 120.0f}},
-        {"tempo 10", "[OPTIONS]\nTempo=10\n", {0, 0, 0, 0, 0, 0, 0, 0, 0, 11, 1, 10.0f}},
-        {"tempo 250", "[OPTIONS]\nTempo=250.000000\n", {0, 0, 0, 0, 0, 0, 0, 0, 0, 11, 1, 250.0f}},
-        {"tempo 250.5", "[OPTIONS]\nTempo=250.5\n", {0, 0, 0, 0, 0, 0, 0, 0, 0, 11, 1, 120.0f}},
-        {"tempo text", "[OPTIONS]\nTempo=fast\n", {0, 0, 0, 0, 0, 0, 0, 0, 0, 11, 1, 120.0f}},
-        {"tempo 1e999", "[OPTIONS]\nTempo=1e999\n", {0, 0, 0, 0, 0, 0, 0, 0, 0, 11, 1, 120.0f}},
+        {"tempo 300", "[OPTIONS]\nTempo=300\n", {0, 0, 0, 0, 0, 0, 0, 0, 0, 11, 1, 120.0}},
+        {"tempo 9.5", "[OPTIONS]\nTempo=9.5\n", {0, 0, 0, 0, 0, 0, 0, 0, 0, 11, 1, 120.0}},
+        {"tempo 10", "[OPTIONS]\nTempo=10\n", {0, 0, 0, 0, 0, 0, 0, 0, 0, 11, 1, 10.0}},
+        {"tempo 250", "[OPTIONS]\nTempo=250.000000\n", {0, 0, 0, 0, 0, 0, 0, 0, 0, 11, 1, 250.0}},
+        {"tempo 250.5", "[OPTIONS]\nTempo=250.5\n", {0, 0, 0, 0, 0, 0, 0, 0, 0, 11, 1, 120.0}},
+        {"tempo text", "[OPTIONS]\nTempo=fast\n", {0, 0, 0, 0, 0, 0, 0, 0, 0, 11, 1, 120.0}},
+        {"tempo 1e999", "[OPTIONS]\nTempo=1e999\n", {0, 0, 0, 0, 0, 0, 0, 0, 0, 11, 1, 120.0}},
         {"timebase 12", "[OPTIONS]\nTimeBase=12\n", {0, 0, 0, 0, 0, 0, 0, 0, 0, 11, 1, 120.0f}},
         {"timebase -1", "[OPTIONS]\nTimeBase=-1\n", {0, 0, 0, 0, 0, 0, 0, 0, 0, 11, 1, 120.0f}},
         {"timebase 0", "[OPTIONS]\nTimeBase=0\n", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 120.0f}},
@@ -152,7 +152,7 @@ TEST(ConfigFile, UnknownSectionsAndKeysSurviveAWrite) {
     v.deviceNumber = 3;
     v.midiThru = 1;
     v.synth = {1, MODEL_SW60};
-    v.tempo = 97.5f;
+    v.tempo = 97.5;
     WriteConfig(doc, v, OneDeviceEach());
     EXPECT_EQ(doc.Text(), "; written by hand\n"
                           "[Window]\n"
@@ -196,11 +196,11 @@ TEST(ConfigFile, WrittenValuesReadBack) {
     v.syxFile = 1;
     v.timeBase = 4;
     v.format = 0;
-    v.tempo = 123.45f;
+    v.tempo = 123.45;
     ProfileDocument doc;
     WriteConfig(doc, v, devices);
     ExpectValues(ReadConfig(ProfileDocument(doc.Text()), devices),
-                 {2, 3, 1, 200, 1, 1, 2, 1, 1, 4, 0, 123.45f}, "round trip");
+                 {2, 3, 1, 200, 1, 1, 2, 1, 1, 4, 0, 123.45}, "round trip");
 }
 
 // The stored device name wins over the stored entry number when that device
@@ -252,7 +252,7 @@ TEST(ConfigFile, MidiSettingsFromAndToTheConfiguration) {
     v.controller = 1;
     v.parts = 1;
     v.timeBase = 2;
-    v.tempo = 88.0f;
+    v.tempo = 88.0;
     const auto s = MidiSettingsFromConfig(v);
     EXPECT_EQ(s.format, 0);
     EXPECT_EQ(s.storedFormat, 0);
@@ -260,7 +260,7 @@ TEST(ConfigFile, MidiSettingsFromAndToTheConfiguration) {
     EXPECT_EQ(s.parts, 1);
     EXPECT_EQ(s.timebaseIndex, 2);
     EXPECT_EQ(s.division, 96);
-    EXPECT_FLOAT_EQ(s.tempo, 88.0f);
+    EXPECT_DOUBLE_EQ(s.tempo, 88.0);
 
     v.controller = 7;
     EXPECT_EQ(MidiSettingsFromConfig(v).content, CONTENT_EDITS_ONLY);
@@ -276,7 +276,7 @@ TEST(ConfigFile, MidiSettingsFromAndToTheConfiguration) {
     EXPECT_EQ(out.timeBase, 2);
     EXPECT_EQ(out.controller, CONTENT_XF);
     EXPECT_EQ(out.parts, 1);
-    EXPECT_FLOAT_EQ(out.tempo, 88.0f);
+    EXPECT_DOUBLE_EQ(out.tempo, 88.0);
 }
 
 } // namespace

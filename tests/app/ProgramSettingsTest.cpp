@@ -37,7 +37,7 @@ TEST(ProgramSettings, SaveWritesTheEditorKeysAndTheZoomAndKeepsTheRest) {
     std::ofstream(path) << "; mine\n[OPTIONS]\nZoom=100\nOther=7\n";
     ConfigValues values;
     values.synth = {1, MODEL_SW60};
-    values.tempo = 97.5f;
+    values.tempo = 97.5;
     ASSERT_TRUE(SaveProgramConfig(path, values, DeviceLists{}, 200));
 
     const auto loaded = LoadConfigFile(path);

@@ -30,7 +30,7 @@ TEST(ConfigDefaults, FromTheFileAsTheProgramReadsIt) {
         const char* synth;
         int device;
         int format, content, parts, timebaseIndex, division;
-        float tempo;
+        double tempo;
     };
     const Case cases[] = {
         {"", "MU80", 0, 1, CONTENT_EDITS_ONLY, 0, 11, 480, 120.0f},
@@ -58,7 +58,7 @@ TEST(ConfigDefaults, FromTheFileAsTheProgramReadsIt) {
         EXPECT_EQ(d.midi.parts, c.parts);
         EXPECT_EQ(d.midi.timebaseIndex, c.timebaseIndex);
         EXPECT_EQ(d.midi.division, c.division);
-        EXPECT_FLOAT_EQ(d.midi.tempo, c.tempo);
+        EXPECT_DOUBLE_EQ(d.midi.tempo, c.tempo);
     }
 }
 

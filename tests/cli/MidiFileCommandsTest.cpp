@@ -60,7 +60,7 @@ class MidiFileCommandsTest : public ::testing::Test {
         test::RecordingSink sink;
         SongList list(sink);
         list.StartList(MergePoolLimits(file.size()));
-        float tempo = 0;
+        double tempo = 0;
         EXPECT_TRUE(ReadMidiFile(list, file, tempo));
         return list.header;
     }
@@ -86,7 +86,7 @@ TEST_F(MidiFileCommandsTest, MidOptionsAreTheMidiFileSettings) {
         MidiFileSettings settings;
         int device;
     };
-    auto settings = [](int format, int content, int parts, int timebaseIndex, float tempo) {
+    auto settings = [](int format, int content, int parts, int timebaseIndex, double tempo) {
         MidiFileSettings s;
         s.format = format;
         s.content = content;
@@ -99,7 +99,7 @@ TEST_F(MidiFileCommandsTest, MidOptionsAreTheMidiFileSettings) {
         {{"--format", "0"}, settings(0, CONTENT_EDITS_ONLY, 0, 11, 120.0f), 0},
         {{"--content", "xf", "--timebase", "96"}, settings(1, CONTENT_XF, 0, 2, 120.0f), 0},
         {{"--content", "sysex", "--parts", "32"}, settings(1, CONTENT_SYSEX, 1, 11, 120.0f), 0},
-        {{"--tempo", "97.5", "--device", "3"}, settings(1, CONTENT_EDITS_ONLY, 0, 11, 97.5f), 3},
+        {{"--tempo", "97.5", "--device", "3"}, settings(1, CONTENT_EDITS_ONLY, 0, 11, 97.5), 3},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"mid", in, "-o", out};
@@ -177,11 +177,15 @@ TEST_F(MidiFileCommandsTest, FailuresExitTwoAndWriteNothing) {
     const std::string setup = WriteSetup("IN.XGS");
     const std::string shorter = Write("SHORT.XGS", Bytes(8000, 0));
     const std::string notMidi = Write("BAD.MID", Bytes(40, 'x'));
+    // Cut inside its first event: nothing read, nothing to keep.
     const std::string cut = Write("CUT.MID", [] {
         Bytes b = SmfBuilder(0, 96).Track({Ev(0, {0x90, 1, 1}), Ev(9, {0x80, 1, 0})}).Build();
-        b.resize(b.size() - 5);
+        b.resize(b.size() - 10);
         return b;
     }());
+    // Sparse: above the bound for a MIDI file without taking the disk.
+    const std::string huge = Write("HUGE.MID", Bytes{});
+    std::filesystem::resize_file(huge, kLargestInputFile + 1);
     const std::string out = Out("OUT.X");
     struct Case {
         std::vector<std::string> args;
@@ -196,6 +200,9 @@ TEST_F(MidiFileCommandsTest, FailuresExitTwoAndWriteNothing) {
         {{"merge", notMidi, "-o", out}, "Midi File Error: Bad Header\n"},
         {{"merge", cut, "-o", out, "--mid", Out("OUT.MID")},
          "Midi File Error: Unexpected File End\n"},
+        {{"merge", Out(""), "-o", out}, "Unable to open file: " + Out("") + "\n"},
+        {{"merge", "/dev/zero", "-o", out}, "Unable to open file: /dev/zero\n"},
+        {{"merge", huge, "-o", out}, "File too large: " + huge + "\n"},
         {{"merge", notMidi, "-o", out, "--into", shorter},
          "Not an Ondrix File or incorrect file extension: " + shorter + "\n"},
     };
@@ -210,6 +217,67 @@ TEST_F(MidiFileCommandsTest, FailuresExitTwoAndWriteNothing) {
     const auto r = RunCli({"mid", setup, "-o", unwritable});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err, "Unable to open Midi file for saving: " + unwritable + "\n");
+}
+
+// A song missing its last byte: nothing is merged, the events read before
+// the error are the song, both files are written and the exit code is 3.
+TEST_F(MidiFileCommandsTest, APartlyReadFileKeepsWhatWasReadAndExitsThree) {
+    Bytes song = SmfBuilder(0, 96)
+                     .Track({Ev(0, {0xC0, 0x05}), Ev(0, {0x90, 60, 100}), Ev(96, {0x80, 60, 0}),
+                             Ev(96, {0x90, 62, 100})})
+                     .Build();
+    song.pop_back();
+    const std::string cut = Write("CUT.MID", song);
+    const auto r = RunCli({"merge", cut, "-o", Out("OUT.XGS"), "--mid", Out("OUT.MID")});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.err, "Midi File Error: Unexpected End Of File\n");
+    // The setup is the initial one: the program change was not merged.
+    ParamImage initial{};
+    InitWorkImage(initial, 0);
+    EXPECT_EQ(Read(Out("OUT.XGS")), Bytes(initial.begin(), initial.end()));
+    // The export ends with the song as far as it was read.
+    test::RecordingSink sink;
+    SongList back(sink);
+    const Bytes exported = Read(Out("OUT.MID"));
+    back.StartList(MergePoolLimits(exported.size()));
+    double tempo = 0;
+    ASSERT_TRUE(ReadMidiFile(back, exported, tempo));
+    std::vector<uint32_t> channelWords;
+    for (const SongEvent* e = back.Head(); e != nullptr; e = e->nextEvent)
+        if (e->eventKind == SONG_KIND_CHANNEL && e->eventChannel == 0)
+            channelWords.push_back(e->eventWord);
+    ASSERT_GE(channelWords.size(), 4u);
+    const std::vector<uint32_t> tail(channelWords.end() - 4, channelWords.end());
+    EXPECT_EQ(tail, (std::vector<uint32_t>{0x05C0, 0x643C90, 0x003C80, 0x643E90}));
+}
+
+// The song keeps its speed at another timebase; a division that is not
+// ticks per quarter note is reported.
+TEST_F(MidiFileCommandsTest, TheKeptSongIsRescaledAndAnUnusableDivisionIsReported) {
+    const Bytes song96 =
+        SmfBuilder(0, 96).Track({Ev(0, {0x90, 60, 100}), Ev(96, {0x80, 60, 0})}).Build();
+    const auto r = RunCli({"merge", Write("S96.MID", song96), "-o", Out("OUT.XGS"), "--mid",
+                           Out("OUT.MID"), "--timebase", "480"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Bytes exported = Read(Out("OUT.MID"));
+    EXPECT_EQ(HeaderOf(exported).division, 480);
+    test::RecordingSink sink;
+    SongList back(sink);
+    back.StartList(MergePoolLimits(exported.size()));
+    double tempo = 0;
+    ASSERT_TRUE(ReadMidiFile(back, exported, tempo));
+    ASSERT_EQ(back.Tail()->eventWord, 0x003C80u);
+    ASSERT_EQ(back.Tail()->prevEvent->eventWord, 0x643C90u);
+    EXPECT_EQ(back.Tail()->eventTime - back.Tail()->prevEvent->eventTime, 480u);
+
+    for (const uint16_t division : {uint16_t{0}, uint16_t{0xE728}}) {
+        const Bytes song =
+            SmfBuilder(0, division).Track({Ev(0, {0x90, 60, 100}), Ev(96, {0x80, 60, 0})}).Build();
+        const std::string in = Write("ODD.MID", song);
+        const auto odd = RunCli({"merge", in, "-o", Out("ODD.XGS")});
+        EXPECT_EQ(odd.code, 0) << division;
+        EXPECT_EQ(odd.err, std::string(kUnusableDivision) + ": " + in + "\n") << division;
+    }
 }
 
 TEST_F(MidiFileCommandsTest, UsageErrorsExitOne) {

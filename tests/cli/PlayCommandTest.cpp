@@ -49,7 +49,7 @@ TEST(CliPlay, AFileThatCannotBePlayedExitsTwoBeforeAnyPortIsOpened) {
     auto cutBytes = test::SmfBuilder(0, 96)
                         .Track({test::Ev(0, {0x90, 60, 100}), test::Ev(96, {0x80, 60, 0})})
                         .Build();
-    cutBytes.resize(cutBytes.size() - 5);
+    cutBytes.resize(cutBytes.size() - 10); // inside its first event: nothing read
     ASSERT_TRUE(WriteFileAtomic(cut, cutBytes));
 
     struct Case {
@@ -60,6 +60,7 @@ TEST(CliPlay, AFileThatCannotBePlayedExitsTwoBeforeAnyPortIsOpened) {
         {missing, "Unable to open file: " + missing + "\n"},
         {notMidi, "Midi File Error: Bad Header\n"},
         {cut, "Midi File Error: Unexpected File End\n"},
+        {"/dev/zero", "Unable to open file: /dev/zero\n"},
     };
     for (const Case& c : cases) {
         const auto r = RunCli({"play", c.file, "--out", "no such device"});

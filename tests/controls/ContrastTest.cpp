@@ -44,6 +44,25 @@ TEST(Contrast, DefaultNamesStayApartFromRealNames) {
     const ListRowColours named =
         ListRowColoursFor({0, ITEM_DEFAULT_NAME, false, false}, ListMode::Voices, 0);
     EXPECT_NE(real.text, named.text);
+    const ListRowColours realSelected = ListRowColoursFor({0, 0, true, true}, ListMode::Voices, 0);
+    const ListRowColours namedSelected =
+        ListRowColoursFor({0, ITEM_DEFAULT_NAME, true, true}, ListMode::Voices, 0);
+    EXPECT_NE(realSelected.text, namedSelected.text);
+}
+
+// The selected row's frame stands out from its own fill and from the rows
+// around it (the non-text contrast of 3:1).
+TEST(Contrast, TheSelectedRowStandsOut) {
+    constexpr double kMinFrameContrast = 3.0;
+    for (ListMode mode : {ListMode::Parts, ListMode::Voices})
+        for (uint32_t data : {0u, static_cast<uint32_t>(ITEM_NOT_DEFAULT)}) {
+            const ListRowColours sel = ListRowColoursFor({0, data, true, true}, mode, 0);
+            EXPECT_GE(ContrastRatio(sel.frame, sel.background), kMinFrameContrast);
+            for (uint32_t other : {0u, static_cast<uint32_t>(ITEM_NOT_DEFAULT)}) {
+                const ListRowColours row = ListRowColoursFor({1, other, false, false}, mode, 0);
+                EXPECT_GE(ContrastRatio(sel.background, row.background), kMinFrameContrast);
+            }
+        }
 }
 
 TEST(Contrast, ComboFieldsAndMissingPartTabs) {

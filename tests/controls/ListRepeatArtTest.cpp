@@ -37,7 +37,7 @@ TEST(ListColours, PartListRows) {
     };
     for (const Case& c : cases) {
         const ListRowColours got =
-            ListRowColoursFor({c.row, c.data, c.focused, c.focused}, ListMode::Parts, c.family);
+            ListRowColoursFor({c.row, c.data, c.focused, false}, ListMode::Parts, c.family);
         EXPECT_EQ(got.background, c.background) << "row " << c.row;
         EXPECT_EQ(got.text, c.text) << "row " << c.row;
         EXPECT_EQ(got.frame, kBlack);
@@ -61,6 +61,35 @@ TEST(ListColours, VoiceListFramesAndGroupEdges) {
         ListRowColoursFor({8, ITEM_GROUP_START, true, true}, ListMode::Voices, 0);
     EXPECT_EQ(groupSelected.frame, kCyan);
     EXPECT_FALSE(groupSelected.topLine);
+}
+
+TEST(ListColours, TheSelectedRowIsFilledAndFramedTwice) {
+    struct Case {
+        ListMode mode;
+        int row;
+        uint32_t data;
+        Rgb text, frame;
+    };
+    const Case cases[] = {
+        {ListMode::Parts, 0, 0, kSelectedRowText, kCyan},
+        {ListMode::Parts, 3, ITEM_NOT_DEFAULT, kSelectedRowText, kYellow}, // changed: yellow frame
+        {ListMode::Voices, 20, ITEM_DEFAULT_NAME, kSelectedDefaultNameText, kCyan},
+        {ListMode::Voices, 8, ITEM_GROUP_START, kSelectedRowText, kCyan},
+    };
+    for (const Case& c : cases)
+        for (bool focused : {false, true}) {
+            const auto got = ListRowColoursFor({c.row, c.data, focused, true}, c.mode, 0);
+            EXPECT_EQ(got.background, kSelectedRowFill) << "row " << c.row;
+            EXPECT_EQ(got.text, c.text) << "row " << c.row;
+            EXPECT_EQ(got.frame, c.frame) << "row " << c.row;
+            EXPECT_TRUE(got.thickFrame);
+        }
+    // The selected voice row's top edge is part of its frame.
+    EXPECT_EQ(ListRowColoursFor({20, 0, true, true}, ListMode::Voices, 0).topLine, kCyan);
+    // A blanked part of a smaller model stays blank, selected or not.
+    const auto blank = ListRowColoursFor({20, 0, true, true}, ListMode::Parts, 1);
+    EXPECT_EQ(blank.text, blank.background);
+    EXPECT_FALSE(blank.thickFrame);
 }
 
 TEST(ListColours, ComboRows) {

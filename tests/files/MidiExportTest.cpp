@@ -3,6 +3,7 @@
 #include "app/EditorCore.h"
 #include "files/MidiFileReader.h"
 #include "files/MidiMerge.h"
+#include "files/PlaybackControl.h"
 #include "files/SmfBuilder.h"
 #include "files/SongTestSupport.h"
 #include "support/CoreFixture.h"
@@ -31,6 +32,20 @@ Bytes Text(std::string_view s) {
 }
 
 // ---- Units and layout -----------------------------------------------------------------
+
+// A merged tempo is held as 60000000 / q; the export and the playback must
+// get q back exactly, whatever rounding the division left.
+TEST(ExportTiming, AMergedTempoGivesBackItsQuarterExactly) {
+    for (uint32_t q : {1u, 7u, 333333u, 422535u, 428571u, 461538u, 500000u, 545454u, 600001u,
+                       857142u, 999999u, 1000000u, 0xFFFFFEu, 0xFFFFFFu}) {
+        const double tempo = 60000000.0 / q; // as the merge sets it
+        EXPECT_EQ(ExportTimingFor(tempo, 480).quarter, q) << q;
+        EXPECT_EQ(QuarterLength(tempo), q) << q;
+    }
+    // Every q of a range, as any file may hold.
+    for (uint32_t q = 250000; q < 1250000; ++q)
+        ASSERT_EQ(ExportTimingFor(60000000.0 / q, 480).quarter, q) << q;
+}
 
 TEST(ExportTiming, TempoAndDivisionGiveTheClockUnits) {
     struct Row {
@@ -149,6 +164,35 @@ TEST(ExportBar, TheKeptTimeSignatureGivesTheBar) {
     }
 }
 
+TEST(ExportRescale, AKeptSongIsRescaledToTheExportsTimebase) {
+    struct Row {
+        int from, to;
+        std::vector<uint32_t> before, after;
+        bool done;
+    };
+    const Row rows[] = {
+        {96, 480, {0, 1, 96, 97, 1000}, {0, 5, 480, 485, 5000}, true}, // exact
+        {480, 96, {0, 2, 3, 5, 7, 480}, {0, 0, 1, 1, 1, 96}, true},    // rounded, order kept
+        {480, 120, {10, 11, 12, 13, 14}, {3, 3, 3, 3, 4}, true},
+        {480, 480, {3, 9}, {3, 9}, true},
+        {0, 480, {3, 9}, {3, 9}, false},                    // no ticks per quarter
+        {0xE728, 480, {3, 9}, {3, 9}, false},               // SMPTE 25 fps
+        {48, 480, {0, 0x1999999A}, {0, 0x1999999A}, false}, // beyond the clock
+    };
+    for (const Row& r : rows) {
+        test::RecordingSink sink;
+        SongList list(sink);
+        list.StartList(ExportPoolLimits());
+        for (uint32_t t : r.before) list.AddChannelEvent(t, 0, 0x90, 60, 1, 0);
+        KeptSong song = list.TakeList();
+        EXPECT_EQ(RescaleSong(song, r.from, r.to), r.done) << r.from << "->" << r.to;
+        std::vector<uint32_t> times;
+        for (const SongEvent* e = song.head; e != nullptr; e = e->nextEvent)
+            times.push_back(e->eventTime);
+        EXPECT_EQ(times, r.after) << r.from << "->" << r.to;
+    }
+}
+
 // ---- Whole exports --------------------------------------------------------------------
 
 class ExportTest : public test::CoreFixture {
@@ -166,7 +210,7 @@ class ExportTest : public test::CoreFixture {
         test::RecordingSink sink;
         SongList back(sink);
         back.StartList(MergePoolLimits(bytes.size()));
-        float tempo = 0;
+        double tempo = 0;
         ASSERT_TRUE(ReadMidiFile(back, bytes, tempo));
         header = back.header;
         events = test::Events(back);
@@ -425,11 +469,31 @@ TEST_F(ExportTest, SysexContentWith32PartsPutsTheBulkDumpsOnTheSystemTrack) {
               (Bytes{0x00, 0x10, 0x33, 91, 0x00}));
     for (int p = 0; p < 32; ++p) {
         const auto t = OnTrack(p + 1);
-        ASSERT_EQ(t.size(), 1u) << p;
+        ASSERT_EQ(t.size(), 2u) << p;
         EXPECT_TRUE(IsMeta(t[0], kMetaTrackName, PartName(p)));
         EXPECT_EQ(t[0].time, 240u + 394u * 24u + static_cast<uint32_t>(p));
+        // Parts 17-32 are on port B: FF 21 01 01; parts 1-16 on port A.
+        EXPECT_EQ(t[1].kind, SONG_KIND_META);
+        EXPECT_EQ(t[1].status, 0x21);
+        EXPECT_EQ(t[1].data, Bytes{static_cast<uint8_t>(p < 16 ? 0 : 1)}) << p;
+        EXPECT_EQ(t[1].time, t[0].time);
     }
     EXPECT_EQ(OnTrack(34).size(), 1u) << "the A/D track's name";
+}
+
+TEST_F(ExportTest, OnlyThirtyTwoPartExportsCarryPortEvents) {
+    for (const int parts : {0, 1}) {
+        settings.parts = parts;
+        for (int format : {0, 1}) {
+            settings.format = format;
+            Export();
+            const auto portEvents =
+                std::count_if(events.begin(), events.end(), [](const EventView& e) {
+                    return e.kind == SONG_KIND_META && e.status == 0x21;
+                });
+            EXPECT_EQ(portEvents, parts == 1 && format == 1 ? 32 : 0) << parts << " " << format;
+        }
+    }
 }
 
 TEST_F(ExportTest, TheImageAndTheSelectionAreLeftAsTheyWere) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 
 namespace ondrix {
 namespace corpus {
@@ -29,7 +30,7 @@ constexpr uint8_t kSysEx = SONG_KIND_SYSEX;
 struct ReadRun {
     RecordingSink sink;
     SongList list{sink};
-    float tempo = 97.5f;
+    double tempo = 97.5;
     bool ok = false;
 
     explicit ReadRun(std::span<const uint8_t> image, PoolLimits limits) {
@@ -243,11 +244,95 @@ TEST(MidiFileReader, StartsFromAnEmptyListAndAClearFlag) {
     list.StartList(ExportPoolLimits());
     list.AddChannelEvent(5, 0, 0x90, 1, 1, 0);
     list.ReportMidiFileError("earlier");
-    float tempo = 60.0f;
+    double tempo = 60.0;
     EXPECT_TRUE(ReadMidiFile(list, corpus::kGoodFormat0, tempo));
     EXPECT_FALSE(list.MidiFileError());
     EXPECT_EQ(test::Events(list).size(), 3u);
     EXPECT_EQ(tempo, 120.0f);
+}
+
+// ---- Side by side and track by track ----------------------------------------
+// The reader takes a file's tracks side by side when its pools can hold any
+// file of that size, else track by track (and falls back to that on anything
+// unusual). Both must give the same list, map, header, result and message.
+
+// Pools one record short of the bound for any file: the track-by-track
+// reader, with room enough for what the generated files hold.
+PoolLimits TrackByTrackLimits(std::size_t size) {
+    PoolLimits limits = MergePoolLimits(size);
+    --*limits.records;
+    return limits;
+}
+
+// A random format 1 file: running status, zero deltas and ties across
+// tracks, system exclusive in both forms, meta events (end of track too, not
+// only last), now and then a track opening with running status, a delta past
+// the 32-bit clock or a broken event.
+Bytes RandomFile(std::mt19937& rng, int tracks, bool oddities) {
+    auto pick = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
+    auto varLen = [](Bytes& out, uint32_t v) {
+        Bytes groups{static_cast<uint8_t>(v & 0x7F)};
+        while ((v >>= 7) != 0)
+            groups.insert(groups.begin(), static_cast<uint8_t>(0x80 | (v & 0x7F)));
+        out.insert(out.end(), groups.begin(), groups.end());
+    };
+    Bytes file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, static_cast<uint8_t>(tracks), 0, 96};
+    for (int t = 0; t < tracks; ++t) {
+        Bytes body;
+        int status = -1;
+        const int events = static_cast<int>(pick(40));
+        for (int i = 0; i < events; ++i) {
+            const bool odd = oddities && pick(60) == 0;
+            varLen(body, odd && pick(2) == 0 ? 0xF0000000u : (pick(3) == 0 ? 0 : pick(20)));
+            const uint32_t what = pick(10);
+            if (odd && pick(2) == 0) {
+                body.push_back(0xF4); // not an event
+            } else if ((i == 0 && t > 0 && oddities && pick(4) == 0) || (status >= 0 && what < 4)) {
+                // Running status; at a track's start, carried over from the track before.
+                body.push_back(static_cast<uint8_t>(pick(128)));
+                if (status < 0 || (status & 0xE0) != 0xC0)
+                    body.push_back(static_cast<uint8_t>(pick(128)));
+            } else if (what < 7) {
+                status = static_cast<int>(0x80 + 16 * pick(7) + pick(16));
+                body.push_back(static_cast<uint8_t>(status));
+                body.push_back(static_cast<uint8_t>(pick(128)));
+                if ((status & 0xE0) != 0xC0) body.push_back(static_cast<uint8_t>(pick(128)));
+            } else if (what == 7) {
+                body.insert(body.end(), {0xF0, 0x04, 0x43, 0x10, 0x4C, 0xF7});
+                status = -1; // running status ends here
+            } else if (what == 8) {
+                body.insert(body.end(), {0xF7, 0x04, 0xF0, 0x7E, 0x7F, 0xF7});
+                status = -1;
+            } else {
+                const auto type = static_cast<uint8_t>(pick(3) == 0 ? 0x2F : pick(0x60));
+                body.insert(body.end(), {0xFF, type, 0x02, 0x01, 0x02});
+                status = -1;
+            }
+        }
+        body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
+        file.insert(file.end(), {'M', 'T', 'r', 'k'});
+        for (int shift = 24; shift >= 0; shift -= 8)
+            file.push_back(static_cast<uint8_t>(body.size() >> shift));
+        file.insert(file.end(), body.begin(), body.end());
+    }
+    return file;
+}
+
+TEST(MidiFileReader, SideBySideAndTrackByTrackReadTheSame) {
+    std::mt19937 rng(1919);
+    for (int round = 0; round < 300; ++round) {
+        const int tracks = 1 + static_cast<int>(rng() % (round % 3 == 0 ? 40 : 6));
+        Bytes file = RandomFile(rng, tracks, round % 2 == 1);
+        if (round % 5 == 4) file.resize(file.size() - 1 - rng() % (file.size() / 2)); // cut short
+        ReadRun sideBySide(file);
+        ReadRun trackByTrack(file, TrackByTrackLimits(file.size()));
+        EXPECT_EQ(sideBySide.ok, trackByTrack.ok) << round;
+        EXPECT_EQ(sideBySide.sink.messages, trackByTrack.sink.messages) << round;
+        EXPECT_EQ(test::Events(sideBySide.list), test::Events(trackByTrack.list)) << round;
+        EXPECT_EQ(sideBySide.list.channelTrackMap, trackByTrack.list.channelTrackMap) << round;
+        EXPECT_EQ(sideBySide.list.header.trackCount, trackByTrack.list.header.trackCount);
+        EXPECT_TRUE(test::LinksConsistent(sideBySide.list)) << round;
+    }
 }
 
 } // namespace

@@ -13,7 +13,7 @@ TEST(MidiFileSettings, DefaultsBeforeTheConfigurationIsRead) {
     EXPECT_EQ(s.parts, 0);
     EXPECT_EQ(s.timebaseIndex, 11);
     EXPECT_EQ(s.division, 480);
-    EXPECT_FLOAT_EQ(s.tempo, 120.0f);
+    EXPECT_DOUBLE_EQ(s.tempo, 120.0);
 }
 
 TEST(MidiFileSettings, OpeningRulesForPartsAndFormat) {
@@ -56,7 +56,7 @@ TEST(MidiFileSettings, OpeningShowsContentTimebaseAndTempo) {
     struct Row {
         int content;
         int division;
-        float tempo;
+        double tempo;
         int contentRadio, timebaseSelection, tempoPosition;
         const char* tempoText;
     };
@@ -77,7 +77,7 @@ TEST(MidiFileSettings, OpeningShowsContentTimebaseAndTempo) {
         EXPECT_EQ(view.tempoScrollPosition, r.tempoPosition) << r.tempoText;
         EXPECT_EQ(view.tempoText, r.tempoText);
         EXPECT_EQ(s.division, r.division); // shown, not changed
-        EXPECT_FLOAT_EQ(s.tempo, r.tempo);
+        EXPECT_DOUBLE_EQ(s.tempo, r.tempo);
     }
 }
 
@@ -124,28 +124,28 @@ TEST(MidiFileSettings, TimebaseSelectionSetsIndexAndDivision) {
 
 TEST(MidiFileSettings, TempoScrollBar) {
     MidiFileSettings s;
-    s.tempo = 97.5f;
+    s.tempo = 97.5;
     const int at = TempoScrollPosition(s.tempo);
     ScrollTempo(s, at + kTempoLineStep);
     EXPECT_EQ(TempoText(s.tempo), "97.51");
     ScrollTempo(s, TempoScrollPosition(s.tempo) + kTempoPageStep);
     EXPECT_EQ(TempoText(s.tempo), "97.61");
 
-    s.tempo = 300.0f; // touching the bar replaces it by a value from the bar
+    s.tempo = 300.0; // touching the bar replaces it by a value from the bar
     ScrollTempo(s, TempoScrollPosition(s.tempo) - kTempoLineStep);
-    EXPECT_FLOAT_EQ(s.tempo, 119.99f);
+    EXPECT_DOUBLE_EQ(s.tempo, 119.99);
 
     ScrollTempo(s, 30000);
-    EXPECT_FLOAT_EQ(s.tempo, 250.0f);
+    EXPECT_DOUBLE_EQ(s.tempo, 250.0);
     ScrollTempo(s, 0);
-    EXPECT_FLOAT_EQ(s.tempo, 10.0f);
+    EXPECT_DOUBLE_EQ(s.tempo, 10.0);
 
     // Every thumb position gives a tempo that puts the thumb back there.
     for (int p = kTempoScrollMin; p <= kTempoScrollMax; ++p) {
         ScrollTempo(s, p);
         ASSERT_EQ(TempoScrollPosition(s.tempo), p);
     }
-    EXPECT_EQ(TempoScrollPosition(97.555f), 9755); // truncated, not rounded
+    EXPECT_EQ(TempoScrollPosition(97.555), 9755); // truncated, not rounded
     EXPECT_EQ(TempoScrollPosition(std::numeric_limits<float>::quiet_NaN()), 12000);
 }
 

@@ -39,20 +39,18 @@ struct WriteRun {
     }
 };
 
-// A memory output that stops storing after `limit` bytes, or cannot seek.
+// A memory output that stops storing after `limit` bytes (a full disk, a
+// closed pipe); it has no way back, as a pipe has none.
 class FaultyOutput final : public SmfOutput {
   public:
-    explicit FaultyOutput(std::size_t limit, bool canSeek = true)
-        : limit_(limit), canSeek_(canSeek) {}
+    explicit FaultyOutput(std::size_t limit) : limit_(limit) {}
     bool Put(uint8_t byte) override { return stored_++ < limit_ && inner_.Put(byte); }
     uint64_t Position() const override { return inner_.Position(); }
-    bool Seek(uint64_t position) override { return canSeek_ && inner_.Seek(position); }
     const std::vector<uint8_t>& Stored() const { return inner_.Bytes(); }
 
   private:
     MemoryOutput inner_;
     std::size_t limit_;
-    bool canSeek_;
     std::size_t stored_ = 0;
 };
 
@@ -132,7 +130,16 @@ TEST(MidiFileWriter, TimesCountFromTheHeadNotFromZero) {
     EXPECT_EQ(file, Cat({kMThd, Bytes{0x00, 0x01, 0x00, 0x02, 0x01, 0xE0}, track0, track1}));
 }
 
-TEST(MidiFileWriter, DeltasAreVariableLengthQuantities) {
+// The longest delta of four bytes, followed by an empty text event: how a
+// longer gap is carried.
+Bytes Fillers(int count) {
+    Bytes out;
+    for (int i = 0; i < count; ++i)
+        out.insert(out.end(), {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x01, 0x00});
+    return out;
+}
+
+TEST(MidiFileWriter, DeltasAreVariableLengthQuantitiesOfAtMostFourBytes) {
     struct Case {
         uint32_t delta;
         Bytes encoded;
@@ -147,9 +154,11 @@ TEST(MidiFileWriter, DeltasAreVariableLengthQuantities) {
         {0x1FFFFF, {0xFF, 0xFF, 0x7F}},
         {0x200000, {0x81, 0x80, 0x80, 0x00}},
         {0x0FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}},
-        // Beyond four bytes the same scheme goes on to a fifth.
-        {0x10000000, {0x81, 0x80, 0x80, 0x80, 0x00}},
-        {0xFFFFFFFF, {0x8F, 0xFF, 0xFF, 0xFF, 0x7F}},
+        // Beyond four bytes the gap is split.
+        {0x10000000, Cat({Fillers(1), Bytes{0x01}})},
+        {0x1FFFFFFE, Cat({Fillers(1), Bytes{0xFF, 0xFF, 0xFF, 0x7F}})},
+        {0x1FFFFFFF, Cat({Fillers(2), Bytes{0x01}})},
+        {0xFFFFFFFF, Cat({Fillers(16), Bytes{0x0F}})},
     };
     for (const Case& c : kCases) {
         WriteRun run(1, 2, 96);
@@ -162,6 +171,14 @@ TEST(MidiFileWriter, DeltasAreVariableLengthQuantities) {
         ASSERT_GE(file.size(), lastChunk.size());
         EXPECT_EQ(Bytes(file.end() - static_cast<long>(lastChunk.size()), file.end()), lastChunk)
             << "delta " << c.delta;
+        // Read back, the event is as far from the first as it was.
+        RecordingSink readSink;
+        SongList back(readSink);
+        back.StartList(MergePoolLimits(file.size()));
+        double tempo = 0;
+        ASSERT_TRUE(ReadMidiFile(back, file, tempo));
+        EXPECT_EQ(back.Tail()->eventTime, c.delta);
+        EXPECT_EQ(back.Tail()->eventWord & 0xFFFF, 0x05C1u);
     }
 }
 
@@ -209,30 +226,29 @@ TEST(MidiFileWriter, AByteThatIsNotStoredStopsTheWriting) {
         EXPECT_TRUE(run.list.MidiFileError());
         EXPECT_EQ(out.Stored().size(), limit);
     }
-    // The first header stays, with trackCount; the length is the placeholder.
+    // Written front to back: the header already has the chunk count, the
+    // chunk its final length.
     WriteRun run(0, 35, 96);
     run.list.AddChannelEvent(0, 0, 0x90, 0x3C, 0x40, 0);
     FaultyOutput out(24);
     EXPECT_FALSE(run.Write(out));
     // clang-format off
     const Bytes expect = {
-        0x4D, 0x54, 0x68, 0x64, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x23, 0x00, 0x60,
-        0x4D, 0x54, 0x72, 0x6B, 0x00, 0x00, 0x00, 0x04,
+        0x4D, 0x54, 0x68, 0x64, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x01, 0x00, 0x60,
+        0x4D, 0x54, 0x72, 0x6B, 0x00, 0x00, 0x00, 0x08,
         0x00, 0x90};
     // clang-format on
     EXPECT_EQ(out.Stored(), expect);
 }
 
-TEST(MidiFileWriter, AFailedSeekBackIsReported) {
+TEST(MidiFileWriter, NeverSeeksSoAPipeLikeOutputGetsTheSameBytes) {
     WriteRun run(1, 3, 96);
     run.list.AddChannelEvent(0, 0, 0x90, 0x3C, 0x40, 1);
     run.list.AddChannelEvent(0, 0, 0x90, 0x3C, 0x40, 2);
-    FaultyOutput out(1000, false);
-    EXPECT_FALSE(run.Write(out));
-    EXPECT_EQ(run.sink.messages,
-              std::vector<std::string>{"error seeking during final stage of write"});
-    // Stopped after the first chunk's events and end of track.
-    EXPECT_EQ(out.Stored().size(), 14u + 8u + 4u + 4u);
+    FaultyOutput pipe(1000);
+    EXPECT_TRUE(run.Write(pipe));
+    EXPECT_EQ(pipe.Stored(), run.Write());
+    EXPECT_EQ(pipe.Stored().size(), 14u + 2 * (8u + 4u + 4u));
 }
 
 TEST(MidiFileWriter, AChannelAbove15WritesItsStatusThenStops) {
@@ -333,7 +349,7 @@ TEST(MidiFileWriter, WhatIsWrittenReadsBackAsTheSameSong) {
             RecordingSink readSink;
             SongList back(readSink);
             back.StartList(MergePoolLimits(file.size()));
-            float tempo = 0;
+            double tempo = 0;
             ASSERT_TRUE(ReadMidiFile(back, file, tempo)) << readSink.messages.front();
             EXPECT_EQ(back.header.smfFormat, format);
             EXPECT_EQ(back.header.division, 384);

@@ -416,7 +416,7 @@ TEST_F(MergeTest, DrumDataEntryOutsideTheKeysWritesNothing) {
 // ---- The walk -----------------------------------------------------------------------
 
 TEST_F(MergeTest, TheWalkStopsAtTheFirstNote) {
-    settings.tempo = 97.0f;
+    settings.tempo = 97.0;
     const SmfBytes file = SmfBuilder(0, 96)
                               .Track({Ev(0, {kNoteOn, 60, 100}), Ev(0, {0xB0, 7, 10}),
                                       MetaEv(0, 0x51, {0x07, 0xA1, 0x20}), Ev(96, {0x80, 60, 0})})
@@ -426,7 +426,7 @@ TEST_F(MergeTest, TheWalkStopsAtTheFirstNote) {
     EXPECT_TRUE(r.songKept);
     EXPECT_TRUE(Changed().empty());
     EXPECT_EQ(Kept().size(), 4u);
-    EXPECT_FLOAT_EQ(settings.tempo, 120.0f) << "the reader's tempo";
+    EXPECT_DOUBLE_EQ(settings.tempo, 120.0) << "the reader's tempo";
 }
 
 TEST_F(MergeTest, PitchBendAndOtherMessagesBeforeTheFirstNoteStay) {
@@ -455,21 +455,21 @@ TEST_F(MergeTest, HeaderMetaEventsAreKeptAsCopies) {
               (test::Bytes{3, 2, 24, 8}));
     EXPECT_EQ(test::Bytes(kept.keySignature.View().begin(), kept.keySignature.View().end()),
               (test::Bytes{0xFE, 1}));
-    EXPECT_FLOAT_EQ(settings.tempo, 100.0f); // 600000 microseconds per quarter
+    EXPECT_DOUBLE_EQ(settings.tempo, 100.0); // 600000 microseconds per quarter
     EXPECT_EQ(settings.division, 96);
     EXPECT_EQ(settings.format, 0);
     EXPECT_EQ(kept.fileTrackCount, 1);
 }
 
 TEST_F(MergeTest, ShortHeaderEventsAndAZeroTempoAreTakenOutUnkept) {
-    settings.tempo = 97.0f;
+    settings.tempo = 97.0;
     MergeSetup({MetaEv(0, 0x54, {1, 2, 3}), MetaEv(0, 0x58, {3, 2}), MetaEv(0, 0x59, {1}),
                 MetaEv(0, 0x51, {0, 0, 0})});
     EXPECT_TRUE(OnlyTheNotesKept());
     EXPECT_FALSE(kept.smpteOffset.Kept());
     EXPECT_FALSE(kept.timeSignature.Kept());
     EXPECT_FALSE(kept.keySignature.Kept());
-    EXPECT_FLOAT_EQ(settings.tempo, 120.0f);
+    EXPECT_DOUBLE_EQ(settings.tempo, 120.0);
 }
 
 TEST_F(MergeTest, ClearMidiForgetsTheSongAndTheCopies) {

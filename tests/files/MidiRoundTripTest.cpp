@@ -232,7 +232,7 @@ class RoundTrip : public ::testing::Test {
         ASSERT_TRUE(r.read);
         ASSERT_TRUE(target.errors.messages.empty());
         EXPECT_FALSE(r.songKept) << "the file is all setup and one end marker";
-        EXPECT_FLOAT_EQ(target.settings.tempo, 120.0f);
+        EXPECT_DOUBLE_EQ(target.settings.tempo, 120.0);
         EXPECT_EQ(target.settings.division, 480);
     }
 

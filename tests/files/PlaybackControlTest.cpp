@@ -27,7 +27,7 @@ class RecordingPlaybackErrors final : public PlaybackErrorSink {
 
 TEST(PlaybackTempoTest, QuarterAndTickLengths) {
     struct Row {
-        float tempo;
+        double tempo;
         uint32_t division;
         uint32_t quarter;
         uint32_t tick;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <gtest/gtest.h>
+#include <random>
 #include <sstream>
 #include <type_traits>
 
@@ -50,22 +51,69 @@ struct OrderCase {
 
 class SongListOrder : public testing::TestWithParam<OrderCase> {};
 
+// Added one by one, in one batch, or the first event alone and the rest in
+// a batch: the order is the same.
+enum class Adding { OneByOne, Batch, BatchAfterOne };
+
 TEST_P(SongListOrder, KeepsTimeOrderAndAddingOrderOnTies) {
     const OrderCase& c = GetParam();
-    RecordingSink sink;
-    SongList list(sink);
-    list.StartList(ExportPoolLimits());
-    for (std::size_t i = 0; i < c.times.size(); ++i) {
-        // The first data byte identifies the event.
-        list.AddChannelEvent(c.times[i], 0, 0x90, static_cast<uint8_t>(i), 64, 0);
+    for (const Adding adding : {Adding::OneByOne, Adding::Batch, Adding::BatchAfterOne}) {
+        RecordingSink sink;
+        SongList list(sink);
+        list.StartList(ExportPoolLimits());
+        if (adding == Adding::Batch) list.BeginBatch();
+        for (std::size_t i = 0; i < c.times.size(); ++i) {
+            if (adding == Adding::BatchAfterOne && i == 1) list.BeginBatch();
+            // The first data byte identifies the event.
+            list.AddChannelEvent(c.times[i], 0, 0x90, static_cast<uint8_t>(i), 64, 0);
+        }
+        list.EndBatch();
+        std::vector<uint8_t> order;
+        for (const SongEvent* e = list.Head(); e != nullptr; e = e->nextEvent) {
+            order.push_back(static_cast<uint8_t>(e->eventWord >> 8));
+        }
+        EXPECT_EQ(order, c.expectOrder) << static_cast<int>(adding);
+        EXPECT_TRUE(test::LinksConsistent(list));
+        EXPECT_TRUE(sink.messages.empty());
     }
-    std::vector<uint8_t> order;
-    for (const SongEvent* e = list.Head(); e != nullptr; e = e->nextEvent) {
-        order.push_back(static_cast<uint8_t>(e->eventWord >> 8));
+}
+
+// Many tracks read one after the other, with ties, dense and sparse times,
+// crowded ticks and times near the top of the clock: a batch gives exactly
+// the order of adding one by one.
+TEST(SongList, BatchGivesTheOrderOfAddingOneByOne) {
+    struct Shape {
+        int tracks;
+        int perTrack;
+        uint32_t maxStep;
+        uint32_t start;
+    };
+    const Shape kShapes[] = {{1, 500, 4, 0},   {4, 300, 3, 0},           {64, 60, 40, 7},
+                             {256, 12, 0, 0},  {33, 50, 1000000, 0},     {5, 200, 2, 0xFFFFF000u},
+                             {8, 100, 100, 0}, {3, 400, 0x01000000u, 0}, {2, 2, 0xF0000000u, 0}};
+    std::mt19937 rng(19);
+    for (const Shape& shape : kShapes) {
+        RecordingSink sink;
+        SongList single(sink);
+        SongList batch(sink);
+        single.StartList(ExportPoolLimits());
+        batch.StartList(ExportPoolLimits());
+        batch.BeginBatch();
+        for (int t = 0; t < shape.tracks; ++t) {
+            uint32_t time = shape.start;
+            for (int i = 0; i < shape.perTrack; ++i) {
+                // Unsigned, as the reader's clock: it may wrap.
+                time += shape.maxStep == 0 ? 0 : static_cast<uint32_t>(rng() % (shape.maxStep + 1));
+                const auto id = static_cast<uint8_t>(i & 0x7F);
+                for (SongList* list : {&single, &batch})
+                    list->AddChannelEvent(time, 0, 0x90, id, static_cast<uint8_t>(t & 0x7F),
+                                          static_cast<uint8_t>(t));
+            }
+        }
+        batch.EndBatch();
+        EXPECT_EQ(test::Events(batch), test::Events(single)) << shape.tracks << " tracks";
+        EXPECT_TRUE(test::LinksConsistent(batch));
     }
-    EXPECT_EQ(order, c.expectOrder);
-    EXPECT_TRUE(test::LinksConsistent(list));
-    EXPECT_TRUE(sink.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

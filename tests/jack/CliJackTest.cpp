@@ -165,8 +165,9 @@ TEST_F(CliJack, SendDeliversTheWholeRefreshWithItsPacing) {
     ASSERT_EQ(got.size(), expected.size());
     EXPECT_TRUE(synth.WaitQuiet(300ms).size() == expected.size());
 
-    // Arrival is rounded to JACK periods: a gap may look up to one period
-    // shorter than the wait that made it; allow two.
+    // The gaps on the events' JACK times, which the sender's stamps set: a
+    // stamp lands within a period of its send, so a gap may look up to one
+    // period shorter than the wait that made it; allow two.
     const char* periodEnv = std::getenv("ONDRIX_JACK_PERIOD");
     const char* rateEnv = std::getenv("ONDRIX_JACK_RATE");
     const double period = periodEnv && rateEnv ? std::atof(periodEnv) / std::atof(rateEnv) : 0.0064;
@@ -175,7 +176,8 @@ TEST_F(CliJack, SendDeliversTheWholeRefreshWithItsPacing) {
         SCOPED_TRACE(i);
         ASSERT_EQ(got[i].bytes, Frame(expected[i], image, 3));
         if (i == 0) continue;
-        const std::chrono::duration<double> gap = got[i].at - got[i - 1].at;
+        const std::chrono::duration<double> gap = std::chrono::microseconds(
+            static_cast<int64_t>(got[i].jackUsecs - got[i - 1].jackUsecs));
         EXPECT_GE(gap + slack, std::chrono::milliseconds(expected[i].waitBeforeMs));
     }
     // First and last bytes, typed out.

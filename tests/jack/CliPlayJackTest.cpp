@@ -7,6 +7,7 @@
 #include "files/SmfBuilder.h"
 #include "files/SongTestSupport.h"
 #include "jack/JackTest.h"
+#include "jack/SpawnCli.h"
 #include "midi/Clock.h"
 #include "midi/RecordingPort.h"
 #include "support/CliRun.h"
@@ -16,18 +17,11 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
 #include <optional>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace ondrix::test {
 namespace {
@@ -109,8 +103,8 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// Arrival is rounded to JACK periods on both sides, and the player's step
-// is 5 ms: allow two periods and two steps.
+// The player's step is 5 ms and a stamp lands within a period of its send:
+// allow two periods and two steps.
 std::chrono::microseconds Slack() {
     const char* period = std::getenv("ONDRIX_JACK_PERIOD");
     const char* rate = std::getenv("ONDRIX_JACK_RATE");
@@ -153,14 +147,15 @@ class CliPlayJack : public JackTest {
         EXPECT_EQ((*part1)[9 + 11], 80);
         EXPECT_EQ((*part1)[9 + 14], 20);
 
-        const auto first = got[setup.size()].at;
+        // On the events' JACK times: where the player's sends were stamped.
+        const auto first = got[setup.size()].jackUsecs;
         for (std::size_t i = 0; i < kShortSongPlayed.size(); ++i) {
             SCOPED_TRACE(i);
             const CapturedMessage& m = got[setup.size() + i];
             EXPECT_EQ(m.bytes, kShortSongPlayed[i].bytes);
             const auto expected = std::chrono::microseconds(
                 tempo240 ? kShortSongPlayed[i].atTempo240 : kShortSongPlayed[i].atFileTempo);
-            const auto at = std::chrono::duration_cast<std::chrono::microseconds>(m.at - first);
+            const auto at = std::chrono::microseconds(static_cast<int64_t>(m.jackUsecs - first));
             EXPECT_LE(std::abs((at - expected).count()), Slack().count())
                 << "at " << at.count() << " us, due at " << expected.count();
         }
@@ -218,41 +213,6 @@ TEST_F(CliPlayJack, ADivisionOfZeroIsMergedAndSentButNotPlayed) {
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("\nMidi Error: Unable to Initialise DLL\n"), std::string::npos) << r.err;
     EXPECT_EQ(BytesOf(synth.WaitQuiet(500ms)), MergeSends(file)) << "the setup and nothing else";
-}
-
-// The real binary, its output in files; returns its process id.
-pid_t Spawn(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> all{ONDRIX_CLI_PATH};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return failed == 0 ? pid : -1;
-}
-
-// Waits up to `timeout` for the process to end; its wait status, or nothing.
-std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    int status = 0;
-    while (Clock::now() < deadline) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return status;
-        std::this_thread::sleep_for(10ms);
-    }
-    return std::nullopt;
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST_F(CliPlayJack, CtrlCStopsTheSongSilencesTheDeviceAndExitsZero) {

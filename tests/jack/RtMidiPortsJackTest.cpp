@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ondrix::test {
@@ -18,6 +19,7 @@ using namespace std::chrono_literals;
 using platform::FindDeviceEntry;
 using platform::MidiApi;
 using platform::PortList;
+using platform::PortNotice;
 using platform::RtMidiPorts;
 using Bytes = std::vector<uint8_t>;
 
@@ -162,8 +164,8 @@ TEST_F(RtMidiPortsJack, WithoutAServerTheListsReportDriverNotFound) {
         ports.SendShort(OutPort::A, 0x90, 60, 100); // skipped silently
     }
     setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
-    EXPECT_EQ(reported,
-              (std::vector<int>{MIDIERR_NO_DRIVER, MIDIERR_NO_DRIVER, MIDIERR_BAD_DEVICE_ID}));
+    // Both lists come from one question to the server: one report.
+    EXPECT_EQ(reported, (std::vector<int>{MIDIERR_NO_DRIVER, MIDIERR_BAD_DEVICE_ID}));
     EXPECT_EQ(MidiErrorText(reported.front()), "Driver not found!");
 }
 
@@ -174,7 +176,7 @@ TEST_F(RtMidiPortsJack, ShortAndLongMessagesArriveByteExact) {
     ASSERT_TRUE(
         ports.OpenMidiOut(FindDeviceEntry(ports.OutputList(), "SYNTH A:IN") - 1, OutPort::A));
 
-    Bytes longest(platform::kMaxLongMessage, 0x55);
+    Bytes longest(platform::kMaxJackLongMessage, 0x55);
     longest.front() = 0xF0;
     longest.back() = 0xF7;
     const Bytes masterVolume{0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x04, 0x64, 0xF7};
@@ -192,9 +194,9 @@ TEST_F(RtMidiPortsJack, ShortAndLongMessagesArriveByteExact) {
         masterVolume,       longest};
     EXPECT_EQ(BytesOf(synth.WaitFor(expected.size(), kArrival)), expected);
 
-    // One byte more would be dropped by RtMidi's JACK buffer without a word.
+    // One byte more than a period carries is refused, not dropped.
     synth.Clear();
-    Bytes tooLong(platform::kMaxLongMessage + 1, 0x55);
+    Bytes tooLong(platform::kMaxJackLongMessage + 1, 0x55);
     tooLong.front() = 0xF0;
     tooLong.back() = 0xF7;
     EXPECT_EQ(ports.SendLong(OutPort::A, tooLong), MIDIERR_NO_MEMORY);
@@ -241,7 +243,139 @@ TEST_F(RtMidiPortsJack, InputIsQueuedForTheOwnerWithSystemExclusiveWhole) {
                                        {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x04, 0x64, 0xF7},
                                        {0xF8},
                                        {0xC2, 0x05}}));
-    EXPECT_EQ(wakeUps.load(), 4);
+    // Each message wakes the owner; the port's notices (the connection) may too.
+    EXPECT_GE(wakeUps.load(), 4);
+}
+
+// The editor's own lines in `jack_lsp`: its client's ports, nothing else.
+std::vector<std::string> OwnPorts() {
+    std::vector<std::string> own;
+    for (const auto& line : JackLsp())
+        if (line.rfind("Ondrix", 0) == 0) own.push_back(line);
+    return own;
+}
+
+TEST_F(RtMidiPortsJack, OneClientWithItsThreePortsWhileAnyPortIsOpen) {
+    CaptureClient synthA("Synth A");
+    CaptureClient synthB("Synth B");
+    const std::vector<std::string> three{"Ondrix:In", "Ondrix:Out A", "Ondrix:Out B"};
+    auto ports = NewPorts();
+    EXPECT_TRUE(OwnPorts().empty()) << "made, nothing asked of the server";
+    ports.FillDeviceLists();
+    EXPECT_TRUE(OwnPorts().empty()) << "the lists leave no client behind";
+    const int a = FindDeviceEntry(ports.OutputList(), synthA.DeviceName());
+    const int b = FindDeviceEntry(ports.OutputList(), synthB.DeviceName());
+    ASSERT_TRUE(a && b);
+
+    ASSERT_EQ(ports.SelectPort(PortList::OutA, a), a);
+    EXPECT_EQ(OwnPorts(), three);
+    ASSERT_EQ(ports.SelectPort(PortList::OutB, b), b);
+    EXPECT_EQ(OwnPorts(), three) << "the second port joins the same client";
+    ports.FillDeviceLists(); // read through the open client
+    EXPECT_EQ(OwnPorts(), three);
+    EXPECT_EQ(ports.SelectPort(PortList::OutA, 0), 0);
+    EXPECT_EQ(OwnPorts(), three) << "still one port open";
+    EXPECT_EQ(ports.SelectPort(PortList::OutB, 0), 0);
+    EXPECT_TRUE(OwnPorts().empty()) << "gone with the last port";
+
+    // Opened again, the client comes back under its name.
+    ASSERT_EQ(ports.SelectPort(PortList::OutA, a), a);
+    EXPECT_EQ(OwnPorts(), three);
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(RtMidiPortsJack, TwentyKilobyteSystemExclusiveGoesBothWays) {
+    CaptureClient synth("Synth A");
+    SourceClient keyboard("Keyboard");
+    auto ports = NewPorts();
+    ports.FillDeviceLists();
+    ASSERT_TRUE(
+        ports.OpenMidiOut(FindDeviceEntry(ports.OutputList(), synth.DeviceName()) - 1, OutPort::A));
+    ASSERT_TRUE(ports.OpenMidiIn(FindDeviceEntry(ports.InputList(), keyboard.DeviceName()) - 1));
+
+    // Out: whole and byte exact, between short messages in their order.
+    Bytes dump(20 * 1024);
+    for (std::size_t i = 0; i < dump.size(); ++i) dump[i] = static_cast<uint8_t>(i % 128);
+    dump.front() = 0xF0;
+    dump.back() = 0xF7;
+    ports.SendShort(OutPort::A, 0xB0, 7, 1);
+    EXPECT_EQ(ports.SendLong(OutPort::A, dump), kMidiOk);
+    ports.SendShort(OutPort::A, 0xB0, 7, 2);
+    EXPECT_EQ(BytesOf(synth.WaitFor(3, kArrival)),
+              (std::vector<Bytes>{{0xB0, 7, 1}, dump, {0xB0, 7, 2}}));
+
+    // In: the dump passes the input by, and the note behind it arrives.
+    keyboard.Send(dump);
+    keyboard.Send({0x90, 0x3C, 0x64});
+    ASSERT_TRUE(ports.WaitForInput(kArrival));
+    const auto taken = ports.TakeInput();
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(Bytes(taken[0].Bytes().begin(), taken[0].Bytes().end()), (Bytes{0x90, 0x3C, 0x64}));
+    EXPECT_TRUE(reported.empty());
+}
+
+// Waits for the notices until one of `kind` is among them.
+std::vector<PortNotice> WaitForNotice(RtMidiPorts& ports, PortNotice::Kind kind) {
+    std::vector<PortNotice> all;
+    const auto deadline = Clock::now() + kArrival;
+    while (Clock::now() < deadline) {
+        for (auto& n : ports.TakeNotices()) all.push_back(std::move(n));
+        for (const auto& n : all)
+            if (n.kind == kind) return all;
+        std::this_thread::sleep_for(10ms);
+    }
+    return all;
+}
+
+bool Has(const std::vector<PortNotice>& notices, PortNotice::Kind kind, PortList list) {
+    return std::any_of(notices.begin(), notices.end(),
+                       [&](const PortNotice& n) { return n.kind == kind && n.list == list; });
+}
+
+TEST_F(RtMidiPortsJack, AVanishedDeviceIsMissingAndFollowedWhenItComesBack) {
+    auto synth = std::make_unique<CaptureClient>("Synth A");
+    auto ports = NewPorts();
+    ports.FillDeviceLists();
+    ASSERT_TRUE(
+        ports.OpenMidiOut(FindDeviceEntry(ports.OutputList(), "SYNTH A:IN") - 1, OutPort::A));
+    ports.SendShort(OutPort::A, 0xB0, 7, 1);
+    ASSERT_EQ(synth->WaitFor(1, kArrival).size(), 1u);
+
+    // Its port unregistered under a send: the port says so and stays open.
+    synth.reset();
+    const auto missing = WaitForNotice(ports, PortNotice::Kind::DeviceMissing);
+    ASSERT_TRUE(Has(missing, PortNotice::Kind::DeviceMissing, PortList::OutA));
+    EXPECT_TRUE(ports.IsOutputOpen(OutPort::A));
+    ports.SendShort(OutPort::A, 0xB0, 7, 2); // lost: nothing to take it
+
+    // Back under the same name: connected again, the next sends arrive.
+    std::this_thread::sleep_for(500ms);
+    synth = std::make_unique<CaptureClient>("Synth A");
+    const auto back = WaitForNotice(ports, PortNotice::Kind::DeviceBack);
+    ASSERT_TRUE(Has(back, PortNotice::Kind::DeviceBack, PortList::OutA));
+    ports.SendShort(OutPort::A, 0xB0, 7, 3);
+    EXPECT_EQ(BytesOf(synth->WaitFor(1, kArrival)), (std::vector<Bytes>{{0xB0, 7, 3}}));
+    ports.CloseMidiOut(OutPort::A);
+    const auto traffic = ports.Traffic(OutPort::A);
+    EXPECT_EQ(traffic.delivered, 2u);
+    EXPECT_EQ(traffic.undelivered, 1u);
+    EXPECT_TRUE(reported.empty()) << "a missing device is no MIDI error";
+}
+
+TEST_F(RtMidiPortsJack, ADeviceDisconnectedByHandIsMissingAndLeftDisconnected) {
+    CaptureClient synth("Synth A");
+    auto ports = NewPorts();
+    ports.FillDeviceLists();
+    ASSERT_TRUE(
+        ports.OpenMidiOut(FindDeviceEntry(ports.OutputList(), "SYNTH A:IN") - 1, OutPort::A));
+    ASSERT_EQ(std::system("jack_disconnect 'Ondrix:Out A' 'Synth A:in'"), 0);
+    ASSERT_TRUE(Has(WaitForNotice(ports, PortNotice::Kind::DeviceMissing),
+                    PortNotice::Kind::DeviceMissing, PortList::OutA));
+    // Another device appearing is no reason to take the connection back.
+    CaptureClient other("Synth B");
+    ports.SendShort(OutPort::A, 0xB0, 7, 1);
+    EXPECT_TRUE(synth.WaitQuiet(kQuiet).empty());
+    EXPECT_FALSE(Has(ports.TakeNotices(), PortNotice::Kind::DeviceBack, PortList::OutA));
 }
 
 } // namespace

@@ -75,6 +75,36 @@ TEST(VoiceList, DrumPartsListTheElevenKitsThenBlankRows) {
     EXPECT_FALSE(IsKitRow(11));
 }
 
+TEST(VoiceList, FindVoicesSearchesEveryBankByName) {
+    // Case and spaces do not matter; bank 0 comes first, then bank by bank.
+    const auto pianos = FindVoices("grandpiano", 0);
+    ASSERT_FALSE(pianos.empty());
+    EXPECT_EQ(pianos[0].bank, 0);
+    EXPECT_EQ(pianos[0].row, 0);
+    EXPECT_EQ(pianos[0].name, "Grand Piano");
+    for (std::size_t i = 1; i < pianos.size(); ++i)
+        EXPECT_TRUE(pianos[i - 1].bank < pianos[i].bank ||
+                    (pianos[i - 1].bank == pianos[i].bank && pianos[i - 1].row < pianos[i].row));
+
+    // A voice of another bank, found where it is; rows that borrow bank 0's
+    // name are not found again.
+    const auto seq = FindVoices("SEQ BASS", 0);
+    ASSERT_EQ(seq.size(), 1u);
+    EXPECT_EQ(seq[0].bank, kFstdec);
+    EXPECT_EQ(seq[0].row, 39);
+    for (const VoiceMatch& m : FindVoices("violin", 0))
+        EXPECT_EQ(ItemMarks(BuildVoiceRows({VOICE_NORMAL, m.bank, 0}, 0)[m.row].itemData) &
+                      ITEM_DEFAULT_NAME,
+                  0u);
+    EXPECT_TRUE(FindVoices("silence", 0).empty());
+
+    // An MU80-only voice is not offered to family 1.
+    EXPECT_EQ(FindVoices("dst rhythm", 0).size(), 1u);
+    EXPECT_TRUE(FindVoices("dst rhythm", 1).empty());
+    EXPECT_TRUE(FindVoices("  ", 0).empty());
+    EXPECT_TRUE(FindVoices("no such voice", 0).empty());
+}
+
 TEST(VoiceList, CaptionNamesTheBankOrTheDrumPartMode) {
     EXPECT_EQ(VoiceListCaption({VOICE_NORMAL, 0, 5}), "CAPITAL");
     EXPECT_EQ(VoiceListCaption({VOICE_NORMAL, 44, 5}), "SFX");

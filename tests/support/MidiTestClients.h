@@ -1,8 +1,9 @@
 #pragma once
-// Stand-ins for the devices around the editor, as JACK clients: a capture
-// client that records what arrives at its input port (System Exclusive
-// included) with the time of arrival, and a source that plays into the editor
-// like a keyboard.
+// Stand-ins for the devices around the editor, as JACK clients of their own:
+// a capture client that records what arrives at its input port (System
+// Exclusive included) with the time of arrival, and a source that plays into
+// the editor like a keyboard. Both survive their server going away: their
+// ports are then gone, and they close quietly.
 
 #include <chrono>
 #include <condition_variable>
@@ -12,16 +13,16 @@
 #include <string>
 #include <vector>
 
-class RtMidiIn;
-class RtMidiOut;
-
 namespace ondrix::test {
 
 using Clock = std::chrono::steady_clock;
 
 struct CapturedMessage {
     std::vector<uint8_t> bytes;
-    Clock::time_point at; // when RtMidi handed it over
+    Clock::time_point at; // when the capture client's process callback saw it
+    // The event's place on JACK's clock (microseconds): where the sender's
+    // stamp put it, free of the receiver's scheduling.
+    uint64_t jackUsecs = 0;
 };
 
 class CaptureClient {
@@ -43,14 +44,15 @@ class CaptureClient {
     std::vector<CapturedMessage> Messages();
     void Clear();
 
-  private:
-    static void OnMessage(double, std::vector<unsigned char>* message, void* self);
+    struct Jack;
 
-    std::unique_ptr<RtMidiIn> midi_;
+  private:
+    std::unique_ptr<Jack> jack_;
     std::string deviceName_;
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::vector<CapturedMessage> messages_;
+    friend struct Jack;
 };
 
 class SourceClient {
@@ -62,14 +64,24 @@ class SourceClient {
     SourceClient& operator=(const SourceClient&) = delete;
 
     std::string DeviceName() const { return deviceName_; }
+    // Queued for the next period (up to 32 KiB a message).
     void Send(const std::vector<uint8_t>& message);
 
+    struct Jack;
+
   private:
-    std::unique_ptr<RtMidiOut> midi_;
+    std::unique_ptr<Jack> jack_;
     std::string deviceName_;
 };
 
 // Inside the JACK harness (scripts/with-jack) the test server's name is set.
 bool InsideJackHarness();
+
+// The harness's server control (scripts/jack-server): "stop" (SIGTERM),
+// "start", "kill" (SIGKILL and clean up); true when it worked.
+bool JackServer(const std::string& command);
+
+// The lines `jack_lsp` prints: every port of every client.
+std::vector<std::string> JackLsp();
 
 } // namespace ondrix::test

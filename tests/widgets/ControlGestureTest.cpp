@@ -216,7 +216,10 @@ TEST_F(WidgetTest, ListAndComboColoursFollowTheFlags) {
     EXPECT_EQ(PixelAt(list, {60, 18}), PanelColour(3));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, {60, 18});
     EXPECT_EQ(list.currentRow(), 1);
-    EXPECT_EQ(PixelAt(list, {60, 18}), PanelColour(11)); // focused and changed
+    // The selected row: filled dark inside a two-pixel frame, yellow as it is changed.
+    EXPECT_EQ(PixelAt(list, {60, 18}), ToQColor(kSelectedRowFill));
+    EXPECT_EQ(PixelAt(list, {60, 13}), PanelColour(11));
+    EXPECT_EQ(PixelAt(list, {60, 6}), PanelColour(6)); // the other row keeps its colour
 
     EXPECT_EQ(PixelAt(combo, {60, 7}), PanelColour(3));
     combo.setFocus();

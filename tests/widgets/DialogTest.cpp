@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -138,20 +139,51 @@ TEST_F(MidiFileSettingsDlgTest, RadiosAndTimebaseTakeEffectAtOnce) {
 }
 
 TEST_F(MidiFileSettingsDlgTest, TheTempoBarMovesByHundredthsAndTenths) {
-    settings.tempo = 97.5f;
+    settings.tempo = 97.5;
     MidiFileSettingsDlg dlg(nullptr, settings, 0, false);
     QScrollBar* bar = dlg.TempoBar();
     EXPECT_EQ(bar->value(), 9750);
     EXPECT_EQ(dlg.TempoLabel()->text(), QStringLiteral("97.50"));
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_FLOAT_EQ(settings.tempo, 97.51f);
+    EXPECT_DOUBLE_EQ(settings.tempo, 97.51);
     EXPECT_EQ(dlg.TempoLabel()->text(), QStringLiteral("97.51"));
     bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-    EXPECT_FLOAT_EQ(settings.tempo, 97.41f);
+    EXPECT_DOUBLE_EQ(settings.tempo, 97.41);
+}
+
+TEST_F(MidiFileSettingsDlgTest, ATempoTypedOnTheBarOrItsText) {
+    settings.tempo = 97.5f;
+    MidiFileSettingsDlg dlg(nullptr, settings, 0, false);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto entry = [&dlg] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return dlg.findChild<QLineEdit*>("ValueEntry");
+    };
+    dlg.TempoBar()->setFocus();
+    QTest::keyClick(dlg.TempoBar(), Qt::Key_1);
+    ASSERT_NE(entry(), nullptr);
+    QTest::keyClicks(entry(), "20.5");
+    QTest::keyClick(entry(), Qt::Key_Return);
+    EXPECT_FLOAT_EQ(settings.tempo, 120.5f);
+    EXPECT_EQ(dlg.TempoBar()->value(), 12050);
+    EXPECT_EQ(dlg.TempoLabel()->text(), QStringLiteral("120.50"));
+    EXPECT_EQ(entry(), nullptr);
+    EXPECT_TRUE(dlg.isVisible()); // Enter in the line is not the dialog's OK
+
+    QTest::mouseDClick(dlg.TempoLabel(), Qt::LeftButton, {}, dlg.TempoLabel()->rect().center());
+    ASSERT_NE(entry(), nullptr);
+    EXPECT_EQ(entry()->selectedText(), QStringLiteral("120.50"));
+    QTest::keyClicks(entry(), "300");
+    QTest::keyClick(entry(), Qt::Key_Return);
+    EXPECT_FLOAT_EQ(settings.tempo, 120.5f);
+    QTest::keyClick(entry(), Qt::Key_Escape);
+    EXPECT_EQ(entry(), nullptr);
+    EXPECT_TRUE(dlg.isVisible());
 }
 
 TEST_F(MidiFileSettingsDlgTest, AMergedTempoOutsideTheBarShowsItselfUntilTheBarIsTouched) {
-    settings.tempo = 300.0f;
+    settings.tempo = 300.0;
     settings.division = 100;
     MidiFileSettingsDlg dlg(nullptr, settings, 0, false);
     EXPECT_EQ(dlg.TempoBar()->value(), 12000);
@@ -159,7 +191,7 @@ TEST_F(MidiFileSettingsDlgTest, AMergedTempoOutsideTheBarShowsItselfUntilTheBarI
     EXPECT_EQ(dlg.TimebaseList()->currentText(), QStringLiteral("480"));
     EXPECT_EQ(settings.division, 100);
     dlg.TempoBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    EXPECT_FLOAT_EQ(settings.tempo, 119.99f);
+    EXPECT_DOUBLE_EQ(settings.tempo, 119.99);
 }
 
 TEST_F(MidiFileSettingsDlgTest, AKeptFormatZeroSongFixesTheFormat) {

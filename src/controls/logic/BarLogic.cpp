@@ -1,5 +1,7 @@
 #include "controls/logic/BarLogic.h"
 
+#include "controls/logic/ValueEntry.h"
+
 #include <algorithm>
 
 namespace ondrix {
@@ -79,6 +81,20 @@ bool BarLogic::Char(int ch) {
     current_ = ModelValue();
     value_ += *step;
     return WriteIfChanged();
+}
+
+std::string BarLogic::ShownText() const {
+    return TrimmedText(FormatValue(binding_.index, ModelValue(), host_.DisplayContext()));
+}
+
+std::string BarLogic::Type(std::string_view typed) {
+    const ValueEntryResult r = ParseValueEntry(typed, binding_.index, binding_.minValue,
+                                               binding_.maxValue, host_.DisplayContext());
+    if (!r.value) return r.error;
+    current_ = ModelValue();
+    value_ = *r.value;
+    WriteIfChanged();
+    return {};
 }
 
 } // namespace ondrix

@@ -6,6 +6,9 @@
 #include "controls/logic/DragMath.h"
 #include "controls/logic/PanelPalette.h"
 
+#include <string>
+#include <string_view>
+
 namespace ondrix {
 
 enum class BarMode : int { Centre = 0, Bottom = 1 }; // pan bars fill from the centre
@@ -47,6 +50,9 @@ class BarLogic {
     bool RightDown(int y, bool leftHeld);
     void RightUp(int y, bool leftHeld);
     bool Char(int ch);
+    // As KnobLogic's: the value as its text, and a typed value written as one edit.
+    std::string ShownText() const;
+    std::string Type(std::string_view typed);
 
     bool Dragging() const { return dragging_; }
     float Scale() const { return anchor_.scale; }

@@ -9,6 +9,7 @@
 #include "model/ParamBinding.h"
 
 #include <cstdint>
+#include <string>
 
 namespace ondrix {
 
@@ -37,6 +38,8 @@ class ControlHost {
                                        s.effectType[static_cast<std::size_t>(block)]};
     }
     int CurrentPart() const { return State().currentPart; }
+    // The parameter's full name ("Part 3 Volume"); empty when it has none.
+    virtual std::string ParamNameOf(const ParamBinding&, int) const { return {}; }
 
     // ---- Follow-ups --------------------------------------------------------
     // After a knob (fromKnob 1, current part) or a bar (0, the bar's part)

@@ -1,7 +1,9 @@
 #include "controls/logic/CoreControlHost.h"
 
 #include "midi/ControllerPath.h"
+#include "controls/logic/ControlTooltip.h"
 #include "model/ParamImage.h"
+#include "model/ParamNames.h"
 
 namespace ondrix {
 
@@ -15,6 +17,11 @@ int16_t CoreControlHost::GetDefault(const ParamBinding& b, int part) const {
 
 void CoreControlHost::SetParam(int value, const ParamBinding& b, int part) {
     core_.SetParam(value, b, part);
+}
+
+std::string CoreControlHost::ParamNameOf(const ParamBinding& b, int part) const {
+    std::string name = RowParamName(b.index, part, core_.State(), core_.WorkImage());
+    return name.empty() ? std::string(EditorRowName(b.index)) : name;
 }
 
 void CoreControlHost::SendPartShort(uint8_t status, uint8_t data1, uint8_t data2) {

@@ -22,6 +22,7 @@ class CoreControlHost : public ControlHost {
     int16_t GetDefault(const ParamBinding& b, int part) const override;
     void SetParam(int value, const ParamBinding& b, int part) override;
     const EditState& State() const override { return core_.State(); }
+    std::string ParamNameOf(const ParamBinding& b, int part) const override;
 
     // Sends nothing while the current part receives on no channel.
     void SendPartShort(uint8_t status, uint8_t data1, uint8_t data2) override;

@@ -1,5 +1,7 @@
 #include "controls/logic/KnobLogic.h"
 
+#include "controls/logic/ValueEntry.h"
+
 #include <cmath>
 
 namespace ondrix {
@@ -101,6 +103,21 @@ bool KnobLogic::Char(int ch) {
     current_ = ModelValue();
     value_ += *step;
     return Apply();
+}
+
+std::string KnobLogic::ShownText() const {
+    return TrimmedText(FormatValue(binding_.index, ModelValue(), host_.DisplayContext()));
+}
+
+std::string KnobLogic::Type(std::string_view typed) {
+    const ValueEntryResult r = ParseValueEntry(typed, binding_.index, binding_.minValue,
+                                               binding_.maxValue, host_.DisplayContext());
+    if (!r.value) return r.error;
+    current_ = ModelValue();
+    value_ = *r.value;
+    Apply();
+    if (binding_.index == kIndexProgram) host_.ProgramFollowUp();
+    return {};
 }
 
 bool KnobLogic::Apply() {

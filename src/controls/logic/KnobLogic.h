@@ -7,6 +7,7 @@
 #include "controls/logic/DragMath.h"
 
 #include <string>
+#include <string_view>
 
 namespace ondrix {
 
@@ -78,6 +79,11 @@ class KnobLogic {
     bool RightDown(Point p, bool leftHeld);
     void RightUp(Point p, bool leftHeld);
     bool Char(int ch);
+    // The value box's text now, trimmed: what a typed entry starts from.
+    std::string ShownText() const;
+    // A typed value (see ValueEntry.h), applied and sent as one edit. Returns
+    // what may be typed when the entry names no value of the range, else "".
+    std::string Type(std::string_view typed);
     void FocusChanged(bool focused) { focused_ = focused; }
 
     bool Dragging() const { return dragging_; }

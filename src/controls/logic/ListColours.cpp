@@ -17,9 +17,19 @@ ListRowColours ListRowColoursFor(const ListRowState& s, ListMode mode, int synth
         c.background = PaletteColour(6);
         c.text = PaletteColour(6);
     }
-    c.frame = mode == ListMode::Voices && s.selected ? kCyan : kBlack;
+    c.frame = kBlack;
     if (mode == ListMode::Voices && !HasFlag(s.itemData, ITEM_GROUP_START))
-        c.topLine = s.selected ? kCyan : PaletteColour(6);
+        c.topLine = PaletteColour(6);
+    if (s.selected && c.text != c.background) {
+        // Unmistakable: filled dark, light text, a two-pixel bright frame
+        // whose colour keeps the changed mark.
+        c.background = kSelectedRowFill;
+        c.text =
+            HasFlag(s.itemData, ITEM_DEFAULT_NAME) ? kSelectedDefaultNameText : kSelectedRowText;
+        c.frame = changed ? PaletteColour(11) : kCyan;
+        if (c.topLine) c.topLine = c.frame;
+        c.thickFrame = true;
+    }
     return c;
 }
 

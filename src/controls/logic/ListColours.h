@@ -23,6 +23,7 @@ struct ListRowColours {
     Rgb text;
     Rgb frame;
     std::optional<Rgb> topLine; // drawn over the frame's top edge; none keeps it black
+    bool thickFrame = false;    // a second frame line inside the first (the selected row)
 };
 
 struct ListRowState {

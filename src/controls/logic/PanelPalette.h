@@ -52,6 +52,12 @@ inline constexpr Rgb kMissingTabFaceTop{80, 80, 80};
 inline constexpr Rgb kMissingTabFaceBottom{68, 68, 68};
 inline constexpr Rgb kMissingTabText{220, 220, 220};
 inline constexpr Rgb kLcdBackground{0, 191, 191};
+// The selected list row: a dark fill under light text, in a bright frame
+// (yellow when the row's value is changed, cyan otherwise); default names stay
+// blue-ish beside the white of real names.
+inline constexpr Rgb kSelectedRowFill{0, 0, 112};
+inline constexpr Rgb kSelectedRowText{255, 255, 255};
+inline constexpr Rgb kSelectedDefaultNameText{150, 200, 255};
 
 // The panel font: a small sans face at this pixel height.
 inline constexpr int kPanelFontPixels = 8;

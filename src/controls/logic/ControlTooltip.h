@@ -1,0 +1,21 @@
+#pragma once
+// The tooltip of a bound control: the parameter's full name, its value as the
+// control shows it and the range, "Part 3 Reverb Send — 40 (0…127)".
+
+#include "model/ParamBinding.h"
+#include "model/ValueDisplay.h"
+
+#include <string>
+#include <string_view>
+
+namespace ondrix {
+
+// Empty when `name` is empty: a control without a name shows no tooltip.
+std::string ValueTooltip(std::string_view name, const ParamBinding& b, int value,
+                         const ValueDisplayContext& ctx);
+
+// The name of a row that has no place in the image (an editor setting or a
+// selector); empty for any other row.
+std::string_view EditorRowName(int row);
+
+} // namespace ondrix
