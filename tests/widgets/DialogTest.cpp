@@ -165,7 +165,7 @@ TEST_F(MidiFileSettingsDlgTest, ATempoTypedOnTheBarOrItsText) {
     ASSERT_NE(entry(), nullptr);
     QTest::keyClicks(entry(), "20.5");
     QTest::keyClick(entry(), Qt::Key_Return);
-    EXPECT_FLOAT_EQ(settings.tempo, 120.5f);
+    EXPECT_DOUBLE_EQ(settings.tempo, 120.5);
     EXPECT_EQ(dlg.TempoBar()->value(), 12050);
     EXPECT_EQ(dlg.TempoLabel()->text(), QStringLiteral("120.50"));
     EXPECT_EQ(entry(), nullptr);
@@ -176,7 +176,7 @@ TEST_F(MidiFileSettingsDlgTest, ATempoTypedOnTheBarOrItsText) {
     EXPECT_EQ(entry()->selectedText(), QStringLiteral("120.50"));
     QTest::keyClicks(entry(), "300");
     QTest::keyClick(entry(), Qt::Key_Return);
-    EXPECT_FLOAT_EQ(settings.tempo, 120.5f);
+    EXPECT_DOUBLE_EQ(settings.tempo, 120.5);
     QTest::keyClick(entry(), Qt::Key_Escape);
     EXPECT_EQ(entry(), nullptr);
     EXPECT_TRUE(dlg.isVisible());
