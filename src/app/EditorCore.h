@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -174,6 +175,12 @@ class EditorCore final : public SetupEditor {
     XgCheck ReceiveSysEx(std::span<const uint8_t> message);
     const XgReceiveCounts& ReceivedXg() const { return received_; }
     void SetReceiveAnyDevice(bool any) { receiveAnyDevice_ = any; }
+    // While set, every System Exclusive that comes in goes to `listener`
+    // instead of the working image (getting the setup from the synth), and
+    // ReceiveSysEx returns Request. Empty to clear.
+    void SetSysExListener(std::function<void(std::span<const uint8_t>)> listener) {
+        sysExListener_ = std::move(listener);
+    }
     // Sends the message on to the current part (RouteThru, midi/Thru.h): a
     // channel message re-channelled to currentChannel on its port, unchanged
     // to port A when that channel is off; system messages unchanged to A.
@@ -253,6 +260,7 @@ class EditorCore final : public SetupEditor {
     bool unsaved_ = false;
     XgReceiveCounts received_{};
     bool receiveAnyDevice_ = false;
+    std::function<void(std::span<const uint8_t>)> sysExListener_;
     PartList parts_{};
     std::string framePath_{kProgramName};
     std::array<int16_t, kControlSlots> slotRows_{};

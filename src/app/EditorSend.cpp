@@ -63,6 +63,10 @@ void EditorCore::ReceiveMidi(std::span<const uint8_t> message) {
 }
 
 XgCheck EditorCore::ReceiveSysEx(std::span<const uint8_t> message) {
+    if (sysExListener_) {
+        sysExListener_(message);
+        return XgCheck::Request;
+    }
     const XgReceivePolicy policy{receiveAnyDevice_ ? kAnyDevice : state_.deviceNumber, true};
     const XgCheck check =
         ReceiveXg(work_, message, policy, state_.synthFamily, state_.synthModel, received_);

@@ -37,20 +37,25 @@ constexpr std::array<MenuItem, 6> kSetup{{
     {cmd::kSwMixer, "SW &Mixer", {}},
 }};
 
-constexpr std::array<MenuItem, 5> kUtils{{
+constexpr std::array<MenuItem, 8> kUtils{{
     {cmd::kRefreshSynth, "Re&fresh Synth", "F5"},
     {cmd::kResetAll, "Reset &All", {}},
+    {0, {}, {}},
+    {cmd::kGetSetupFromSynth, "&Get Setup From Synth", {}},
+    {cmd::kCompareWithSynth, "&Compare With Synth", {}},
     {0, {}, {}},
     {cmd::kPlayMidi, "&Play Midi", "Ctrl+P"},
     {cmd::kStopMidi, "S&top Midi", "Ctrl+T"},
 }};
 
-constexpr std::array<MenuItem, 5> kView{{
+constexpr std::array<MenuItem, 7> kView{{
     {cmd::kCompare, "C&ompare With Saved", "F6", Toggle},
     {0, {}, {}},
     {cmd::kZoom100, "Zoom &100 %", "Ctrl+1", Choice},
     {cmd::kZoom150, "Zoom 1&50 %", "Ctrl+2", Choice},
     {cmd::kZoom200, "Zoom &200 %", "Ctrl+3", Choice},
+    {0, {}, {}},
+    {cmd::kMidiMonitor, "MIDI &Monitor", {}},
 }};
 
 constexpr std::array<MenuItem, 3> kHelp{{

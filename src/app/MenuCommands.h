@@ -29,12 +29,15 @@ inline constexpr int kRefreshSynth = 24392;
 inline constexpr int kPlayMidi = 24393;
 inline constexpr int kStopMidi = 24394;
 inline constexpr int kResetAll = 24323;
+inline constexpr int kGetSetupFromSynth = 24395;
+inline constexpr int kCompareWithSynth = 24396;
 inline constexpr int kHelp = 24390;
 inline constexpr int kAbout = 24389;
 // The View menu's zoom steps.
 inline constexpr int kZoom100 = 24500;
 inline constexpr int kZoom150 = 24501;
 inline constexpr int kZoom200 = 24502;
+inline constexpr int kMidiMonitor = 24520;
 // The Edit menu. Its texts name the step: "Undo Part 3 Volume".
 inline constexpr int kUndo = 24510;
 inline constexpr int kRedo = 24511;

@@ -55,6 +55,8 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     AddSendCommand(app, action);
     AddPlayCommand(app, action);
     AddDiffCommand(app, action);
+    AddPullCommand(app, action);
+    AddDetectCommand(app, action);
 
     try {
         app.parse(argc, argv);

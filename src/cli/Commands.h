@@ -52,6 +52,8 @@ void AddMidCommand(CLI::App& app, Action& action);
 void AddMergeCommand(CLI::App& app, Action& action);
 void AddPlayCommand(CLI::App& app, Action& action);
 void AddDiffCommand(CLI::App& app, Action& action);
+void AddPullCommand(CLI::App& app, Action& action);
+void AddDetectCommand(CLI::App& app, Action& action);
 
 // Every named parameter of an image with its value, grouped by area.
 void PrintNamedParams(const ParamImage& image, int synthFamily, int synthModel, std::ostream& out);

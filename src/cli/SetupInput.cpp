@@ -2,6 +2,7 @@
 // and reading a whole-setup file into a core.
 
 #include "Commands.h"
+#include "app/EditorCore.h"
 #include "files/EditorFiles.h"
 
 #include <ostream>

@@ -57,8 +57,11 @@ std::vector<std::string> TMainDialog::PortNames(PortList list) const {
 
 void TMainDialog::AttachPorts() {
     if (ports_ == nullptr) return;
-    core_.SetOutPort(OutPort::A, &ports_->Output(OutPort::A));
-    core_.SetOutPort(OutPort::B, &ports_->Output(OutPort::B));
+    // The sends pass the monitor on their way out.
+    monitorA_.SetTarget(&ports_->Output(OutPort::A));
+    monitorB_.SetTarget(&ports_->Output(OutPort::B));
+    core_.SetOutPort(OutPort::A, &monitorA_);
+    core_.SetOutPort(OutPort::B, &monitorB_);
     core_.SetInPort(&ports_->Input());
 }
 
@@ -150,7 +153,10 @@ void TMainDialog::ClosePorts() {
 
 void TMainDialog::ProcessMidiInput() {
     if (ports_ == nullptr) return;
-    for (const auto& message : ports_->TakeInput()) core_.ReceiveMidi(message);
+    for (const auto& message : ports_->TakeInput()) {
+        monitor_.Add(MonitorPort::In, message, core_.WorkImage(), core_.State().synthFamily);
+        core_.ReceiveMidi(message);
+    }
     ShowClosedPorts();
     TakePortNotices();
 }

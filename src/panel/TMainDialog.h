@@ -11,6 +11,7 @@
 #include "app/SetupCompare.h"
 #include "controls/PanelArt.h"
 #include "midi/Clock.h"
+#include "midi/MidiMonitor.h"
 #include "panel/PanelBackground.h"
 #include "panel/PanelLayout.h"
 #include "panel/PanelPorts.h"
@@ -62,6 +63,8 @@ class TMainDialog : public QWidget {
     TMainDialog& operator=(const TMainDialog&) = delete;
 
     EditorCore& Core() { return core_; }
+    // What the ports send and receive, for the MIDI monitor window.
+    MidiMonitorLog& Monitor() { return monitor_; }
     const EditorCore& Core() const { return core_; }
     // Undo and redo of the image: a mouse press on a control to its release is one step.
     EditHistory& History() { return history_; }
@@ -232,6 +235,12 @@ class TMainDialog : public QWidget {
     EditorCore core_;
     EditHistory history_{core_};
     SetupCompare compare_{core_, history_};
+    SteadyClock monitorClock_;
+    MidiMonitorLog monitor_{monitorClock_};
+    MonitoredOutPort monitorA_{monitor_, MonitorPort::OutA, core_.WorkImage(),
+                               core_.State().synthFamily};
+    MonitoredOutPort monitorB_{monitor_, MonitorPort::OutB, core_.WorkImage(),
+                               core_.State().synthFamily};
     bool mouseGesture_ = false;
     PanelResources resources_;
     PanelPictures pictures_;

@@ -37,9 +37,10 @@ class QtDialogs final : public ProgramDialogs {
     ~QtDialogs() override { ReleaseHelp(); }
 
     void RunSynthDialog(QWidget* parent, EditState& state) override {
-        SynthDlg dlg(parent, state);
+        SynthDlg dlg(parent, state, detect_);
         dlg.exec();
     }
+    void SetSynthDetector(SynthDetector detect) override { detect_ = std::move(detect); }
     void RunMidiFileSettings(QWidget* parent, MidiFileSettings& settings, int synthFamily,
                              bool hasKeptSong) override {
         ShowMidiFileSettings(parent, settings, synthFamily, hasKeptSong);
@@ -72,6 +73,7 @@ class QtDialogs final : public ProgramDialogs {
 
   private:
     MessageBoxes& boxes_;
+    SynthDetector detect_;
     QPointer<HelpWindow> help_;
 };
 

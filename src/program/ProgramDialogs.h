@@ -4,11 +4,14 @@
 
 #include "files/MidiFileSettings.h"
 #include "model/EditState.h"
+#include "model/SynthModels.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <string>
 
 class QDialog;
 class QWidget;
@@ -17,11 +20,18 @@ namespace ondrix {
 
 class MessageBoxes;
 
+// Asks the tone generator which model it is: the model, or nothing, with what
+// to tell the user in `text`.
+using SynthDetector = std::function<std::optional<SynthModelInfo>(std::string& text)>;
+
 class ProgramDialogs {
   public:
     virtual ~ProgramDialogs() = default;
     // Select Synth: a click on a model sets synthFamily and synthModel of `state`.
     virtual void RunSynthDialog(QWidget* parent, EditState& state) = 0;
+    // Select Synth offers a Detect button while a detector is set (the MIDI
+    // ports are there); empty to take it away.
+    virtual void SetSynthDetector(SynthDetector /*detect*/) {}
     virtual void RunMidiFileSettings(QWidget* parent, MidiFileSettings& settings, int synthFamily,
                                      bool hasKeptSong) = 0;
     virtual void RunAbout(QWidget* parent) = 0;

@@ -1,19 +1,21 @@
-#include "controls/QtText.h"
 #include "program/SynthDlg.h"
 
 #include "app/SynthChange.h"
+#include "controls/QtText.h"
 #include "model/SynthModels.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace ondrix {
 
-SynthDlg::SynthDlg(QWidget* parent, EditState& state) : QDialog(parent), state_(state) {
+SynthDlg::SynthDlg(QWidget* parent, EditState& state, SynthDetector detect)
+    : QDialog(parent), state_(state), detect_(std::move(detect)) {
     setWindowTitle(QStringLiteral("Select Synth"));
     setObjectName(QStringLiteral("SynthDlg"));
 
@@ -23,9 +25,7 @@ SynthDlg::SynthDlg(QWidget* parent, EditState& state) : QDialog(parent), state_(
     auto* buttons = new QButtonGroup(this);
     const int current = CurrentSynthChoice(state_).radioId;
     for (const SynthModelInfo& m : SynthModels()) {
-        auto* r = new QRadioButton(
-            QtText(m.buttonText),
-            group);
+        auto* r = new QRadioButton(QtText(m.buttonText), group);
         r->setObjectName(QStringLiteral("radio%1").arg(m.radioId));
         r->setChecked(m.radioId == current);
         buttons->addButton(r, m.radioId);
@@ -42,8 +42,26 @@ SynthDlg::SynthDlg(QWidget* parent, EditState& state) : QDialog(parent), state_(
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
+    if (detect_) {
+        auto* detectButton = new QPushButton(QStringLiteral("&Detect"), this);
+        detectButton->setObjectName(QStringLiteral("detect"));
+        connect(detectButton, &QPushButton::clicked, this, [this] { Detect(); });
+        detectText_ = new QLabel(this);
+        detectText_->setObjectName(QStringLiteral("detectText"));
+        detectText_->setWordWrap(true);
+        layout->addWidget(detectButton, 0, Qt::AlignHCenter);
+        layout->addWidget(detectText_);
+    }
     layout->addWidget(ok, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void SynthDlg::Detect() {
+    std::string text;
+    const auto model = detect_(text);
+    detectText_->setText(QString::fromStdString(text));
+    if (!model) return;
+    if (QRadioButton* r = RadioButton(model->radioId)) r->click();
 }
 
 QRadioButton* SynthDlg::RadioButton(int radioId) const {

@@ -3,6 +3,7 @@
 #include "app/MenuCommands.h"
 #include "app/MessageTitles.h"
 #include "app/ProgramSettings.h"
+#include "app/SynthPull.h"
 #include "controls/MixerDlg.h"
 #include "controls/PanelArt.h"
 #include "controls/QtText.h"
@@ -10,6 +11,7 @@
 #include "files/MidiFileCommands.h"
 #include "files/MidiMerge.h"
 #include "model/ParamNames.h"
+#include "midi/DetectSession.h"
 #include "model/SynthModels.h"
 #include "program/FlushingProgress.h"
 #include "program/ProgramArt.h"
@@ -18,12 +20,15 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QScreen>
+#include <QProgressDialog>
+#include <QTimer>
 
 namespace ondrix {
 namespace {
@@ -43,6 +48,7 @@ xgApp::xgApp(ProgramServices services, AppOptions options)
 xgApp::~xgApp() {
     // No more input notices from the MIDI thread, then the windows go.
     if (ports_) ports_->SetInputWakeUp(nullptr);
+    services_.dialogs.SetSynthDetector(nullptr);
     playback_.reset();
     frame_.reset();
 }
@@ -80,6 +86,7 @@ void xgApp::InitMainWindow() {
     panelOptions.prompt = &prompt_;
     panelOptions.errors = &midiErrors_;
     panel_ = new TMainDialog(panelOptions);
+    services_.dialogs.SetSynthDetector([this](std::string& text) { return DetectSynth(text); });
     frame_->SetPanel(panel_); // owned by the frame's view from now on
 
     EditorCore& core = Core();
@@ -244,6 +251,17 @@ void xgApp::Command(int id) {
     case cmd::kResetAll:
         StopPlayback();
         panel_->ResetAll();
+        break;
+    case cmd::kGetSetupFromSynth:
+        StopPlayback();
+        PullFromSynth(false);
+        break;
+    case cmd::kMidiMonitor:
+        ShowMidiMonitor();
+        break;
+    case cmd::kCompareWithSynth:
+        StopPlayback();
+        PullFromSynth(true);
         break;
     case cmd::kHelp:
         services_.dialogs.OpenHelp(frame_.get());
@@ -457,6 +475,13 @@ void xgApp::SetZoom(int percent) {
     frame_->SetZoom(percent);
 }
 
+void xgApp::ShowMidiMonitor() {
+    if (monitor_ == nullptr) monitor_ = new MidiMonitorWindow(frame_.get(), panel_->Monitor());
+    monitor_->show();
+    monitor_->raise();
+    monitor_->activateWindow();
+}
+
 void xgApp::ShowMixer() {
     mixer_->ReloadFromImage(false);
     mixer_->show();
@@ -470,6 +495,66 @@ void xgApp::Refresh() {
     busy_ = true;
     panel_->RefreshSynth();
     busy_ = false;
+}
+
+std::optional<SynthModelInfo> xgApp::DetectSynth(std::string& text) {
+    EditorCore& core = Core();
+    MidiOutPort* out = core.OutPortHandle(OutPort::A);
+    if (out == nullptr || !out->IsOpen()) {
+        text = "Choose output A and the input the synth is on, then detect again";
+        return std::nullopt;
+    }
+    constexpr std::chrono::milliseconds kDetectWait{500};
+    constexpr int kTickMs = 5;
+    SteadyClock clock;
+    DetectSession session(core.State().deviceNumber, kDetectWait, clock,
+                          [out](std::span<const uint8_t> m) { out->SendLong(m); });
+    core.SetSysExListener([&](std::span<const uint8_t> m) { session.Receive(m); });
+    QEventLoop loop;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        session.Tick();
+        if (session.Done()) loop.quit();
+    });
+    session.Start();
+    timer.start(kTickMs);
+    loop.exec();
+    core.SetSysExListener(nullptr);
+    text = DetectText(session);
+    return session.Model();
+}
+
+void xgApp::PullFromSynth(bool compare) {
+    const PullPurpose purpose = compare ? PullPurpose::Compare : PullPurpose::GetSetup;
+    SteadyClock clock;
+    SynthPull pull(Core(), purpose, clock);
+    QProgressDialog gauge(
+        QString::fromUtf8(kGetSetupCaption.data(), static_cast<int>(kGetSetupCaption.size())),
+        QStringLiteral("Cancel"), 0, static_cast<int>(pull.Total()), frame_.get());
+    gauge.setWindowModality(Qt::WindowModal);
+    gauge.setMinimumDuration(0);
+    // Answers come in through the panel's input handling; the timer times
+    // out the blocks that do not.
+    constexpr int kTickMs = 5;
+    QEventLoop loop;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        pull.Tick();
+        gauge.setValue(static_cast<int>(pull.Position()));
+        if (pull.Done()) loop.quit();
+    });
+    QObject::connect(&gauge, &QProgressDialog::canceled, &loop, [&] { pull.Cancel(); });
+    busy_ = true;
+    pull.Start();
+    timer.start(kTickMs);
+    loop.exec();
+    timer.stop();
+    busy_ = false;
+    gauge.reset();
+    const PullOutcome out = pull.Finish();
+    const bool nothing = out.result.received == 0;
+    services_.boxes.ShowBox(OutcomeText(out, purpose), compare ? kCompareTitle : kGetSetupTitle,
+                            nothing ? BoxIcon::Warning : BoxIcon::Information, BoxButtons::Ok);
 }
 
 void xgApp::ClearKeptSong() {

@@ -19,6 +19,7 @@
 #include "panel/PanelPorts.h"
 #include "panel/TMainDialog.h"
 #include "program/ProgramDialogs.h"
+#include "program/MidiMonitorWindow.h"
 #include "program/TMainFrame.h"
 
 #include <filesystem>
@@ -72,6 +73,7 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     TMainDialog& Panel() { return *panel_; }
     EditorCore& Core() { return panel_->Core(); }
     MixerDlg& Mixer() { return *mixer_; }
+    MidiMonitorWindow* Monitor() const { return monitor_; }
     MidiFileSettings& MidiSettings() { return midiSettings_; }
     SongList& Songs() { return songs_; }
     const KeptSongHeaders& Kept() const { return kept_; }
@@ -97,6 +99,9 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     int ZoomForScreen() const;
     void ShowMixer();
     void Refresh();
+    void PullFromSynth(bool compare);
+    void ShowMidiMonitor();
+    std::optional<SynthModelInfo> DetectSynth(std::string& text);
     void ClearKeptSong();
     bool HasKeptSong() const { return !songs_.keptSong.Empty(); }
     MidiFileContext Files() { return MidiFileContext{songs_, midiSettings_, kept_}; }
@@ -165,6 +170,7 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     std::unique_ptr<TMainFrame> frame_;
     TMainDialog* panel_ = nullptr;
     MixerDlg* mixer_ = nullptr;
+    MidiMonitorWindow* monitor_ = nullptr; // made when first shown, owned by the frame
     std::unique_ptr<FlushingProgress> progress_;
     // Plays through the core's port A; ended before the windows go.
     std::unique_ptr<PlaybackControl> playback_;

@@ -60,6 +60,39 @@ TEST(SynthDlgTest, ListsTheModelsInOrderAndAClickChangesTheModelAtOnce) {
     EXPECT_EQ(state.synthModel, MODEL_MU);
 }
 
+// Detect asks the detector; a model it names is clicked, its text shown.
+TEST(SynthDlgTest, DetectClicksTheModelTheDeviceNames) {
+    EditState state; // MU80
+    std::optional<SynthModelInfo> answer = FindSynthByConfig("SW60");
+    int asked = 0;
+    SynthDlg dlg(nullptr, state, [&](std::string& text) {
+        ++asked;
+        text = answer ? "found" : "Nothing answered";
+        return answer;
+    });
+    dlg.show();
+    auto* detect = dlg.findChild<QPushButton*>(QStringLiteral("detect"));
+    auto* text = dlg.findChild<QLabel*>(QStringLiteral("detectText"));
+    ASSERT_NE(detect, nullptr);
+    ASSERT_NE(text, nullptr);
+    QTest::mouseClick(detect, Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(dlg.RadioButton(20004)->isChecked());
+    EXPECT_EQ(state.synthFamily, 1);
+    EXPECT_EQ(state.synthModel, MODEL_SW60);
+    EXPECT_EQ(text->text(), QStringLiteral("found"));
+
+    answer.reset();
+    QTest::mouseClick(detect, Qt::LeftButton);
+    EXPECT_EQ(state.synthModel, MODEL_SW60) << "nothing answered: the choice stays";
+    EXPECT_EQ(text->text(), QStringLiteral("Nothing answered"));
+
+    // Without a detector there is no button.
+    EditState other;
+    SynthDlg plain(nullptr, other);
+    EXPECT_EQ(plain.findChild<QPushButton*>(QStringLiteral("detect")), nullptr);
+}
+
 TEST(SynthDlgTest, FamilyZeroChecksTheMu80WhateverTheModel) {
     EditState state;
     state.synthFamily = 0;

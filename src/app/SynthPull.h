@@ -1,0 +1,76 @@
+#pragma once
+// Get Setup From Synth and Compare With Synth: a pull session run for the
+// editor core. The synth's blocks land on a copy of the working image; when
+// the session ends, Get Setup takes that copy as the working image (the panel
+// follows as after a file was read) and Compare lists where the copy differs
+// from the working image, which stays untouched.
+
+#include "app/EditorCore.h"
+#include "midi/PullSession.h"
+#include "model/ParamNames.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ondrix {
+
+enum class PullPurpose { GetSetup, Compare };
+
+inline constexpr std::string_view kGetSetupCaption = "Getting setup from synth";
+inline constexpr std::string_view kGetSetupTitle = "Get Setup From Synth";
+inline constexpr std::string_view kCompareTitle = "Compare With Synth";
+// The most differences a message box lists; the rest are counted.
+inline constexpr std::size_t kMaxListedDifferences = 40;
+inline constexpr std::string_view kSynthDidNotAnswer =
+    "The synth did not answer: check the IN port and the device number";
+inline constexpr std::string_view kSameAsSynth = "The editor's setup is the same as the synth's";
+
+struct PullOutcome {
+    PullResult result;
+    // "Received 353 of 353 blocks", the missing ones on a second line; or
+    // kSynthDidNotAnswer.
+    std::string message;
+    std::vector<NamedDifference> differences; // Compare: editor before, synth after
+};
+
+// "Part 3 Volume: editor 100, synth 77"
+std::string CompareLine(const NamedDifference& d);
+
+// What the program shows when a pull ends: the summary, and for a compare
+// the differences (at most `maxLines`, then "… and N more"), or kSameAsSynth.
+std::string OutcomeText(const PullOutcome& out, PullPurpose purpose,
+                        std::size_t maxLines = kMaxListedDifferences);
+
+class SynthPull {
+  public:
+    // Requests go out on output port A with the core's device number, and
+    // whatever System Exclusive the core receives meanwhile goes to the
+    // session.
+    SynthPull(EditorCore& core, PullPurpose purpose, const Clock& clock,
+              std::chrono::milliseconds timeout = PullOptions{}.timeout);
+    ~SynthPull();
+    SynthPull(const SynthPull&) = delete;
+    SynthPull& operator=(const SynthPull&) = delete;
+
+    void Start();
+    // Call often (a timer): times out the block being waited for.
+    void Tick();
+    void Cancel();
+    bool Done() const { return session_.Done(); }
+    std::size_t Position() const { return session_.Position(); }
+    std::size_t Total() const { return session_.Blocks().size(); }
+
+    // Once done: applies (Get Setup, when anything arrived) or compares.
+    PullOutcome Finish();
+
+  private:
+    EditorCore& core_;
+    PullPurpose purpose_;
+    ParamImage pulled_;
+    SynthModelInfo synth_;
+    PullSession session_;
+};
+
+} // namespace ondrix

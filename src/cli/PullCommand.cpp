@@ -1,0 +1,236 @@
+// ondrix-cli pull and detect: asking a tone generator for its setup, and who
+// it is, through an input and an output port.
+
+#include "Cli.h"
+#include "Commands.h"
+#include "MidiOptions.h"
+#include "OutputChoice.h"
+#include "app/EditorCore.h"
+#include "app/SynthPull.h"
+#include "files/FileIo.h"
+#include "midi/DetectSession.h"
+#include "midi/PullSession.h"
+#include "model/ParamNames.h"
+#include "platform/RtMidiPorts.h"
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+
+namespace ondrix::cli {
+
+namespace {
+
+// Some blocks did not arrive, or nothing answered the detection.
+constexpr int kExitIncomplete = 3;
+constexpr int kDefaultTimeoutMs = 500;
+constexpr std::chrono::milliseconds kInputPoll{20};
+
+constexpr std::string_view kNoAnswer =
+    "The synth did not answer: check the IN port, the OUT port and the device number";
+
+struct PortOptions {
+    std::string in;
+    std::string out;
+    int device = 0;
+    CLI::Option* deviceOption = nullptr;
+    std::string api;
+};
+
+void AddPortOptions(CLI::App& cmd, PortOptions& o) {
+    cmd.add_option("--in", o.in,
+                   "Input device the synth answers on: its list number (see ports), its name, "
+                   "or a part of the name")
+        ->required();
+    cmd.add_option("--out", o.out, "Output device the synth listens on, given the same way")
+        ->required();
+    o.deviceOption = AddDeviceOption(cmd, o.device);
+    AddApiOption(cmd, o.api);
+}
+
+// Opens the input the user named: kExitOk, kExitUsage when the name fits
+// several devices, kExitFailure when it cannot be opened.
+int OpenInput(platform::RtMidiPorts& ports, const std::string& typed, std::ostream& err) {
+    const auto choice = platform::ChooseDevice(ports.InputList(), typed);
+    if (choice.kind == platform::DeviceChoice::Kind::Ambiguous) {
+        err << "ondrix-cli: --in " << typed << " matches more than one device:\n";
+        for (int k : choice.candidates)
+            err << "  " << k << "  " << ports.InputList()[static_cast<std::size_t>(k)] << "\n";
+        return kExitUsage;
+    }
+    const int entry = choice.kind == platform::DeviceChoice::Kind::Entry ? choice.entry : 0;
+    return ports.OpenMidiIn(entry - 1) ? kExitOk : kExitFailure;
+}
+
+// Both ports open, or the exit code of the failure.
+int OpenPorts(platform::RtMidiPorts& ports, const PrintingErrorReporter& errors,
+              const PortOptions& o, std::ostream& err) {
+    if (const int opened = OpenOutputA(ports, errors, o.out, err); opened != kExitOk) return opened;
+    return OpenInput(ports, o.in, err);
+}
+
+// Feeds the System Exclusive that comes in to `take` until `done` says so or
+// `until` has passed.
+template <typename Take, typename Done>
+void Listen(platform::RtMidiPorts& ports, const Clock& clock, std::chrono::microseconds until,
+            Take take, Done done) {
+    while (!done() && clock.Now() < until) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - clock.Now());
+        ports.WaitForInput(std::clamp(left, std::chrono::milliseconds{1}, kInputPoll));
+        for (const auto& in : ports.TakeInput())
+            if (!in.sysEx.empty()) take(std::span<const uint8_t>(in.sysEx));
+    }
+}
+
+void PrintFailures(const XgReceiveCounts& counts, std::ostream& out) {
+    for (std::size_t c = 0; c < kXgCheckCount; ++c) {
+        const auto check = static_cast<XgCheck>(c);
+        if (!IsXgFailure(check) || counts.Of(check) == 0) continue;
+        out << counts.Of(check) << " message(s): " << XgCheckText(check) << "\n";
+    }
+}
+
+void PrintDifferences(const ParamImage& editor, const ParamImage& synthImage,
+                      const SynthModelInfo& synth, std::ostream& out) {
+    const auto diffs = DiffImages(editor, synthImage, synth.family, synth.model);
+    for (const auto& d : diffs) out << CompareLine(d) << "\n";
+    out << diffs.size() << (diffs.size() == 1 ? " difference" : " differences") << "\n";
+}
+
+} // namespace
+
+void AddPullCommand(CLI::App& app, Action& action) {
+    struct Options {
+        PortOptions ports;
+        std::string out;
+        std::string synth;
+        CLI::Option* synthOption = nullptr;
+        bool partial = false;
+        std::string compare;
+        int timeoutMs = kDefaultTimeoutMs;
+    };
+    auto opts = std::make_shared<Options>();
+    CLI::App* cmd = app.add_subcommand(
+        "pull", "Get the whole setup from a tone generator with dump requests (.XGS)");
+    AddPortOptions(*cmd, opts->ports);
+    auto* outOption = cmd->add_option("-o,--output", opts->out, "Setup file to write");
+    opts->synthOption = AddSynthOption(*cmd, opts->synth);
+    cmd->add_flag("--partial", opts->partial, "Write the file even when some blocks are missing");
+    auto* compareOption =
+        cmd->add_option("--compare", opts->compare,
+                        "List the differences between this setup file and the synth's setup");
+    cmd->add_option("--timeout", opts->timeoutMs, "Wait for each block, in milliseconds")
+        ->check(CLI::Range(10, 60000));
+    outOption->excludes(compareOption);
+    cmd->callback([&action, opts, outOption, compareOption] {
+        if (outOption->count() == 0 && compareOption->count() == 0)
+            throw CLI::RequiredError("-o or --compare");
+        action = [opts](Streams s, const Defaults& d) {
+            const SynthModelInfo synth =
+                *FindSynthByConfig(GivenOr(opts->synthOption, opts->synth, d.synth));
+            const int device = GivenOr(opts->ports.deviceOption, opts->ports.device, d.device);
+
+            // With --compare the synth's blocks land on a copy of the file's
+            // setup, so what was not asked for cannot differ.
+            ParamImage editor{};
+            InitWorkImage(editor, synth.family);
+            if (!opts->compare.empty()) {
+                EditorCore core;
+                if (!ReadSetupInput(core, opts->compare, s.err)) return kExitFailure;
+                editor = core.WorkImage();
+            }
+            ParamImage pulled = editor;
+
+            PrintingErrorReporter errors(s.err);
+            platform::RtMidiPorts ports(ChosenApi(opts->ports.api), errors);
+            if (const int opened = OpenPorts(ports, errors, opts->ports, s.err); opened != kExitOk)
+                return opened;
+
+            SteadyClock clock;
+            PullOptions po;
+            po.device = device;
+            po.timeout = std::chrono::milliseconds(opts->timeoutMs);
+            PullSession session(PlanPull(synth), pulled, synth, po, clock,
+                                [&](std::span<const uint8_t> m) { ports.SendLong(OutPort::A, m); });
+            StreamProgress progress(s.err);
+            const int total = static_cast<int>(session.Blocks().size());
+            progress.Show("Getting setup from synth", total);
+            session.Start();
+            while (!session.Done()) {
+                Listen(
+                    ports, clock, session.Deadline(),
+                    [&](std::span<const uint8_t> m) {
+                        session.Receive(m);
+                        progress.SetPosition(static_cast<int>(session.Position()));
+                    },
+                    [&] { return session.Done(); });
+                session.Tick();
+            }
+            progress.Hide();
+            ports.CloseMidiIn();
+            ports.CloseMidiOut(OutPort::A);
+
+            const PullResult r = session.Result();
+            s.out << PullSummary(r) << "\n";
+            if (const std::string missing = PullMissingList(r, session.Blocks()); !missing.empty())
+                s.out << missing << "\n";
+            PrintFailures(r.counts, s.out);
+            if (r.received == 0) {
+                s.err << kNoAnswer << "\n";
+                return kExitIncomplete;
+            }
+            if (!opts->compare.empty()) PrintDifferences(editor, pulled, synth, s.out);
+            const bool whole = r.received == r.total;
+            if (!opts->out.empty() && (whole || opts->partial) &&
+                !WriteFileAtomic(opts->out, pulled)) {
+                s.err << "Unable to open file for saving: " << opts->out << "\n";
+                return kExitFailure;
+            }
+            if (!whole && !opts->out.empty() && !opts->partial)
+                s.err << "Some blocks are missing: " << opts->out
+                      << " was not written (use --partial to write it)\n";
+            return whole ? kExitOk : kExitIncomplete;
+        };
+    });
+}
+
+void AddDetectCommand(CLI::App& app, Action& action) {
+    struct Options {
+        PortOptions ports;
+        int timeoutMs = kDefaultTimeoutMs;
+    };
+    auto opts = std::make_shared<Options>();
+    CLI::App* cmd = app.add_subcommand(
+        "detect", "Ask a tone generator which model it is (identity request, System Information)");
+    AddPortOptions(*cmd, opts->ports);
+    cmd->add_option("--timeout", opts->timeoutMs, "Wait for each answer, in milliseconds")
+        ->check(CLI::Range(10, 60000));
+    cmd->callback([&action, opts] {
+        action = [opts](Streams s, const Defaults& d) {
+            const int device = GivenOr(opts->ports.deviceOption, opts->ports.device, d.device);
+            PrintingErrorReporter errors(s.err);
+            platform::RtMidiPorts ports(ChosenApi(opts->ports.api), errors);
+            if (const int opened = OpenPorts(ports, errors, opts->ports, s.err); opened != kExitOk)
+                return opened;
+            SteadyClock clock;
+            DetectSession session(
+                device, std::chrono::milliseconds(opts->timeoutMs), clock,
+                [&](std::span<const uint8_t> m) { ports.SendLong(OutPort::A, m); });
+            session.Start();
+            while (!session.Done()) {
+                Listen(
+                    ports, clock, session.Deadline(),
+                    [&](std::span<const uint8_t> m) { session.Receive(m); },
+                    [&] { return session.Done(); });
+                session.Tick();
+            }
+            s.out << DetectText(session) << "\n";
+            if (session.Model()) return kExitOk;
+            s.err << kNoAnswer << "\n";
+            return kExitIncomplete;
+        };
+    });
+}
+
+} // namespace ondrix::cli
