@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <array>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -134,8 +135,9 @@ TEST(MidiFileWriter, TimesCountFromTheHeadNotFromZero) {
 // longer gap is carried.
 Bytes Fillers(int count) {
     Bytes out;
+    constexpr std::array<uint8_t, 7> kFiller{0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x01, 0x00};
     for (int i = 0; i < count; ++i)
-        out.insert(out.end(), {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x01, 0x00});
+        for (uint8_t b : kFiller) out.push_back(b);
     return out;
 }
 

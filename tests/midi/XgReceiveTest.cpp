@@ -24,8 +24,8 @@ Bytes Dump(int device, std::array<uint8_t, 3> address, const Bytes& data, int ch
             0x4C,
             static_cast<uint8_t>(data.size() >> 7),
             static_cast<uint8_t>(data.size() & 0x7F)};
-    m.insert(m.end(), address.begin(), address.end());
-    m.insert(m.end(), data.begin(), data.end());
+    for (uint8_t a : address) m.push_back(a);
+    for (uint8_t d : data) m.push_back(d);
     const int sum = std::accumulate(m.begin() + 4, m.end(), 0);
     m.push_back(static_cast<uint8_t>((128 - sum % 128 + checksumError) % 128));
     m.push_back(0xF7);
@@ -34,8 +34,8 @@ Bytes Dump(int device, std::array<uint8_t, 3> address, const Bytes& data, int ch
 
 Bytes Change(int device, std::array<uint8_t, 3> address, const Bytes& data) {
     Bytes m{0xF0, 0x43, static_cast<uint8_t>(0x10 | device), 0x4C};
-    m.insert(m.end(), address.begin(), address.end());
-    m.insert(m.end(), data.begin(), data.end());
+    for (uint8_t a : address) m.push_back(a);
+    for (uint8_t d : data) m.push_back(d);
     m.push_back(0xF7);
     return m;
 }
