@@ -5,9 +5,9 @@
 #include "files/SongTestSupport.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
-#include <array>
 #include <gtest/gtest.h>
 #include <random>
 
