@@ -1,6 +1,7 @@
 #include "files/FileIo.h"
 #include "model/ParamImage.h"
 #include "support/CliRun.h"
+#include "support/SetupFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,10 @@ using test::RunCli;
 
 class DiffCommandTest : public ::testing::Test {
   protected:
+    // A whole setup as the MU80 starts, with a change applied.
     std::string WriteSetup(const std::string& name, void (*change)(ParamImage&) = nullptr,
                            std::size_t length = kImageSize) {
-        ParamImage image{};
-        InitWorkImage(image, 0);
-        if (change) change(image);
-        const std::string path = (dir / name).string();
-        EXPECT_TRUE(
-            WriteFileAtomic(path, std::vector<uint8_t>(image.begin(), image.begin() + length)));
-        return path;
+        return test::WriteSetupFile(dir, name, change, length);
     }
     test::TempDir dir;
 };

@@ -1,6 +1,7 @@
 #include "files/FileIo.h"
 #include "model/ParamImage.h"
 #include "support/CliRun.h"
+#include "support/SetupFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +20,7 @@ class SetupCommandsTest : public ::testing::Test {
     // A whole setup as the MU80 starts, with a change applied.
     std::string WriteSetup(const std::string& name, void (*change)(ParamImage&) = nullptr,
                            std::size_t length = kImageSize) {
-        ParamImage image{};
-        InitWorkImage(image, 0);
-        if (change) change(image);
-        const std::string path = (dir / name).string();
-        EXPECT_TRUE(WriteFileAtomic(path, Bytes(image.begin(), image.begin() + length)));
-        return path;
+        return test::WriteSetupFile(dir, name, change, length);
     }
     std::string Out(const std::string& name) const { return (dir / name).string(); }
     Bytes Read(const std::string& path) const { return ReadWholeFile(path).value_or(Bytes{}); }

@@ -1,0 +1,26 @@
+#pragma once
+// Setup files for the command-line tests: the MU80's initial setup with a
+// change applied, written whole (or cut to `length` bytes) into a folder.
+
+#include "files/FileIo.h"
+#include "model/ParamImage.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace ondrix::test {
+
+inline std::string WriteSetupFile(const TempDir& dir, const std::string& name,
+                                  void (*change)(ParamImage&) = nullptr,
+                                  std::size_t length = kImageSize) {
+    ParamImage image{};
+    InitWorkImage(image, 0);
+    if (change) change(image);
+    const std::string path = (dir / name).string();
+    EXPECT_TRUE(WriteFileAtomic(path, std::vector<uint8_t>(image.begin(), image.begin() + length)));
+    return path;
+}
+
+} // namespace ondrix::test
