@@ -1,5 +1,7 @@
 #include "app/SynthPull.h"
 
+#include "app/EditHistory.h"
+
 #include <algorithm>
 
 namespace ondrix {
@@ -73,6 +75,11 @@ PullOutcome SynthPull::Finish() {
         out.differences = DiffImages(core_.WorkImage(), pulled_, synth_.family, synth_.model);
         return out;
     }
+    ApplyPulled();
+    return out;
+}
+
+void SynthPull::ApplyPulled() {
     core_.WorkImage() = pulled_;
     // The synth's own drum data stays, as after a merge; nothing is sent back.
     PartList& parts = core_.Parts();
@@ -81,7 +88,17 @@ PullOutcome SynthPull::Finish() {
     parts.fillDrumDefaults = true;
     core_.UpdateAfterFileRead(false);
     core_.SetUnsavedEdits(true);
-    return out;
+}
+
+void SynthPull::TakeSynthValues() {
+    if (session_.Result().received == 0) return;
+    ApplyPulled();
+}
+
+void SynthPull::SendEditorValues() {
+    if (session_.Result().received == 0) return;
+    // What the synth holds is the image the editor's values replace.
+    SendImageChanges(core_, pulled_);
 }
 
 } // namespace ondrix

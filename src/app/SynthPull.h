@@ -26,6 +26,11 @@ inline constexpr std::size_t kMaxListedDifferences = 40;
 inline constexpr std::string_view kSynthDidNotAnswer =
     "The synth did not answer: check the IN port and the device number";
 inline constexpr std::string_view kSameAsSynth = "The editor's setup is the same as the synth's";
+// The choice offered under a compare's list of differences.
+inline constexpr std::string_view kCompareChoice =
+    "Yes: take the synth's values. No: send the editor's values to the synth. "
+    "Cancel: change nothing.";
+inline constexpr std::string_view kTakeSynthValuesStep = "Take Synth's Values";
 
 struct PullOutcome {
     PullResult result;
@@ -65,7 +70,16 @@ class SynthPull {
     // Once done: applies (Get Setup, when anything arrived) or compares.
     PullOutcome Finish();
 
+    // After a compare, what the user chose from its list: the synth's values
+    // into the working image (the panel follows; nothing is sent, the synth
+    // has them), or the editor's values sent where the synth differs.
+    // Blocks that did not arrive are left as they are either way.
+    void TakeSynthValues();
+    void SendEditorValues();
+
   private:
+    void ApplyPulled();
+
     EditorCore& core_;
     PullPurpose purpose_;
     ParamImage pulled_;

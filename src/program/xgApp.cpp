@@ -553,8 +553,28 @@ void xgApp::PullFromSynth(bool compare) {
     gauge.reset();
     const PullOutcome out = pull.Finish();
     const bool nothing = out.result.received == 0;
-    services_.boxes.ShowBox(OutcomeText(out, purpose), compare ? kCompareTitle : kGetSetupTitle,
-                            nothing ? BoxIcon::Warning : BoxIcon::Information, BoxButtons::Ok);
+    if (!compare || nothing || out.differences.empty()) {
+        services_.boxes.ShowBox(OutcomeText(out, purpose),
+                                compare ? kCompareTitle : kGetSetupTitle,
+                                nothing ? BoxIcon::Warning : BoxIcon::Information, BoxButtons::Ok);
+        return;
+    }
+    // From the list: the synth's values into the editor, or the editor's out
+    // to the synth.
+    const std::string text = OutcomeText(out, purpose) + "\n\n" + std::string(kCompareChoice);
+    const BoxAnswer answer = services_.boxes.ShowBox(text, kCompareTitle, BoxIcon::Information,
+                                                     BoxButtons::YesNoCancel);
+    if (answer == BoxAnswer::Yes) {
+        EditHistory& history = panel_->History();
+        history.BeginGesture();
+        pull.TakeSynthValues();
+        history.SetGestureLabel(std::string(kTakeSynthValuesStep));
+        history.EndGesture();
+    } else if (answer == BoxAnswer::No) {
+        busy_ = true; // many changes go out as paced block dumps
+        pull.SendEditorValues();
+        busy_ = false;
+    }
 }
 
 void xgApp::ClearKeptSong() {

@@ -38,6 +38,10 @@ class SynthPullTest : public CoreFixture {
 
     PullOutcome Run(PullPurpose purpose) {
         SynthPull pull(core, purpose, clock);
+        return Pump(pull);
+    }
+    // Runs a pull to its end, the device's answers fed to the core's input.
+    PullOutcome Pump(SynthPull& pull) {
         pull.Start();
         while (!pull.Done()) {
             if (port.answers.empty()) {
@@ -85,6 +89,28 @@ TEST_F(SynthPullTest, CompareListsTheDifferencesAndLeavesTheEditor) {
     const std::string shown = OutcomeText(out, PullPurpose::Compare, 1);
     EXPECT_EQ(shown, "Received 353 of 354 blocks\nMissing: Part 5\n"
                      "Part 3 Volume: editor 100, synth 77\n… and 1 more");
+}
+
+TEST_F(SynthPullTest, FromTheCompareListTheEditorsOrTheSynthsValuesAreTaken) {
+    device.Image() = core.WorkImage();
+    device.Image()[img::Part(2) + part::kVolume] = 77;
+    device.Image()[img::DrumKey(1, 36) + 2] = 5;
+    {
+        SynthPull pull(core, PullPurpose::Compare, clock);
+        ASSERT_EQ(Pump(pull).differences.size(), 2u);
+        pull.SendEditorValues();
+        EXPECT_EQ(device.Image(), core.WorkImage()) << "the synth now holds the editor's values";
+        EXPECT_FALSE(core.UnsavedEdits());
+    }
+    device.Image()[img::Part(2) + part::kVolume] = 64;
+    SynthPull pull(core, PullPurpose::Compare, clock);
+    ASSERT_EQ(Pump(pull).differences.size(), 1u);
+    hooks.lines.clear();
+    pull.TakeSynthValues();
+    EXPECT_EQ(core.WorkImage(), device.Image());
+    EXPECT_TRUE(core.UnsavedEdits());
+    EXPECT_TRUE(hooks.Has("invalidate")) << "the panel follows";
+    EXPECT_TRUE(port.answers.empty());
 }
 
 TEST_F(SynthPullTest, ASilentSynthChangesNothing) {

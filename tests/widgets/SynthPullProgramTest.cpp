@@ -66,13 +66,23 @@ TEST_F(SynthPullProgram, CompareWithSynthListsTheDifferenceAndKeepsTheEditor) {
     device.Image() = Core().WorkImage();
     device.Image()[img::Part(2) + part::kVolume] = 77;
     DeviceOnPorts wire(device, log, ports);
-    app->Command(cmd::kCompareWithSynth);
+    app->Command(cmd::kCompareWithSynth); // answered Cancel: nothing taken, nothing sent
     ASSERT_FALSE(boxes.asked.empty());
     EXPECT_EQ(boxes.asked.back().title, kCompareTitle);
     EXPECT_EQ(boxes.asked.back().text,
-              "Received 176 of 176 blocks\nPart 3 Volume: editor 100, synth 77");
+              "Received 176 of 176 blocks\nPart 3 Volume: editor 100, synth 77\n\n" +
+                  std::string(kCompareChoice));
+    EXPECT_EQ(boxes.asked.back().buttons, BoxButtons::YesNoCancel);
     EXPECT_EQ(Core().WorkImage()[img::Part(2) + part::kVolume], 100);
     EXPECT_FALSE(Core().UnsavedEdits());
+
+    // Yes: the synth's value taken, as one step to undo.
+    boxes.answers.push_back(BoxAnswer::Yes);
+    app->Command(cmd::kCompareWithSynth);
+    EXPECT_EQ(Core().WorkImage()[img::Part(2) + part::kVolume], 77);
+    EXPECT_TRUE(Core().UnsavedEdits());
+    app->Command(cmd::kUndo);
+    EXPECT_EQ(Core().WorkImage()[img::Part(2) + part::kVolume], 100);
 }
 
 } // namespace
