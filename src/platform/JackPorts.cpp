@@ -39,6 +39,10 @@ constexpr auto kFullWait = 2s;
 // waits for this many further periods so that the last message has left.
 constexpr auto kDrainWait = 1s;
 constexpr uint64_t kDrainPeriods = 2;
+// A server that stops calling our client without its shutdown notice (seen
+// once in many runs when jackd is stopped in the middle of a send) is taken
+// for lost once no period has passed for this long while a port sends.
+constexpr auto kSilentServer = 2s;
 
 // jackd2 now and then refuses a client (JackServerError) that joins just as
 // one of the same name leaves, as the client of a list read a moment ago
@@ -113,6 +117,10 @@ struct JackPorts::Impl {
     std::array<OutSide, 2> out;
     std::array<Link, 3> links; // In, Out A, Out B
     std::atomic<uint64_t> cycles{0};
+    // The senders' watch on the periods (WatchServer).
+    std::mutex watchMutex;
+    uint64_t watchedCycles = 0;
+    SteadyClock::time_point watchedSince{};
 
     std::atomic<bool> serverLost{false};
     std::atomic<bool> lostToReport{false};
@@ -451,6 +459,7 @@ struct JackPorts::Impl {
             StopHelper(); // it takes no lock before the client is active
             return MIDIERR_NO_DRIVER;
         }
+        StartWatch();
         return kMidiOk;
     }
 
@@ -462,6 +471,29 @@ struct JackPorts::Impl {
             CloseClientLocked();
         }
         StopHelper();
+    }
+
+    // Senders: a server whose periods stopped without a word is lost, as
+    // if its shutdown notice had come.
+    void WatchServer() {
+        if (serverLost.load()) return;
+        const uint64_t seen = cycles.load(std::memory_order_acquire);
+        const auto now = SteadyClock::now();
+        {
+            std::lock_guard lock(watchMutex);
+            if (seen != watchedCycles || watchedSince == SteadyClock::time_point{}) {
+                watchedCycles = seen;
+                watchedSince = now;
+                return;
+            }
+            if (now - watchedSince < kSilentServer) return;
+        }
+        OnShutdown(JackFailure, nullptr, this);
+    }
+    void StartWatch() {
+        std::lock_guard lock(watchMutex);
+        watchedCycles = cycles.load(std::memory_order_acquire);
+        watchedSince = SteadyClock::now();
     }
 
     // Owner: waits until the output's queue has run out and the periods that
@@ -602,6 +634,7 @@ int JackPorts::Send(OutPort port, std::span<const uint8_t> message) {
     std::lock_guard lock(o.writer);
     const std::size_t whole = sizeof(Stamp) + message.size();
     const auto deadline = SteadyClock::now() + kFullWait;
+    impl_->WatchServer();
     while (jack_ringbuffer_write_space(o.queue) < whole) {
         if (!o.open.load()) return kMidiOk; // closed meanwhile: skipped, as to any closed port
         if (SteadyClock::now() >= deadline) return MIDIERR_NOT_READY;

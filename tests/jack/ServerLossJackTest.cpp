@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <string>
@@ -200,6 +201,45 @@ TEST_F(ServerLossJack, ClosingAfterTheServerWentAwayAtAnyMomentNeitherCrashesNor
         reported.clear();
         Start();
     }
+}
+
+// The harness server's process, from the PID file the harness keeps.
+pid_t HarnessServerPid() {
+    const char* file = std::getenv("ONDRIX_JACK_PIDFILE");
+    if (file == nullptr) return 0;
+    const auto bytes = ReadWholeFile(file);
+    if (!bytes) return 0;
+    return static_cast<pid_t>(std::atoi(std::string(bytes->begin(), bytes->end()).c_str()));
+}
+
+// A server that stops calling its clients without a word (stopped here by
+// SIGSTOP, so that no shutdown notice can come) is taken for lost by the
+// next sends once no period has passed for a while.
+TEST_F(ServerLossJack, AServerThatFallsSilentIsTakenForLostBySends) {
+    auto synth = std::make_unique<CaptureClient>("Synth A");
+    RtMidiPorts ports(MidiApi::Jack, errors);
+    ports.FillDeviceLists();
+    ASSERT_NE(ports.SelectPort(PortList::OutA, Entry(ports, "SYNTH A:IN")), 0);
+    ports.SendShort(OutPort::A, 0xB0, 7, 1);
+    ASSERT_EQ(synth->WaitFor(1, kArrival).size(), 1u);
+    const pid_t server = HarnessServerPid();
+    ASSERT_GT(server, 0);
+
+    ASSERT_EQ(kill(server, SIGSTOP), 0);
+    const auto deadline = Clock::now() + kExitAfterLoss;
+    while (ports.IsOutputOpen(OutPort::A) && Clock::now() < deadline) {
+        ports.SendShort(OutPort::A, 0xB0, 7, 2);
+        std::this_thread::sleep_for(50ms);
+    }
+    const bool closed = !ports.IsOutputOpen(OutPort::A);
+    kill(server, SIGCONT);
+    EXPECT_TRUE(closed) << "still sending into a server that has stopped";
+    ports.SendShort(OutPort::A, 0xB0, 7, 3); // the owner's next call reports it
+    EXPECT_EQ(reported, std::vector<int>{MIDIERR_NO_DRIVER});
+    ports.CloseMidiOut(OutPort::A);
+    synth.reset();
+    // A server stopped and continued is not to be trusted by the next test.
+    Stop();
 }
 
 class CliServerLossJack : public ServerLossJack {
