@@ -2,6 +2,7 @@
 // of 5, 10 and 20 MB: events per second, bytes per second, and (comparing the
 // sizes) how the time grows with the file.
 
+#include "SmfBenchSupport.h"
 #include "files/MidiFileErrors.h"
 #include "files/MidiFileReader.h"
 #include "files/MidiFileWriter.h"
@@ -23,14 +24,7 @@ using namespace ondrix;
 constexpr int kTracks = 16;
 constexpr uint16_t kDivision = 480;
 
-class AbortingSink final : public MidiFileErrorSink {
-  public:
-    void ShowMidiFileError(std::string_view message) override {
-        std::fprintf(stderr, "benchmark input broken: %.*s\n", static_cast<int>(message.size()),
-                     message.data());
-        std::abort();
-    }
-};
+using bench::AbortingSink;
 
 // A song of about `megabytes` MB once written: per track notes with their
 // note offs, controller and pitch bend sweeps, now and then an XG parameter

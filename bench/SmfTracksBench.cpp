@@ -6,6 +6,7 @@
 // status, 0 to 15 ticks between events, now and then a system exclusive
 // message and a tempo change.
 
+#include "SmfBenchSupport.h"
 #include "app/EditorCore.h"
 #include "files/KeptSongHeaders.h"
 #include "files/MidiFileErrors.h"
@@ -32,14 +33,7 @@ using namespace ondrix;
 constexpr uint16_t kDivision = 480;
 constexpr std::size_t kBytesPerMb = 1'000'000;
 
-class AbortingSink final : public MidiFileErrorSink {
-  public:
-    void ShowMidiFileError(std::string_view message) override {
-        std::fprintf(stderr, "benchmark input broken: %.*s\n", static_cast<int>(message.size()),
-                     message.data());
-        std::abort();
-    }
-};
+using bench::AbortingSink;
 
 struct GeneratedFile {
     std::vector<uint8_t> bytes;
