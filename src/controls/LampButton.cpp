@@ -1,6 +1,7 @@
 #include "controls/LampButton.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/logic/SwitchLogic.h"
 
 namespace ondrix {
 
@@ -12,8 +13,8 @@ LampButton::LampButton(QWidget* parent, int id, const QString& title, const QRec
 
 void LampButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const std::size_t image = (Lit() ? 1 : 0) + (isEnabled() ? 0 : 2);
-    res_.art.Draw(p, images_[image], QPoint(0, 0));
+    const int image = SwitchImageFor(Lit(), isEnabled());
+    res_.art.Draw(p, images_[static_cast<std::size_t>(image)], QPoint(0, 0));
     if (hasFocus()) DrawFocusFrame(p, rect());
 }
 

@@ -38,15 +38,7 @@ void TMainDialog::FillPortLists() {
     if (ports_ != nullptr) ports_->FillDeviceLists();
     chosenDevice_ = {};
     deviceMissing_ = {};
-    missingRow_ = {-1, -1, -1};
-    for (PortList list : {PortList::In, PortList::OutA, PortList::OutB}) {
-        MyCombo* combo = Combo(ComboOf(list));
-        const QSignalBlocker quiet(combo);
-        combo->clear();
-        for (const std::string& name : PortNames(list))
-            combo->AddRow(QString::fromStdString(name), 0);
-        combo->setCurrentIndex(0);
-    }
+    for (PortList list : {PortList::In, PortList::OutA, PortList::OutB}) RebuildPortList(list);
     AttachPorts();
 }
 
@@ -82,9 +74,10 @@ int TMainDialog::SelectPortEntry(PortList list, int entry) {
 
 void TMainDialog::PortComboChanged(PortList list, int row) {
     const auto i = static_cast<std::size_t>(list);
-    if (row == missingRow_[i] || (row > 0 && !chosenDevice_[i].empty() &&
-                                  row < static_cast<int>(PortNames(list).size()) &&
-                                  PortNames(list)[static_cast<std::size_t>(row)] == chosenDevice_[i]))
+    const std::vector<std::string> names = PortNames(list);
+    if (row == missingRow_[i] ||
+        (row > 0 && !chosenDevice_[i].empty() && row < static_cast<int>(names.size()) &&
+         names[static_cast<std::size_t>(row)] == chosenDevice_[i]))
         return; // the device already chosen: nothing to open again
     if (onBeforePortChange) onBeforePortChange();
     SelectPortEntry(list, row);

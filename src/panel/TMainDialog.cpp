@@ -240,9 +240,7 @@ std::string_view ActionName(int id) {
 } // namespace
 
 QString TMainDialog::ToolTipFor(const QWidget* w) const {
-    int id = -1;
-    for (const auto& [cid, control] : controls_)
-        if (control == w) id = cid;
+    const int id = ControlId(w);
     if (id < 0) return {};
     const ValueDisplayContext ctx = host_->DisplayContext();
     auto bound = [&](const ParamBinding& b, int part) {
@@ -410,17 +408,19 @@ void TMainDialog::BuildControls() {
 
 ClipFocus TMainDialog::ClipboardFocus() const {
     ClipFocus focus;
-    const QWidget* w = QApplication::focusWidget();
-    if (w == nullptr) return focus;
-    for (const auto& [id, control] : controls_) {
-        if (control != w) continue;
-        focus.partList =
-            id == kPartList || (id >= kFirstPartRadio && id < kFirstPartRadio + kParts);
-        focus.effectControls = id == kComboEffectBlock || id == kComboEffectType ||
-                               (id >= kFirstEffectKnob && id <= kLastEffectKnob);
-        break;
-    }
+    const int id = ControlId(QApplication::focusWidget());
+    if (id < 0) return focus;
+    focus.partList = id == kPartList || (id >= kFirstPartRadio && id < kFirstPartRadio + kParts);
+    focus.effectControls = id == kComboEffectBlock || id == kComboEffectType ||
+                           (id >= kFirstEffectKnob && id <= kLastEffectKnob);
     return focus;
+}
+
+int TMainDialog::ControlId(const QWidget* w) const {
+    if (w == nullptr) return -1;
+    for (const auto& [id, control] : controls_)
+        if (control == w) return id;
+    return -1;
 }
 
 QWidget* TMainDialog::Control(int id) const {

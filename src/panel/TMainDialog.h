@@ -138,6 +138,8 @@ class TMainDialog : public QWidget {
 
     // ---- Controls --------------------------------------------------------------
     QWidget* Control(int id) const;
+    // The id of one of the panel's controls, or -1.
+    int ControlId(const QWidget* w) const;
     // Where the keyboard focus is, for what Copy and Paste work on.
     ClipFocus ClipboardFocus() const;
     template <class T> T* ControlAs(int id) const { return dynamic_cast<T*>(Control(id)); }

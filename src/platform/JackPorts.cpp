@@ -326,6 +326,38 @@ struct JackPorts::Impl {
         return result == 0 || result == EEXIST ? kMidiOk : MIDIERR_NO_DRIVER;
     }
 
+    // clientMutex held: undoes Connect while the link is still made, and
+    // forgets the device.
+    void ForgetLink(std::size_t k) {
+        Link& link = links[k];
+        if (client != nullptr && link.connected && !serverLost.load()) {
+            const char* ours = jack_port_name(LinkPort(k));
+            if (k == kInLink)
+                jack_disconnect(client, link.device.c_str(), ours);
+            else
+                jack_disconnect(client, ours, link.device.c_str());
+        }
+        link = Link{};
+    }
+
+    // Owner: connects the link to the device, making the client first when
+    // needed; `opened` runs under clientMutex once it is connected. The error
+    // code, or 0.
+    int OpenLink(std::size_t k, const std::string& device, const std::function<void()>& opened) {
+        int code = EnsureClient();
+        if (code == kMidiOk) {
+            std::lock_guard lock(clientMutex);
+            code = jack_port_by_name(client, device.c_str()) == nullptr ? MIDIERR_BAD_DEVICE_ID
+                                                                        : Connect(k, device);
+            if (code == kMidiOk) {
+                links[k] = Link{device, true, false};
+                opened();
+            }
+        }
+        if (code != kMidiOk) ReleaseIfUnused();
+        return code;
+    }
+
     // After a change in the graph: an open port whose device went away is
     // missing; one whose device came back under its name is connected again.
     // A device someone disconnected but left in place is not taken back.
@@ -348,35 +380,30 @@ struct JackPorts::Impl {
         if (link.device.empty()) return;
         const bool ours = (event.port == ownNames[k] && event.other == link.device) ||
                           (event.other == ownNames[k] && event.port == link.device);
+        auto back = [&] {
+            link.connected = true;
+            link.vanished = false;
+            Queue({PortNotice::Kind::DeviceBack, ListOf(k), link.device});
+        };
+        auto missing = [&] {
+            link.connected = false;
+            Queue({PortNotice::Kind::DeviceMissing, ListOf(k), link.device});
+        };
         switch (event.kind) {
         case Kind::Connected:
-            if (ours && !link.connected) {
-                link.connected = true;
-                link.vanished = false;
-                Queue({PortNotice::Kind::DeviceBack, ListOf(k), link.device});
-            }
+            if (ours && !link.connected) back();
             break;
         case Kind::Disconnected:
-            if (ours && link.connected) {
-                link.connected = false;
-                Queue({PortNotice::Kind::DeviceMissing, ListOf(k), link.device});
-            }
+            if (ours && link.connected) missing();
             break;
         case Kind::Unregistered:
             if (event.port != link.device) break;
             link.vanished = true;
-            if (link.connected) {
-                link.connected = false;
-                Queue({PortNotice::Kind::DeviceMissing, ListOf(k), link.device});
-            }
+            if (link.connected) missing();
             break;
         case Kind::Registered:
             if (event.port != link.device || !link.vanished) break;
-            if (Connect(k, link.device) == kMidiOk) {
-                link.connected = true;
-                link.vanished = false;
-                Queue({PortNotice::Kind::DeviceBack, ListOf(k), link.device});
-            }
+            if (Connect(k, link.device) == kMidiOk) back();
             break;
         }
     }
@@ -553,52 +580,26 @@ int JackPorts::ListDevices(std::vector<std::string>& inputs, std::vector<std::st
 
 int JackPorts::OpenInput(const std::string& device) {
     CloseInput();
-    int code = impl_->EnsureClient();
-    if (code == kMidiOk) {
-        std::lock_guard lock(impl_->clientMutex);
-        if (jack_port_by_name(impl_->client, device.c_str()) == nullptr)
-            code = MIDIERR_BAD_DEVICE_ID;
-        else
-            code = impl_->Connect(Impl::kInLink, device);
-        if (code == kMidiOk) {
-            impl_->links[Impl::kInLink] = Link{device, true, false};
-            impl_->inOpen.store(true);
-        }
-    }
-    if (code != kMidiOk) impl_->ReleaseIfUnused();
-    return code;
+    return impl_->OpenLink(Impl::kInLink, device, [this] { impl_->inOpen.store(true); });
 }
 
 int JackPorts::OpenOutput(OutPort port, const std::string& device) {
     CloseOutput(port);
-    int code = impl_->EnsureClient();
-    if (code == kMidiOk) {
-        std::lock_guard lock(impl_->clientMutex);
-        if (jack_port_by_name(impl_->client, device.c_str()) == nullptr)
-            code = MIDIERR_BAD_DEVICE_ID;
-        else
-            code = impl_->Connect(Impl::OutLink(port), device);
-        if (code == kMidiOk) {
-            impl_->links[Impl::OutLink(port)] = Link{device, true, false};
-            OutSide& o = impl_->Out(port);
-            o.delivered.store(0);
-            o.undelivered.store(0);
-            o.open.store(true, std::memory_order_release);
-        }
-    }
-    if (code != kMidiOk) impl_->ReleaseIfUnused();
-    return code;
+    OutSide& o = impl_->Out(port);
+    return impl_->OpenLink(Impl::OutLink(port), device, [&o] {
+        o.delivered.store(0);
+        o.undelivered.store(0);
+        o.open.store(true, std::memory_order_release);
+    });
 }
 
 void JackPorts::CloseInput() {
-    std::unique_lock lock(impl_->clientMutex);
-    Link& link = impl_->links[Impl::kInLink];
-    if (link.device.empty() && !impl_->inOpen) return;
-    impl_->inOpen.store(false);
-    if (impl_->client != nullptr && link.connected && !impl_->serverLost)
-        jack_disconnect(impl_->client, link.device.c_str(), jack_port_name(impl_->inPort));
-    link = Link{};
-    lock.unlock();
+    {
+        std::lock_guard lock(impl_->clientMutex);
+        if (impl_->links[Impl::kInLink].device.empty() && !impl_->inOpen) return;
+        impl_->inOpen.store(false);
+        impl_->ForgetLink(Impl::kInLink);
+    }
     impl_->ReleaseIfUnused();
 }
 
@@ -612,10 +613,7 @@ void JackPorts::CloseOutput(OutPort port) {
     o.open.store(false);
     {
         std::lock_guard lock(impl_->clientMutex);
-        Link& link = impl_->links[Impl::OutLink(port)];
-        if (impl_->client != nullptr && link.connected && !impl_->serverLost)
-            jack_disconnect(impl_->client, jack_port_name(o.port), link.device.c_str());
-        link = Link{};
+        impl_->ForgetLink(Impl::OutLink(port));
     }
     impl_->ReleaseIfUnused();
 }

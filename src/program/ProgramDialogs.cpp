@@ -1,6 +1,7 @@
 #include "program/ProgramDialogs.h"
 
 #include "app/MessageBoxes.h"
+#include "controls/QtText.h"
 #include "program/HelpWindow.h"
 #include "program/MidiFileSettingsDlg.h"
 #include "program/SynthDlg.h"
@@ -101,12 +102,12 @@ QDialog* MakeDifferencesDialog(QWidget* parent, std::string_view title, std::str
     constexpr int kHeight = 420;
     auto* dlg = new QDialog(parent);
     dlg->setObjectName(QStringLiteral("DifferencesDlg"));
-    dlg->setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+    dlg->setWindowTitle(QtText(title));
     auto* view = new QPlainTextEdit(dlg);
     view->setObjectName(QStringLiteral("differences"));
     view->setReadOnly(true);
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
-    view->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    view->setPlainText(QtText(text));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dlg);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
     auto* layout = new QVBoxLayout(dlg);

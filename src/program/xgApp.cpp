@@ -37,6 +37,20 @@ constexpr std::string_view kFileErrorTitle = "File Error";
 // Header values of the song list at start: 19 tracks (16 parts, the system
 // and the A/D tracks, and the header track).
 constexpr uint16_t kStartTrackCount = 19;
+// How often a synth exchange is stepped while its local event loop runs.
+constexpr int kExchangeTickMs = 5;
+
+// Runs a local event loop, calling `step` every few milliseconds until it
+// returns true; the synth's answers keep coming in through the input handling.
+void StepUntilDone(const std::function<bool()>& step) {
+    QEventLoop loop;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        if (step()) loop.quit();
+    });
+    timer.start(kExchangeTickMs);
+    loop.exec();
+}
 
 } // namespace
 
@@ -505,20 +519,15 @@ std::optional<SynthModelInfo> xgApp::DetectSynth(std::string& text) {
         return std::nullopt;
     }
     constexpr std::chrono::milliseconds kDetectWait{500};
-    constexpr int kTickMs = 5;
     SteadyClock clock;
     DetectSession session(core.State().deviceNumber, kDetectWait, clock,
                           [out](std::span<const uint8_t> m) { out->SendLong(m); });
     core.SetSysExListener([&](std::span<const uint8_t> m) { session.Receive(m); });
-    QEventLoop loop;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        session.Tick();
-        if (session.Done()) loop.quit();
-    });
     session.Start();
-    timer.start(kTickMs);
-    loop.exec();
+    StepUntilDone([&] {
+        session.Tick();
+        return session.Done();
+    });
     core.SetSysExListener(nullptr);
     text = DetectText(session);
     return session.Model();
@@ -528,27 +537,19 @@ void xgApp::PullFromSynth(bool compare) {
     const PullPurpose purpose = compare ? PullPurpose::Compare : PullPurpose::GetSetup;
     SteadyClock clock;
     SynthPull pull(Core(), purpose, clock);
-    QProgressDialog gauge(
-        QString::fromUtf8(kGetSetupCaption.data(), static_cast<int>(kGetSetupCaption.size())),
-        QStringLiteral("Cancel"), 0, static_cast<int>(pull.Total()), frame_.get());
+    QProgressDialog gauge(QtText(kGetSetupCaption), QStringLiteral("Cancel"), 0,
+                          static_cast<int>(pull.Total()), frame_.get());
     gauge.setWindowModality(Qt::WindowModal);
     gauge.setMinimumDuration(0);
-    // Answers come in through the panel's input handling; the timer times
-    // out the blocks that do not.
-    constexpr int kTickMs = 5;
-    QEventLoop loop;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        pull.Tick();
-        gauge.setValue(static_cast<int>(pull.Position()));
-        if (pull.Done()) loop.quit();
-    });
-    QObject::connect(&gauge, &QProgressDialog::canceled, &loop, [&] { pull.Cancel(); });
+    QObject::connect(&gauge, &QProgressDialog::canceled, &gauge, [&] { pull.Cancel(); });
     busy_ = true;
     pull.Start();
-    timer.start(kTickMs);
-    loop.exec();
-    timer.stop();
+    // The ticks time out the blocks that get no answer.
+    StepUntilDone([&] {
+        pull.Tick();
+        gauge.setValue(static_cast<int>(pull.Position()));
+        return pull.Done();
+    });
     busy_ = false;
     gauge.reset();
     const PullOutcome out = pull.Finish();
@@ -565,11 +566,8 @@ void xgApp::PullFromSynth(bool compare) {
     const BoxAnswer answer = services_.boxes.ShowBox(text, kCompareTitle, BoxIcon::Information,
                                                      BoxButtons::YesNoCancel);
     if (answer == BoxAnswer::Yes) {
-        EditHistory& history = panel_->History();
-        history.BeginGesture();
-        pull.TakeSynthValues();
-        history.SetGestureLabel(std::string(kTakeSynthValuesStep));
-        history.EndGesture();
+        panel_->History().Record(std::string(kTakeSynthValuesStep),
+                                 [&] { pull.TakeSynthValues(); });
     } else if (answer == BoxAnswer::No) {
         busy_ = true; // many changes go out as paced block dumps
         pull.SendEditorValues();
