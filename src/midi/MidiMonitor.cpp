@@ -1,7 +1,6 @@
 #include "midi/MidiMonitor.h"
 
 #include "midi/DeviceIdentity.h"
-#include "midi/DumpRequests.h"
 #include "midi/XgReceive.h"
 #include "model/ParamNames.h"
 
@@ -46,10 +45,11 @@ std::string DescribeChannel(std::span<const uint8_t> m) {
 }
 
 std::string DescribeXg(std::span<const uint8_t> m, const ParamImage& image, int family) {
-    if (const auto r = ParseXgRequest(m))
-        return std::string(r->dump ? "Dump request " : "Parameter request ") + Hex(r->address);
     XgReceivePolicy policy; // any device, every check
     const XgDecoded d = DecodeXg(m, policy);
+    if (d.check == XgCheck::Request)
+        return std::string(d.kind == XgKind::DumpRequest ? "Dump request " : "Parameter request ") +
+               Hex(d.address);
     if (d.check == XgCheck::NotXg) {
         if (ReadIdentityReply(m).identity) return "Identity reply";
         if (std::equal(m.begin(), m.end(), kIdentityRequest.begin(), kIdentityRequest.end()))

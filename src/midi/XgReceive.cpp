@@ -29,16 +29,16 @@ struct AddressRun {
 // System, effects, multi EQ and insertion. Each run ends where the next
 // area of the image begins, so no message can spill into a neighbour.
 constexpr std::array<AddressRun, 10> kFixedRuns{{
-    {0x00, 0x00, 0x00, 0x06, 0, 7, -1, false},
-    {0x02, 0x01, 0x00, 0x0F, 7, 14, FX_REVERB, false},
-    {0x02, 0x01, 0x10, 0x1F, 21, 6, -1, false},
-    {0x02, 0x01, 0x20, 0x2F, 27, 15, FX_CHORUS, false},
-    {0x02, 0x01, 0x30, 0x3F, 42, 6, -1, false},
-    {0x02, 0x01, 0x40, 0x6F, 48, 33, FX_VARIATION, false},
-    {0x02, 0x01, 0x70, 0x75, 81, 6, -1, false},
-    {0x02, 0x40, 0x00, 0x14, 87, 21, -1, true},
-    {0x03, 0x00, 0x00, 0x1F, 108, 18, FX_INSERTION, false},
-    {0x03, 0x00, 0x20, 0x25, 126, 6, -1, false},
+    {0x00, 0x00, 0x00, 0x06, img::kSystem, img::kSystemSize, -1, false},
+    {0x02, 0x01, 0x00, 0x0F, img::kReverb, img::kReverbSize, FX_REVERB, false},
+    {0x02, 0x01, 0x10, 0x1F, img::kReverbExt, img::kEffectExtSize, -1, false},
+    {0x02, 0x01, 0x20, 0x2F, img::kChorus, img::kChorusSize, FX_CHORUS, false},
+    {0x02, 0x01, 0x30, 0x3F, img::kChorusExt, img::kEffectExtSize, -1, false},
+    {0x02, 0x01, 0x40, 0x6F, img::kVariation, img::kVariationSize, FX_VARIATION, false},
+    {0x02, 0x01, 0x70, 0x75, img::kVariationExt, img::kEffectExtSize, -1, false},
+    {0x02, 0x40, 0x00, 0x14, img::kEq, img::kEqSize, -1, true},
+    {0x03, 0x00, 0x00, 0x1F, img::kInsertion, img::kInsertionSize, FX_INSERTION, false},
+    {0x03, 0x00, 0x20, 0x25, img::kInsertionExt, img::kEffectExtSize, -1, false},
 }};
 
 constexpr uint8_t kMultiPartHigh = 0x08;

@@ -6,7 +6,9 @@
 #include "model/NameLists.h"
 #include "model/ParamLocation.h"
 #include "model/PartVoiceSel.h"
+#include "model/ValueAccess.h"
 #include "model/ValueDisplay.h"
+#include "model/ValueTables.h"
 #include "model/VoiceTables.h"
 
 #include <array>
@@ -245,7 +247,6 @@ constexpr std::string_view kRcvNames[] = {
     "Pitch Bend", "Channel Aftertouch", "Program Change", "Control Change", "Poly Aftertouch",
     "Note Message", "RPN", "NRPN", "Modulation", "Volume", "Pan", "Expression", "Hold 1",
     "Portamento", "Sostenuto", "Soft Pedal", "Bank Select"};
-constexpr std::string_view kPitchClassNames[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 // clang-format on
 
 // Offsets inside a part of each controller source's six destinations.
@@ -285,13 +286,13 @@ void AddPart(Layout& l, int p) {
                .area = Area::Part,
                .index = idx,
                .name = l.Name("Rcv " + std::string(kRcvNames[r]))});
-    for (std::size_t n = 0; n < std::size(kPitchClassNames); ++n)
-        l.Add({.offset = at(58 + n),
+    for (int n = 0; n < TableSize(ValueTable::NoteName); ++n)
+        l.Add({.offset = at(58 + static_cast<std::size_t>(n)),
                .text = Text::Row,
                .row = 45,
                .area = Area::Part,
                .index = idx,
-               .name = l.Name("Scale Tuning " + std::string(kPitchClassNames[n]))});
+               .name = l.Name("Scale Tuning " + TableText(ValueTable::NoteName, n))});
 }
 
 // The A/D part bytes the panel edits; the others are named by their address.
@@ -463,13 +464,6 @@ int SetupKit(const ParamImage& image, int setup) {
     return 0;
 }
 
-int BankRowOf(int msb, int lsb) {
-    if (msb == 64) return kSfxBank;
-    for (int i = 0; i < kBanks; ++i)
-        if (Bank(i).lsb >= lsb) return i;
-    return kSfxBank;
-}
-
 int ValueOf(const FieldDef& f, const ParamImage& im) {
     const std::size_t o = f.offset;
     switch (f.decode) {
@@ -504,7 +498,7 @@ int EffectBlockOf(Area a) {
 }
 
 std::string NoteText(int note) {
-    return std::string(kPitchClassNames[static_cast<std::size_t>(note % 12)]) +
+    return TableText(ValueTable::NoteName, note % TableSize(ValueTable::NoteName)) +
            std::to_string(note / 12 - 2);
 }
 
@@ -513,8 +507,8 @@ std::string ProgramText(const FieldDef& f, const ParamImage& im, int family) {
     const int msb = im[base + part::kBankMsb];
     const int program = im[base + part::kProgram];
     const auto voice =
-        DecodePartVoice(im[base + part::kPartMode], BankRowOf(msb, im[base + part::kBankLsb]), msb,
-                        program, family);
+        DecodePartVoice(im[base + part::kPartMode], BankIndexOf(msb, im[base + part::kBankLsb]),
+                        msb, program, family);
     const std::string name = TrimBlanks(std::string(voice.text));
     return std::to_string(program + 1) + (name.empty() ? "" : " " + name);
 }
@@ -622,9 +616,8 @@ std::optional<std::size_t> RowOffset(int row, int part, const EditState& s) {
     if (!loc) return std::nullopt;
     if (b->index == kRowScaleTuning && s.scaleNote >= 0 && s.scaleNote < 12)
         return loc->offset + static_cast<std::size_t>(s.scaleNote);
-    if ((b->index == 220 || b->index == 243) && s.ctrlSource != SRC_PAT)
-        return loc->offset +
-               static_cast<std::size_t>(s.ctrlSource < SRC_PAT ? s.ctrlSource : s.ctrlSource - 1);
+    if (IsControlDepthRow(b->index) && s.ctrlSource != SRC_PAT)
+        return loc->offset + static_cast<std::size_t>(ControlDepthSlot(s.ctrlSource));
     return loc->offset;
 }
 

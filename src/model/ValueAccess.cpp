@@ -44,17 +44,6 @@ constexpr int EffectParamNumber(int index) {
 constexpr bool IsVariationPairRow(int index) {
     return In(index, 221, 230);
 }
-constexpr bool IsControlDepthRow(int index) {
-    return index == 220 || index == 243;
-}
-
-// Byte offset of a source's control depth inside the five stored depths
-// (MW, Bend, CAT, AC1, AC2); -1 for PAT, which has none.
-constexpr int ControlDepthSlot(int source) {
-    if (source == SRC_PAT) return -1;
-    return source < SRC_PAT ? source : source - 1;
-}
-
 
 // The context default of a row read from DefaultImage; nullopt: read the image.
 std::optional<int16_t> ContextDefault(const ParamImage& work, const EditState& s,
@@ -259,10 +248,7 @@ int16_t ReadParam(const ParamImage& image, const ParamImage& work, const EditSta
         if (b.index == 30) return I16(image[o] * 16 + image[o + 1]);
         if (b.index == 78) return I16(image[o] + image[o + 1] * 256);
         if (b.index != 147) return I16(image[o] * 128 + image[o + 1]);
-        if (image[o] == 64) return kSfxBank;
-        for (int i = 0; i < kBanks; ++i)
-            if (Bank(i).lsb >= image[o + 1]) return I16(i);
-        return kSfxBank;
+        return I16(BankIndexOf(image[o], image[o + 1]));
     }
     if (b.index == 45) {
         if (!In(s.scaleNote, 0, 11) || !Fits(o + Z(s.scaleNote), 1)) return 64;

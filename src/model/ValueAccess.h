@@ -5,6 +5,7 @@
 // state after it, and what the editor must do besides. Nothing here sends or
 // draws; the editor core applies a planned write.
 
+#include "model/BindingRows.h"
 #include "model/EditState.h"
 #include "model/ParamBinding.h"
 #include "model/ParamImage.h"
@@ -16,6 +17,19 @@
 #include <span>
 
 namespace ondrix {
+
+// The variation and insertion control depth rows address one of five stored
+// depths (MW, Bend, CAT, AC1, AC2) by the selected controller source.
+constexpr bool IsControlDepthRow(int index) {
+    return index == kRowVariationDepth || index == kRowInsertionDepth;
+}
+
+// Byte offset of a source's control depth inside the five stored depths;
+// -1 for PAT, which has none.
+constexpr int ControlDepthSlot(int source) {
+    if (source == SRC_PAT) return -1;
+    return source < SRC_PAT ? source : source - 1;
+}
 
 // The value a control bound to `b` shows for `part`. Reading DefaultImage()
 // gives the context defaults (selected effect type, EQ type of `work`, drum

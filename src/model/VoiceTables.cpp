@@ -583,6 +583,13 @@ const BankRow& Bank(int index) {
     return kBankRows[static_cast<size_t>(index)];
 }
 
+int BankIndexOf(int msb, int lsb) {
+    if (msb == kBankRows[kSfxBank].msb) return kSfxBank;
+    for (int i = 0; i < kBanks; ++i)
+        if (kBankRows[static_cast<size_t>(i)].lsb >= lsb) return i;
+    return kSfxBank;
+}
+
 bool VoiceOffered(std::string_view name, int synthFamily) {
     return ExtraVoicesOffered(synthFamily) || !name.starts_with('*');
 }

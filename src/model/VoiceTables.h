@@ -26,6 +26,11 @@ struct BankRow {
 std::span<const BankRow> BankTable();
 const BankRow& Bank(int index); // 0..44; throws std::out_of_range otherwise
 
+// The bank row a Bank Select pair stands for: the SFX bank for MSB 64,
+// otherwise the first bank whose LSB is at least `lsb` (the SFX bank past
+// the last).
+int BankIndexOf(int msb, int lsb);
+
 // A name beginning with an asterisk exists only on the MU80 (family 0).
 bool VoiceOffered(std::string_view name, int synthFamily);
 

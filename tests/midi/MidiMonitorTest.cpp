@@ -24,6 +24,7 @@ TEST(MidiMonitor, DescribesWhatComesAndGoes) {
     for (int i = 0; i < 16; ++i) key36.push_back(0);
     auto broken = Framed(key36, true);
     const XgRequest request = DumpRequest({0x08, 0x02, 0x00}, 0);
+    const XgRequest paramRequest = ParameterRequest({0x02, 0x01, 0x00}, 3);
     broken[broken.size() - 2] ^= 1;
     const struct {
         std::vector<uint8_t> bytes;
@@ -33,6 +34,7 @@ TEST(MidiMonitor, DescribesWhatComesAndGoes) {
         {Framed(key36, true), "Bulk dump: Drum Setup 1, key 36"},
         {broken, "Checksum wrong — ignored"},
         {{request.begin(), request.end()}, "Dump request 08 02 00"},
+        {{paramRequest.begin(), paramRequest.end()}, "Parameter request 02 01 00"},
         {{kIdentityRequest.begin(), kIdentityRequest.end()}, "Identity request"},
         {IdentityReply(SynthModels()[0]), "Identity reply"},
         {{0x92, 60, 100}, "Note On ch 3 60 100"},

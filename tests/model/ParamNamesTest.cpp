@@ -43,6 +43,8 @@ TEST(ParamNames, NamesAndTextsAsThePanelShowsThem) {
     im[img::kReverb + 1] = 0x01;
     im[img::DrumKey(0, 36) + 2] = 110;
     im[img::Part(4) + part::kRcvChannel] = 17;
+    constexpr std::size_t kNoteLimitLow = 15;
+    im[img::Part(3) + kNoteLimitLow] = 61;
     struct Case {
         std::size_t offset;
         const char* name;
@@ -60,6 +62,8 @@ TEST(ParamNames, NamesAndTextsAsThePanelShowsThem) {
         {img::Part(0) + part::kProgram, "Part 1 Program Number", "1 Grand Piano"},
         {img::Part(1) + 70, "Part 2 Channel Aftertouch Pitch Control", "0"},
         {img::Part(1) + 58 + 1, "Part 2 Scale Tuning C#", "0"},
+        {img::Part(3) + kNoteLimitLow, "Part 4 Note Limit Low", "C#3"},
+        {img::Part(3) + kNoteLimitLow + 1, "Part 4 Note Limit High", "G8"},
         {img::Part(1) + 41 + 16, "Part 2 Rcv Bank Select", "ON"},
         {img::kEq + 2, "EQ Band 1 Frequency", ""},
         {img::kVariation + 2, "Variation Parameter 1", ""},
