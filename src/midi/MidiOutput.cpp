@@ -61,15 +61,16 @@ void MidiOutput::SendBlock(const ParamImage& image, int kind, int index, int dev
     if (plan.count == 0) return;
     const bool exporting = sink_->Exporting();
     if (!exporting) clock_->Wait(kBlockLeadIn);
-    for (int i = 0; i < plan.count; ++i) {
-        const BlockItem& item = plan.items[static_cast<std::size_t>(i)];
+    const auto items = plan.Items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const BlockItem& item = items[i];
         const std::size_t n = StageBlockItem(item, image, staging_);
         SendXg(std::span<const uint8_t>(staging_.data(), n), item.bulk, item.model, deviceNumber);
         if (exporting)
             sink_->AfterBlockMessage();
         else if (plan.waitAfterEach)
             clock_->Wait(kAfterDrumKey);
-        else if (i + 1 < plan.count)
+        else if (i + 1 < items.size())
             clock_->Wait(kBetweenDumps);
     }
 }
@@ -89,8 +90,7 @@ void MidiOutput::BeginSongExport(SongSink& sink, uint32_t blockStepTicks) {
 
 void MidiOutput::BeginSyxExport(SyxSink& sink) {
     syx_.syx = &sink;
-    song_.time = 0;
-    song_.blockStep = 0;
+    song_.time = 0; // a SYX file has no time; ExportTime() reads 0 during it
     sink_ = &syx_;
 }
 

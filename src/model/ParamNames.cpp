@@ -481,9 +481,6 @@ int ValueOf(const FieldDef& f, const ParamImage& im) {
     return im[o];
 }
 
-constexpr std::array<std::size_t, kEffectBlocks> kTypeOffset{img::kReverb, img::kChorus,
-                                                             img::kVariation, img::kInsertion};
-
 int EffectBlockOf(Area a) {
     switch (a) {
     case Area::Chorus:
@@ -556,7 +553,7 @@ std::string TextOf(const FieldDef& f, const ParamImage& im, int family, int mode
                         f.area == Area::Variation || f.area == Area::Insertion;
     if (effect) {
         const int block = EffectBlockOf(f.area);
-        const std::size_t t = kTypeOffset[static_cast<std::size_t>(block)];
+        const std::size_t t = kEffectTypeOffset[static_cast<std::size_t>(block)];
         ctx.effectBlock = block;
         ctx.selectedTypeRow = MatchTypeEntryAtStartup(block, im[t], im[t + 1], family, model);
     }
@@ -610,7 +607,7 @@ std::optional<std::size_t> RowOffset(int row, int part, const EditState& s) {
                static_cast<std::size_t>(b->imageOffset);
     if (b->index == kRowEffectType) {
         if (s.effectBlock < 0 || s.effectBlock >= kEffectBlocks) return std::nullopt;
-        return kTypeOffset[static_cast<std::size_t>(s.effectBlock)];
+        return kEffectTypeOffset[static_cast<std::size_t>(s.effectBlock)];
     }
     const auto loc = LocateParam(*b, part, s);
     if (!loc) return std::nullopt;

@@ -28,9 +28,7 @@ constexpr bool Fits(std::size_t offset, std::size_t n) {
     return offset + n <= kImageSize;
 }
 
-// First byte and address of the Effect Type of each effect block.
-constexpr std::array<std::size_t, kEffectBlocks> kEffectTypeOffset{
-    img::kReverb, img::kChorus, img::kVariation, img::kInsertion};
+// Address of the Effect Type of each effect block.
 constexpr std::array<std::array<uint8_t, 3>, kEffectBlocks> kEffectTypeAddress{
     {{0x02, 0x01, 0x00}, {0x02, 0x01, 0x20}, {0x02, 0x01, 0x40}, {0x03, 0x00, 0x00}}};
 

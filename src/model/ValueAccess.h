@@ -31,6 +31,10 @@ constexpr int ControlDepthSlot(int source) {
     return source < SRC_PAT ? source : source - 1;
 }
 
+// First image byte of the Effect Type (MSB, LSB) of each effect block.
+inline constexpr std::array<std::size_t, kEffectBlocks> kEffectTypeOffset{
+    img::kReverb, img::kChorus, img::kVariation, img::kInsertion};
+
 // The value a control bound to `b` shows for `part`. Reading DefaultImage()
 // gives the context defaults (selected effect type, EQ type of `work`, drum
 // kit, family); any other image is read as stored.
