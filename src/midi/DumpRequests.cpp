@@ -110,15 +110,4 @@ XgRequest ParameterRequest(const std::array<uint8_t, 3>& address, int deviceNumb
     return Request(kParameterRequestStatus, address, deviceNumber);
 }
 
-std::optional<ParsedRequest> ParseXgRequest(std::span<const uint8_t> m) {
-    if (m.size() != kRequestSize || m[0] != 0xF0 || m[1] != kRequestYamaha || m[3] != kModelXg ||
-        m[7] != 0xF7)
-        return std::nullopt;
-    const uint8_t kind = m[2] & kKindMask;
-    if (kind != kDumpRequestStatus && kind != kParameterRequestStatus) return std::nullopt;
-    if ((m[4] | m[5] | m[6]) & 0x80) return std::nullopt;
-    return ParsedRequest{
-        kind == kDumpRequestStatus, static_cast<uint8_t>(m[2] & 0x0F), {m[4], m[5], m[6]}};
-}
-
 } // namespace ondrix

@@ -58,13 +58,4 @@ XgRequest DumpRequest(const std::array<uint8_t, 3>& address, int deviceNumber);
 // F0 43 3n 4C hh mm ll F7.
 XgRequest ParameterRequest(const std::array<uint8_t, 3>& address, int deviceNumber);
 
-// A request read back: its kind (true for a dump request), device nibble and
-// address; std::nullopt for anything else.
-struct ParsedRequest {
-    bool dump = false;
-    uint8_t device = 0;
-    std::array<uint8_t, 3> address{};
-};
-std::optional<ParsedRequest> ParseXgRequest(std::span<const uint8_t> message);
-
 } // namespace ondrix

@@ -196,6 +196,9 @@ XgDecoded DecodeXg(std::span<const uint8_t> message, const XgReceivePolicy& poli
         if (d.size() != kRequestFrame || (policy.strict && d.back() != kEndOfSysEx))
             return Failed(out, XgCheck::BadFrame);
         std::copy_n(d.begin() + kChangeAddress, 3, out.address.begin());
+        // An address byte is 7-bit data, as in every other message.
+        if (policy.strict && ((out.address[0] | out.address[1] | out.address[2]) & 0x80))
+            return Failed(out, XgCheck::BadFrame);
         return Failed(out, XgCheck::Request);
     }
 

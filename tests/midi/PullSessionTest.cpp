@@ -2,6 +2,7 @@
 // timeouts and the retry on a fake clock, against the fake XG device.
 
 #include "midi/PullSession.h"
+#include "midi/XgReceive.h"
 
 #include "support/XgDevice.h"
 
@@ -110,13 +111,20 @@ TEST(DumpRequests, RequestsAreFramedAndReadBack) {
     EXPECT_EQ(dump, (XgRequest{0xF0, 0x43, 0x23, 0x4C, 0x08, 0x02, 0x00, 0xF7}));
     const XgRequest param = ParameterRequest({0x08, 0x02, 0x0B}, 1);
     EXPECT_EQ(param, (XgRequest{0xF0, 0x43, 0x31, 0x4C, 0x08, 0x02, 0x0B, 0xF7}));
-    const auto read = ParseXgRequest(param);
-    ASSERT_TRUE(read);
-    EXPECT_FALSE(read->dump);
-    EXPECT_EQ(read->device, 1);
-    EXPECT_EQ(read->address, (std::array<uint8_t, 3>{0x08, 0x02, 0x0B}));
+    // Read back by the decoder a device answers with.
+    XgReceivePolicy device1;
+    device1.device = 1;
+    const XgDecoded read = DecodeXg(param, device1);
+    EXPECT_EQ(read.check, XgCheck::Request);
+    EXPECT_EQ(read.kind, XgKind::ParameterRequest);
+    EXPECT_EQ(read.address, (std::array<uint8_t, 3>{0x08, 0x02, 0x0B}));
+    XgReceivePolicy device2;
+    device2.device = 2;
+    EXPECT_EQ(DecodeXg(param, device2).check, XgCheck::OtherDevice);
     const std::array<uint8_t, 8> change{0xF0, 0x43, 0x11, 0x4C, 0x08, 0x02, 0x0B, 0xF7};
-    EXPECT_FALSE(ParseXgRequest(change));
+    EXPECT_EQ(DecodeXg(change, device1).kind, XgKind::ParameterChange);
+    const std::array<uint8_t, 8> bad{0xF0, 0x43, 0x31, 0x4C, 0x08, 0x82, 0x0B, 0xF7};
+    EXPECT_EQ(DecodeXg(bad, device1).check, XgCheck::BadFrame) << "address bytes are 7-bit";
 }
 
 TEST(PullSession, EveryModelsSetupArrivesWhole) {

@@ -2,6 +2,7 @@
 
 #include "midi/DeviceIdentity.h"
 #include "midi/XgMessages.h"
+#include "midi/XgReceive.h"
 #include "model/ParamNames.h"
 
 #include <algorithm>
@@ -56,13 +57,15 @@ std::vector<DeviceAnswer> XgDevice::Receive(std::span<const uint8_t> message) {
         if (!answersIdentity) return {};
         return {{IdentityReply(synth_), {}}};
     }
-    if (const auto request = ParseXgRequest(message)) {
-        if (request->device != DeviceNibble(device_)) return {};
-        ++requests_;
-        return request->dump ? AnswerDump(request->address) : AnswerParameter(request->address);
-    }
     XgReceivePolicy policy;
     policy.device = device_;
+    const XgDecoded decoded = DecodeXg(message, policy);
+    if (decoded.kind == XgKind::DumpRequest || decoded.kind == XgKind::ParameterRequest) {
+        if (decoded.check != XgCheck::Request) return {}; // another device's, or malformed
+        ++requests_;
+        return decoded.kind == XgKind::DumpRequest ? AnswerDump(decoded.address)
+                                                   : AnswerParameter(decoded.address);
+    }
     ReceiveXg(image_, message, policy, synth_.family, synth_.model, counts_);
     return {};
 }
