@@ -292,12 +292,8 @@ void SendImageChanges(EditorCore& core, const ParamImage& before) {
 
 void RedrawImage(EditorCore& core) {
     core.RefreshParts();
-    core.FindCurrentEffectTypes();
+    core.RefreshFromImage();
     PanelHooks& hooks = core.GetPanelHooks();
-    const int p = core.State().currentPart;
-    hooks.RefreshEffectPage();
-    hooks.SelectControllerNumbers(core.GetParam(kRowAc1Number, p), core.GetParam(kRowAc2Number, p));
-    hooks.SelectEqType(core.GetParam(kRowEqType, p));
     hooks.PanelUpdate();
     hooks.ReloadMixer();
     hooks.InvalidatePanel();

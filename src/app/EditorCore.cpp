@@ -83,9 +83,8 @@ void EditorCore::SetFramePath(std::string path) {
     hooks_->SetFrameCaption(framePath_);
 }
 
-void EditorCore::UpdateAfterFileRead(bool sendAll) {
+void EditorCore::RefreshFromImage() {
     const int p = state_.currentPart;
-    SetParam(0, kRowDrumKeyMode, p);
     RecountFreeElements();
     FindCurrentEffectTypes();
     hooks_->RefreshEffectPage();
@@ -93,6 +92,11 @@ void EditorCore::UpdateAfterFileRead(bool sendAll) {
     // The EQ type list shows a selection of its own, which a repaint would
     // not change.
     hooks_->SelectEqType(GetParam(kRowEqType, p));
+}
+
+void EditorCore::UpdateAfterFileRead(bool sendAll) {
+    SetParam(0, kRowDrumKeyMode, state_.currentPart);
+    RefreshFromImage();
     unsaved_ = false;
     if (sendAll) RefreshSynth();
     hooks_->ReloadMixer();

@@ -198,6 +198,11 @@ class EditorCore final : public SetupEditor {
     // The FREE counter taken again from the image, after the image was
     // replaced (synth change, load, merge, reset).
     void RecountFreeElements();
+    // After the image changed other than by value access: the FREE counter
+    // and the effect types read again, the effect page redrawn, and the AC1,
+    // AC2 and EQ type selectors, which keep selections of their own, taken
+    // from the image. Nothing is sent.
+    void RefreshFromImage();
     // The panel's XG reset button: asks only with unsaved edits; unless the
     // answer is No sends XG System On and resets the editor.
     bool XgReset();

@@ -73,14 +73,8 @@ XgCheck EditorCore::ReceiveSysEx(std::span<const uint8_t> message) {
     if (check != XgCheck::Ok) return check;
     // The panel follows the image as after a merge; the device's own drum
     // data stays. Nothing here sends.
-    parts_.fillDrumDefaults = false;
-    RefreshParts();
-    parts_.fillDrumDefaults = true;
-    FindCurrentEffectTypes();
-    hooks_->RefreshEffectPage();
-    const int p = state_.currentPart;
-    hooks_->SelectControllerNumbers(GetParam(kRowAc1Number, p), GetParam(kRowAc2Number, p));
-    hooks_->SelectEqType(GetParam(kRowEqType, p));
+    RefreshPartsKeepingDrumData(*this);
+    RefreshFromImage();
     hooks_->ReloadMixer();
     hooks_->InvalidatePanel();
     unsaved_ = true;

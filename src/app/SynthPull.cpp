@@ -82,10 +82,7 @@ PullOutcome SynthPull::Finish() {
 void SynthPull::ApplyPulled() {
     core_.WorkImage() = pulled_;
     // The synth's own drum data stays, as after a merge; nothing is sent back.
-    PartList& parts = core_.Parts();
-    parts.fillDrumDefaults = false;
-    core_.RefreshParts();
-    parts.fillDrumDefaults = true;
+    RefreshPartsKeepingDrumData(core_);
     core_.UpdateAfterFileRead(false);
     core_.SetUnsavedEdits(true);
 }

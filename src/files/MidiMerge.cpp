@@ -238,10 +238,7 @@ class Merger {
 // an editor file updates. Nothing is sent, and nothing waited for, without an
 // output port.
 void UpdateAfterMerge(SetupEditor& core, const std::string& path) {
-    PartList& parts = core.Parts();
-    parts.fillDrumDefaults = false;
-    core.RefreshParts();
-    parts.fillDrumDefaults = true;
+    RefreshPartsKeepingDrumData(core);
     core.SetFramePath(path);
     const MidiOutPort* portA = core.Output().Port(OutPort::A);
     core.UpdateAfterFileRead(portA != nullptr && portA->IsOpen());

@@ -54,4 +54,14 @@ class SetupEditor {
     virtual const MidiOutput& Output() const = 0;
 };
 
+// The part list read again from an image that came whole from elsewhere (a
+// merged song, a SYX file, the synth itself): its own drum data stays rather
+// than the kits' defaults.
+inline void RefreshPartsKeepingDrumData(SetupEditor& core) {
+    PartList& parts = core.Parts();
+    parts.fillDrumDefaults = false;
+    core.RefreshParts();
+    parts.fillDrumDefaults = true;
+}
+
 } // namespace ondrix

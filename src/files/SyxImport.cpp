@@ -78,11 +78,7 @@ bool ReadSyxFile(SetupEditor& core, const std::string& path, bool sendAll, FileM
                                  kFileErrorCaption, MessageIcon::Warning);
         return false;
     }
-    // The file's own drum data stays, as after a merge.
-    PartList& parts = core.Parts();
-    parts.fillDrumDefaults = false;
-    core.RefreshParts();
-    parts.fillDrumDefaults = true;
+    RefreshPartsKeepingDrumData(core);
     core.UpdateAfterFileRead(sendAll);
     // The image now differs from every saved file.
     core.SetUnsavedEdits(true);

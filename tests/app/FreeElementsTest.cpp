@@ -1,9 +1,12 @@
 // The FREE counter follows the image whenever the image is replaced: a synth
-// change, a file load, a merge (both end in UpdateAfterFileRead) and the resets.
+// change, a file load, a merge (both end in UpdateAfterFileRead), the resets,
+// an undo and a parameter change received from the synth.
 
+#include "app/EditHistory.h"
 #include "app/SynthChange.h"
 #include "files/EditorFiles.h"
 #include "files/FileIo.h"
+#include "midi/XgReceive.h"
 #include "model/BindingRows.h"
 #include "support/CoreFixture.h"
 #include "support/FileUiFakes.h"
@@ -76,6 +79,26 @@ TEST_F(FreeElementsTest, LoadedFileAndMergedImageAreCounted) {
     core.WorkImage()[img::Part(3) + part::kElementReserve] = 9;
     core.UpdateAfterFileRead(false);
     EXPECT_EQ(Free(), 8);
+}
+
+TEST_F(FreeElementsTest, UndoAndRedoOfAReserveAreCounted) {
+    EditHistory history(core);
+    history.BeginGesture("Reserve");
+    core.SetParam(4, kRowElementReserve + 1, 0); // part 2: 2 -> 4
+    history.EndGesture();
+    ASSERT_EQ(Free(), 6);
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(Free(), 8);
+    ASSERT_TRUE(history.Redo());
+    EXPECT_EQ(Free(), 6);
+}
+
+TEST_F(FreeElementsTest, AReserveReceivedFromTheSynthIsCounted) {
+    // Parameter change: part 2's element reserve (08 01 00) to 4.
+    const std::vector<uint8_t> message{0xF0, 0x43, 0x10, 0x4C, 0x08, 0x01, 0x00, 0x04, 0xF7};
+    ASSERT_EQ(core.ReceiveSysEx(message), XgCheck::Ok);
+    ASSERT_EQ(core.WorkImage()[img::Part(1) + part::kElementReserve], 4);
+    EXPECT_EQ(Free(), 6);
 }
 
 } // namespace
