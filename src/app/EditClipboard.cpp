@@ -160,11 +160,7 @@ EffectPaste PasteEffect(EditorCore& core, EditHistory& history, const EffectCopy
                 before[r.ext + k] = work[r.ext + k] ^ 1;
         }
         core.SetUnsavedEdits(true);
-        core.FindCurrentEffectTypes();
-        PanelHooks& hooks = core.GetPanelHooks();
-        hooks.RefreshEffectPage();
-        hooks.PanelUpdate();
-        hooks.InvalidatePanel();
+        RedrawImage(core);
         SendImageChanges(core, before);
     });
     return EffectPaste::Pasted;

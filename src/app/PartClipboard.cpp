@@ -37,7 +37,8 @@ bool PastePart(EditorCore& core, EditHistory& history, const PartCopy& copy, int
         }
         if (work == before) return;
         core.SetUnsavedEdits(true);
-        core.RefreshParts();
+        // The whole panel follows, FREE included (the reserve may differ).
+        RedrawImage(core);
         SendImageChanges(core, before);
     });
     return true;

@@ -1,8 +1,9 @@
 // The FREE counter follows the image whenever the image is replaced: a synth
 // change, a file load, a merge (both end in UpdateAfterFileRead), the resets,
-// an undo and a parameter change received from the synth.
+// an undo, a pasted part and a parameter change received from the synth.
 
 #include "app/EditHistory.h"
+#include "app/PartClipboard.h"
 #include "app/SynthChange.h"
 #include "files/EditorFiles.h"
 #include "files/FileIo.h"
@@ -90,6 +91,17 @@ TEST_F(FreeElementsTest, UndoAndRedoOfAReserveAreCounted) {
     ASSERT_TRUE(history.Undo());
     EXPECT_EQ(Free(), 8);
     ASSERT_TRUE(history.Redo());
+    EXPECT_EQ(Free(), 6);
+}
+
+TEST_F(FreeElementsTest, APastedPartsReserveIsCounted) {
+    EditHistory history(core);
+    core.SetParam(4, kRowElementReserve + 1, 0); // part 2: 2 -> 4
+    ASSERT_EQ(Free(), 6);
+    const PartCopy copy = CopyPart(core.WorkImage(), 1);
+    ASSERT_TRUE(PastePart(core, history, copy, 2)); // part 3: 2 -> 4
+    EXPECT_EQ(Free(), 4);
+    ASSERT_TRUE(history.Undo());
     EXPECT_EQ(Free(), 6);
 }
 
