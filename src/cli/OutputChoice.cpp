@@ -5,15 +5,24 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string_view>
 
 namespace ondrix::cli {
 
 namespace {
 
-void PrintCandidates(std::ostream& err, const std::string& typed, const platform::DeviceList& list,
-                     const std::vector<int>& entries) {
-    err << "ondrix-cli: --out " << typed << " matches more than one device:\n";
-    for (int k : entries) err << "  " << k << "  " << list[static_cast<std::size_t>(k)] << "\n";
+// The list entry `typed` names in `list` (0 for none: the open then reports
+// it), or -1 when it names several devices, which are listed on `err`.
+int ChosenEntry(const platform::DeviceList& list, const std::string& typed,
+                std::string_view option, std::ostream& err) {
+    const auto choice = platform::ChooseDevice(list, typed);
+    if (choice.kind == platform::DeviceChoice::Kind::Ambiguous) {
+        err << "ondrix-cli: " << option << " " << typed << " matches more than one device:\n";
+        for (int k : choice.candidates)
+            err << "  " << k << "  " << list[static_cast<std::size_t>(k)] << "\n";
+        return -1;
+    }
+    return choice.kind == platform::DeviceChoice::Kind::Entry ? choice.entry : 0;
 }
 
 } // namespace
@@ -22,14 +31,15 @@ int OpenOutputA(platform::RtMidiPorts& ports, const PrintingErrorReporter& error
                 const std::string& typed, std::ostream& err) {
     ports.FillDeviceLists();
     if (errors.AnyReported()) return kExitFailure;
-    const auto choice = platform::ChooseDevice(ports.OutputList(), typed);
-    if (choice.kind == platform::DeviceChoice::Kind::Ambiguous) {
-        PrintCandidates(err, typed, ports.OutputList(), choice.candidates);
-        return kExitUsage;
-    }
-    // An unknown name opens no device: the open reports it.
-    const int entry = choice.kind == platform::DeviceChoice::Kind::Entry ? choice.entry : 0;
+    const int entry = ChosenEntry(ports.OutputList(), typed, "--out", err);
+    if (entry < 0) return kExitUsage;
     return ports.OpenMidiOut(entry - 1, OutPort::A) ? kExitOk : kExitFailure;
+}
+
+int OpenInput(platform::RtMidiPorts& ports, const std::string& typed, std::ostream& err) {
+    const int entry = ChosenEntry(ports.InputList(), typed, "--in", err);
+    if (entry < 0) return kExitUsage;
+    return ports.OpenMidiIn(entry - 1) ? kExitOk : kExitFailure;
 }
 
 void PrintPortNotices(platform::RtMidiPorts& ports, std::ostream& err) {

@@ -48,20 +48,6 @@ void AddPortOptions(CLI::App& cmd, PortOptions& o) {
     AddApiOption(cmd, o.api);
 }
 
-// Opens the input the user named: kExitOk, kExitUsage when the name fits
-// several devices, kExitFailure when it cannot be opened.
-int OpenInput(platform::RtMidiPorts& ports, const std::string& typed, std::ostream& err) {
-    const auto choice = platform::ChooseDevice(ports.InputList(), typed);
-    if (choice.kind == platform::DeviceChoice::Kind::Ambiguous) {
-        err << "ondrix-cli: --in " << typed << " matches more than one device:\n";
-        for (int k : choice.candidates)
-            err << "  " << k << "  " << ports.InputList()[static_cast<std::size_t>(k)] << "\n";
-        return kExitUsage;
-    }
-    const int entry = choice.kind == platform::DeviceChoice::Kind::Entry ? choice.entry : 0;
-    return ports.OpenMidiIn(entry - 1) ? kExitOk : kExitFailure;
-}
-
 // Both ports open, or the exit code of the failure.
 int OpenPorts(platform::RtMidiPorts& ports, const PrintingErrorReporter& errors,
               const PortOptions& o, std::ostream& err) {
