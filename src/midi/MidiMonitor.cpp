@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint8_t kDrumSetupHigh = 0x30;
 constexpr uint8_t kDrumSetupMask = 0xF0;
-constexpr int kChannels = 16;
 
 std::string Hex(std::span<const uint8_t> bytes) {
     std::string s;
@@ -40,7 +39,6 @@ std::string DescribeChannel(std::span<const uint8_t> m) {
     std::string s(kNames[static_cast<std::size_t>((status >> 4) - 8)]);
     s += " ch " + std::to_string((status & 0x0F) + 1);
     for (std::size_t i = 1; i < m.size(); ++i) s += " " + std::to_string(m[i]);
-    static_assert(kChannels == 16);
     return s;
 }
 

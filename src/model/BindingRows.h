@@ -43,6 +43,10 @@ inline constexpr int kRowVariationDepth = 220;
 inline constexpr int kRowInsertionFirst = 237;   // first row of the insertion page
 inline constexpr int kRowInsertionDepth = 243;
 
+// The two rows outside the table: the controller wheel and the test switch.
+inline constexpr int kRowCtrlWheel = 310;
+inline constexpr int kRowCtrlTest = 311;
+
 // Drum-key edit rebinds the knobs of slots 29..47 to rows 168..186.
 inline constexpr int kFirstDrumKeySlot = 29;
 inline constexpr int kLastDrumKeySlot = 47;

@@ -10,8 +10,6 @@
 namespace ondrix {
 
 inline constexpr int kBindingTableRows = 282;
-inline constexpr int kRowCtrlWheel = 310;
-inline constexpr int kRowCtrlTest = 311;
 
 // True for 0..281, 310 and 311.
 bool IsBindingRow(int row);
