@@ -40,6 +40,12 @@ constexpr auto kExitAfterLoss = 5s;
 
 class ServerLossJack : public JackTest {
   protected:
+    void SetUp() override {
+        JackTest::SetUp();
+        // A run killed by its timeout leaves no TearDown behind: its retry
+        // must still find a server.
+        if (InsideJackHarness() && !JackServer("pid >/dev/null")) JackServer("start");
+    }
     void TearDown() override {
         // Whatever a test did, the next one finds a server.
         if (InsideJackHarness() && !JackServer("pid >/dev/null")) JackServer("start");
