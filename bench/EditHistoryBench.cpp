@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo: one knob step (one parameter change back) and a whole-file
 // load (every byte of the setup changed, sent back as block dumps), with a
 // fake clock so that the pacing waits cost nothing; and the memory a step

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor core's hot paths: one knob edit through to the port, and the
 // message build of a whole-device refresh (with a fake clock, so the pacing
 // waits cost nothing and only the work of building and sending is measured).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Latency through real MIDI ports on JACK: from SetParam to the device, and
 // from a message into the input port to its thru copy at the device. Run it
 // inside the JACK harness, once per period size:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting the whole panel once, offscreen: at 100 % straight into an image,
 // and through the zoomed view at 200 % as the window shows it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the playback timing benchmarks share: the generated song of about 60 s
 // (several thousand events, dense passages, a tempo change, some System

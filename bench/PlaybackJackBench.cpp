@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playback timing through a real JACK port: the generated song of about 60 s
 // played with Play Midi on the editor core's output A, a port of the editor's
 // JACK client, into a capture client that timestamps each message on arrival.

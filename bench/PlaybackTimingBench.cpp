@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playback timing: the generated song of about 60 s played by the playback
 // library on the real 5 ms timer into a port that timestamps every message
 // with the monotonic clock as it is handed over.

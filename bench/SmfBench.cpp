@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Standard MIDI File reader and writer on generated 16-track format 1 songs
 // of 5, 10 and 20 MB: events per second, bytes per second, and (comparing the
 // sizes) how the time grows with the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the Standard MIDI File benchmarks share: a generated file that does
 // not read is a broken benchmark, not a figure.

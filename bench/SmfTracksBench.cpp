@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading, merging and writing Standard MIDI Files of the same size with
 // 4, 16, 64 and 256 tracks (10 MB), and of 5, 10, 20 and 40 MB (16 tracks):
 // nanoseconds per event, so that the cost per event can be compared across

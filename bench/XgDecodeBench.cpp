@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding a whole-setup dump (the 394 bulk dumps of the SYX export) into an
 // image: the work of a SYX import or of Get Setup From Synth once the bytes
 // are in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Three checks on a file that reads:
 // - each system exclusive event alone, applied to an image, changes only
 //   bytes of the one block (system, an effect block, the multi EQ, a part,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The merge's share of the MIDI file fuzz target: a file that reads is also
 // merged into an image, and every byte the merge writes must lie inside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the MIDI file reader on arbitrary bytes.
 //
 // Beyond what the sanitizers catch (any read outside the input, undefined

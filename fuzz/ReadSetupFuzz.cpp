@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the setup file reader and the configuration text, each
 // followed by the MIDI file export the program would write after it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes seeds for the merge checks of the fuzz target: the editor's own
 // exports (each content, 16 and 32 parts, an edited setup) and a file with a
 // setup of controllers, parameter numbers, drum data entries, bulk dumps and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the reader's test files (good and broken) into a folder, one file
 // each, as seeds for the fuzz target.
 

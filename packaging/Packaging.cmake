@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package (cmake --build --preset package --target package, or
 # scripts/package): everything `cmake --install` puts under /usr, with the
 # dependencies that dpkg-shlibdeps finds from the libraries the binaries link.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generates src/model/DrumDefaultsTable.h from the factory drum defaults.
 
 Input: tools/data/drum-defaults.csv, one row per kit (0..10) and key (13..91)

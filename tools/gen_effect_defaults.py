@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes src/model/EffectFactoryDefaults.inc from the XG effect default data.
 
 Usage: tools/gen_effect_defaults.py [CSV] [OUT]

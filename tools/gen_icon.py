@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the program icon, resources/icons/ondrix.svg.
 
 The icon is a small piece of the editor's front panel: a teal panel with an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel's "all sound off": silences every channel of both output ports
 // and returns the controller test positions and the controller wheel to rest.

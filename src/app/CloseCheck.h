@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The order of things when the main window is asked to close: stop playback,
 // offer to save, release help, store the settings, close the ports, and wait

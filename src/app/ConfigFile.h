@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's settings between runs: the "ONDRIX.INI" file with its
 // [DEVICES], [MODULE] and [OPTIONS] sections, read at start and written at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Copy and paste of a drum key's parameters and of an effect block's type
 // with its parameters, and which of them (or the part) Copy and Paste work on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Undo and redo of the working image. A step is what one user gesture changed
 // (a whole knob drag, a list choice, a file load, a reset, a paste): the bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's core object: the working image, the selection state, the
 // unsaved-edits flag, the ports and message buffers, and the operations that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the editor core asks of its surroundings: the panel's window side
 // effects, Yes/No questions, and the progress display of a refresh. Every

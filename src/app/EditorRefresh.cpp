@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole-device operations: sending the whole image, Reset All, the XG
 // reset of the panel and the reset of the editor to its defaults.
 

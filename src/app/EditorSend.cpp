@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's sending: XG messages and bulk dumps of the working image, the
 // channel-message form of an edit, the controller test positions and thru,
 // all through the output object.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's value access: reads through the model's rules, and writes as
 // the model plans them — bytes stored, the change sent, the selection state
 // and the panel brought along.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's menu: its commands by identifier, their texts, check
 // marks and accelerators, and which of them a model offers. The program

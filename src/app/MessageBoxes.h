@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's message boxes as one small interface: a text, a title, an
 // icon and a set of buttons in, the button pressed out. The program shows

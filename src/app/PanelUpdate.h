@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel update without a window: from the editor's state to the enabled
 // and shown state of every panel control. One routine decides availability;

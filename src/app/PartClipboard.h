@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Copy and paste of a multi part: its 104 bytes, pasted onto another part as
 // one undo step and sent. The paste keeps the target's receive channel unless

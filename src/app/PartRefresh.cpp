@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The part refresh: every part's voice decoded from the working image into
 // the part list, the current part's bank display and drum setup, and the drum
 // setups kept in step with the kits the parts play.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A settings file of [sections] and key=value lines, read and updated the way
 // Windows private profiles behave: names match without regard to case, the

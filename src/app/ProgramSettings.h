@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program window's own setting beside the editor's: the panel's zoom,
 // kept as one more key of [OPTIONS] in the same configuration file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Compare: the working image swapped for the setup last saved or loaded and
 // back, so that the user hears the edited sound against the original. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The SW60XG sound card's own mixer and its three further settings: sixteen
 // bytes at the end of the working image, edited by the SW mixer dialog's nine

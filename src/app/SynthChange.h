@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Changing the tone generator model being edited: the dialog's choice, the
 // question, and the reset that follows.

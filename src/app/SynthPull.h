@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Get Setup From Synth and Compare With Synth: a pull session run for the
 // editor core. The synth's blocks land on a copy of the working image; when

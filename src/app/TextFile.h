@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small text files such as the configuration: reads that tell a missing file
 // from an unreadable one, and all-or-nothing writes that say why they failed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program's version information: a tree of named blocks holding texts or
 // numbers, looked up by backslash paths such as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The subcommands of ondrix-cli. Each Add* registers its options on the
 // application and returns the action that runs once parsing succeeded.

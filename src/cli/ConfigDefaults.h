@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // --config FILE: the defaults of the commands from a configuration file of
 // the program (ONDRIX.INI). The CLI reads a configuration only when it is

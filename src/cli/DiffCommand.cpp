@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ondrix-cli diff: the parameters two setups differ in, named and valued as
 // the panel shows them, grouped by area. Exit status as diff(1): 0 equal,
 // 1 different, 2 trouble.

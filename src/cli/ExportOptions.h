@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Midi File Settings of the commands that write a MIDI file export, as
 // options: --format, --content, --parts, --timebase, --tempo and --device.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ondrix-cli info: the parts of a setup as the part list shows them, and how
 // much of each area of the image differs from the factory defaults.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ctrl-C (SIGINT) and SIGTERM while a long command runs: the handler only
 // raises a flag, which the command polls, so that the command ends in its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A setup send that Ctrl-C can cut short. The send of a whole image paces its
 // bulk dumps over about ten seconds; once interrupted, the pauses end and the

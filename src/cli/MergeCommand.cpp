@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ondrix-cli merge: the setup at the start of a MIDI file merged into a setup,
 // as Merge Midi does it, and optionally the export the program would write
 // after that merge, with the kept song appended. No tone generator is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ondrix-cli mid: the MIDI file export of a setup, as the program's save
 // writes it with "&Save Midi Files" on.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the commands that talk to MIDI ports share: the --api option and the
 // way a MIDI failure is shown on the command line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ondrix-cli new: the working image as the editor initialises it.
 
 #include "Cli.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the commands that send to a tone generator share: opening output port
 // A on the device the user named, and the refresh gauge as a line of text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ondrix-cli play: a MIDI file played on a tone generator as the program plays
 // it: Merge Midi into a fresh setup, which sends that setup to port A, then
 // Play Midi of the kept song to its end, the position printed every second.

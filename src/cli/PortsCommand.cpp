@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ondrix-cli ports: the devices the editor can use, with their list numbers.
 
 #include "Cli.h"

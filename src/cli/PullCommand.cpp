@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ondrix-cli pull and detect: asking a tone generator for its setup, and who
 // it is, through an input and an output port.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ondrix-cli send: a setup file to a tone generator, as Refresh Synth sends
 // the editor's image, with the real pacing between the bulk dumps.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the commands share: the messages of the file operations on stderr,
 // and reading a whole-setup file into a core.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a playing song is, worked out from the time since playback started:
 // the song's tick, its bar and beat, and the time since the first event. It

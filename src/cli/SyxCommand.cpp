@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ondrix-cli syx: the SYX file of a whole setup, one part or one drum part,
 // as the program's save writes it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing helpers shared by the control pictures, and the dispatch by role.
 
 #include "controls/ArtPainters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The painters of the control pictures, by role, and the drawing helpers
 // they share. Each painter draws one picture in its own logical pixels

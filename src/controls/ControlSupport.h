@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every panel control does alike: its window set-up, the tab-stop style
 // the panel adds, the panel text, and the translation of Qt's event values

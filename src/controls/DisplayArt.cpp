@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the controller wheel, the keyboard and the envelope display.
 
 #include "controls/ArtPainters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the rotary knobs and value windows.
 
 #include "controls/ArtPainters.h"

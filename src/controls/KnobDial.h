@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel's rotary knob and value box: shows and edits one bound parameter.
 // Left drag changes it (right button held: ten times finer), a right click

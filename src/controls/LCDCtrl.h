@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The central display when it shows an envelope: the current part's (or drum
 // key's) amplitude envelope, or the pitch envelope, with handles to drag.

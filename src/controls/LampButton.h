@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A push switch with a lamp whose state belongs to someone else: a click is
 // the standard clicked signal, which the panel connects, and the lamp shows

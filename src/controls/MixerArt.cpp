@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SW mixer's background picture. The card's controls are edited as
 // plain bytes, so every knob and switch is labelled with the parameter it
 // sets: its address in the card's mixer block (model 7Ah 00 00 xx), or the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The SW60XG mixer window ("SWMIXER"): nine knobs and eleven switches over a
 // background picture drawn in code. It edits the mixer block of the working

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A thin level bar of the central display: shows one part's (or the master)
 // value and is dragged like a fader. The panel rebinds the bars and sets their

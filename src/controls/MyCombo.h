@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel's owner-drawn drop-down lists (ports, effect block and type, EQ
 // type, controller choices). Rows carry 32-bit item data; a row flagged as not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel's owner-drawn list: the 32 parts (list mode 0) or the voices of a
 // bank (list mode 1). Rows carry 32-bit item data whose flags choose their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The SW mixer's knob: a value 0..127 of its own, set and read by the mixer
 // dialog, which hears of every change.

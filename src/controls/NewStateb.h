@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The SW mixer's plain switch: it holds its state (initially on); a click is
 // reported to the dialog, which toggles the state and acts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel's shared drawing resources: the control pictures, drawn in code
 // at the device pixel ratio they are shown at and kept once drawn, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A command button drawn from pictures: normal, focused, pressed, disabled.
 // Its click is the standard clicked signal, which the panel connects.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The auto-repeat timer of the program: a Qt timer on the user-interface
 // thread.

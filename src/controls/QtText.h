@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The model's texts are UTF-8 views; Qt wants QString. And the item-data role
 // of the list rows.

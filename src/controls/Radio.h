@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture radio button of an invisible group (display pages, parts, voice
 // kind, A/D part). A click only reports to the panel; the panel decides which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the LED switches, push buttons, selector tabs and arrow keys.
 
 #include "controls/ArtPainters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 128-key keyboard: the left button drags the current part's note range
 // (or picks the drum key in drum-key edit), the right button plays notes with

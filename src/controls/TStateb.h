@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel's two-state switch bound to one parameter: a click writes the
 // opposite of what it shows. Its title, when it has one, is drawn over the

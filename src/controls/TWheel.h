@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controller wheel: drag up and down to send the selected controller
 // source to the current part; over pitch bend it springs back to the centre.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A bank step button with auto-repeat: one step for the click, and one every
 // 125 ms while it is held. It steps the panel's voice bank itself and sends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The line a value is typed into: opened over a control's value box (a
 // double click on the box, F2 or a digit on the focused control). Enter

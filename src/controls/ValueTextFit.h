@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Value texts kept inside the window their knob or value box draws: a text
 // wider than the window is drawn condensed (narrower letters, same height),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's own setup files: a whole setup (the working image), one part
 // (the current part's block) or one drum part (that block and the drum setup

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a file command asks of the file dialogs: the program shows the
 // platform's open or save dialog described by a FileDialogSpec, the command

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-file reads of regular files with a bound on their size, and
 // crash-safe whole-file writes.

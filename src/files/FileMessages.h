@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the file operations tell the user about a problem: the program shows a
 // message box with the caption and icon, the command line prints the text to

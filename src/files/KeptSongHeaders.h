@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a merge keeps of the merged file's header meta events, for the export
 // to write in front of its own setup: copyright, SMPTE offset, time and key

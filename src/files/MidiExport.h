@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MIDI file export: a Standard MIDI File that recreates the working setup
 // when played. Tempo and the kept header meta events, GM and XG System On,

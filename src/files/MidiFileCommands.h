@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MIDI-file commands as the program runs them: the export step of Save
 // Editor File ("&Save Midi Files" on) and Merge Midi with its open dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program-wide state of the MIDI-file commands, handed to the export and
 // the merge together: the song list (working list, header values, channel to

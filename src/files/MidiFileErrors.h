@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the MIDI-file code tells the user about a problem: the program shows a
 // message box titled kMidiFileErrorCaption with the warning icon, the command

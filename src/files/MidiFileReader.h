@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a Standard MIDI File (format 0 or 1), already in memory, into the
 // working song list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings that shape the MIDI file export and the playback tempo, and
 // the rules of the Midi File Settings dialog that edits them. The dialog and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing the working song list as a Standard MIDI File of format 0 or 1.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Merge Midi: the setup at the start of a Standard MIDI File (XG parameter
 // changes and bulk dumps, controller, RPN/NRPN and program-change messages of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The extension rule of the editor's file names: the extension is everything
 // from the first "." of the file name, so "MIX.OLD.XGP" has the extension

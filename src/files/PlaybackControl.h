@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's side of playback: the Play Midi and Stop Midi commands, and the
 // stop that comes first in every command that replaces the song, sends the

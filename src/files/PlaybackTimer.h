@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The periodic timer that paces playback, as the playback control needs it:
 // the program's is the multimedia timer; tests make the timer's calls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the file operations (setup files, MIDI export and merge, SYX export,
 // playback control) need of the editor: its image and selection state, value

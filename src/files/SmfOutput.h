@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the MIDI file writer puts its bytes: runs of bytes, written once from
 // the start to the end (no seeking back), so that a pipe works as well as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /*
  * The song event record: one event of an in-memory song, as the editor
  * builds it and as the playback library reads it in the editor's memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The in-memory song: a doubly linked list of song events in ascending order
 // of absolute time, the pools its records live in, the header values of the

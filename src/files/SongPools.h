@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two memory pools of a song: the event records and the bytes of their
 // data. Records and bytes are handed out in creation order and never freed

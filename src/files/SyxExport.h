@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The SYX export: the bulk dumps that rebuild a whole setup, one part or one
 // drum part, as a plain run of complete System Exclusive messages (the form

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SYX import: a file of System Exclusive messages one after another (bulk
 // dumps and parameter changes, as the SYX export and other librarians write

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Time for the send path: the pacing waits between bulk dumps and the
 // timestamps of recorded messages. The program uses the monotonic clock; tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The channel-message form of a part's edits (controllers, RPN and NRPN data
 // entry, bank select, program change) and the controller test messages, as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding out which model the tone generator is: the universal identity
 // request first, then, when no known XG model answered it, a dump request for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/DeviceIdentity.h"
 
 #include "midi/XgMessages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Who the tone generator is: the universal identity request and its reply,
 // and the XG System Information block (its model name) for devices that do not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Asking a tone generator for its data: the dump requests of a whole setup, in
 // the order the refresh sends the blocks, and what answers each of them.

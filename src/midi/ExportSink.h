@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the send path writes while a file export runs. A MIDI file export
 // hands its song list in as a SongSink (the track is the exporter's business);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MIDI error box: its title and the text for each error code. The codes
 // keep the numbers of the classic multimedia MIDI interface, so that a port

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MIDI monitor's log: the messages sent and received, newest last, each
 // with its time, port, bytes and what it means ("Part 3 Volume = 100",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's output: the message buffer and staging area, ports A and B,
 // the error reporter, the pacing clock and the export redirection. Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's view of its MIDI ports: what the core needs to send a message
 // and to report a failure. The platform layer implements these over a real

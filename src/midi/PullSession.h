@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Getting a whole setup from a tone generator: one dump request per block, in
 // order, each waited for with a timeout and asked once more when it times

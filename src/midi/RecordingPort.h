@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Output ports that keep what they are given: every message with the port it
 // went to and the time of the clock when it was sent. Tests and benchmarks

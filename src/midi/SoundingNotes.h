@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The notes a port has started and not yet ended, so that closing the port
 // can silence them (the reset an output gets before it closes).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // MIDI thru: where a message from the input port goes, and how it looks
 // there, so that a keyboard always plays the part being edited.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // XG System Exclusive framing and the bulk-dump blocks of the parameter image.
 // Pure functions: the editor core sends what they build, the SYX export can

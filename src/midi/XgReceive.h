@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading XG data that comes in: parameter changes and bulk dumps from the
 // tone generator, from a SYX file or from the setup of a MIDI file. One

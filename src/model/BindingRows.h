@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Binding rows that the editor, the file operations and the panel use by
 // name. The rows themselves (ranges, addresses, storage) are in the binding

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The constant binding table: rows 0..281, plus rows 310 (controller wheel)
 // and 311 (controller test switch) that live outside it.

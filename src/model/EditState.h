@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's selection state and switches: everything besides the binding
 // row and the part number that locates a parameter or shapes a message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Default parameters of every effect type, keyed by type number and shared by
 // every block that lists the type. Only the effect type table reads this.

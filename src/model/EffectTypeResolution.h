@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Effect types read from and written into the parameter image: which type
 // entry each block holds, the type list a block offers, and the loading of a

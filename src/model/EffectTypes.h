@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The effect blocks, their type lists with XG type numbers, the parameter
 // descriptor sets and the default parameters of every type.

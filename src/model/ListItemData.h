@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 32-bit item data of list rows: an index in the low word, marks in the
 // high word. The part list, the voice list and the effect type list build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Short name lists: EQ types, controller sources, MIDI controller names and
 // the MIDI file time bases.

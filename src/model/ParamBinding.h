@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One row of the binding table: where a panel value lives in the parameter
 // image, which XG address it has, its range and how its control draws it.

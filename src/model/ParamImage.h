@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The byte image of the tone generator's XG parameter memory, in XG address
 // order with the address gaps left out, and the constant factory images.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a binding row's value lives: its first byte in the parameter image and
 // its XG address, for a part and the current selection state.

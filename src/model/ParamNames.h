@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Human names and value texts of every parameter in the image: "Part 3 Volume",
 // "Drum Setup 1 Key 36 (BASS DRUM H) Level", "Reverb Type: HALL 1". Used to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the part list knows of each part's voice: the decoded choice of bank
 // and program or drum kit (PartVoiceSel), the row text the list shows and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tone generator models the editor serves and everything that differs
 // between them: the rest of the code asks a model's record by capability and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and planning writes: the one place where the rules of the binding
 // table are applied to the parameter image and the selection state.
 

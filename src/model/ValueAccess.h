@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Value access as pure functions: what a control bound to a row shows, and
 // what writing a value to it means — the image bytes to store, the XG

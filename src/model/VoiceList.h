@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The part list in voice mode: the rows it offers for a part's bank or drum
 // part mode, and what choosing a row means.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Find Voice (Ctrl+F on the panel): a name typed in, the matching voices of
 // every bank of the model listed as it is typed; Enter or a double click

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures the panel paints itself: the front panel (picture 1701) with
 // its frames and legends, the logo of each synth (510, 511, 530, 531, 600) and

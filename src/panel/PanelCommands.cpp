@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's commands: the port lists, all sound off, the resets and the
 // refresh, and Enter as the all-sound-off key.
 

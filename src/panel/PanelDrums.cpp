@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drum-key edit: the key picked on the keyboard and the name the drum-key
 // switch shows for it.
 

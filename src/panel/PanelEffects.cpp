@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Effect block and type, EQ type and the controller lists.
 
 #include "controls/QtText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every control of the panel: id, class, title, place, binding row, images and
 // creation style, in the order the panel creates them (which is also the

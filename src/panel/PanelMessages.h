@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel's message boxes: the Yes/No questions with the error icon and the
 // "MIDI ERROR" box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display pages and their bars, the A/D part, the panel update and the bar
 // and knob follow-up.
 

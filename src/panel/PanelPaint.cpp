@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's own painting: the front-panel picture, the synth's logo, the
 // bank display, the A/D page and the labels that change with the state.
 

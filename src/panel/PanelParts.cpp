@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Part and voice selection: the part radios and rows, the voice list with its
 // banks and kits, the voice-kind radios, and the part rows shown after a
 // part refresh.

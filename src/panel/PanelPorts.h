@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MIDI ports as the panel's port lists see them: the device names to
 // offer, the choice of a device for the input and the two outputs, and the

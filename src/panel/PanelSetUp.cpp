@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's set-up: the signals of its lists and buttons, and the state its
 // controls start in.
 

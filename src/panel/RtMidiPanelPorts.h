@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel's ports on the platform layer (ALSA sequencer or JACK).
 

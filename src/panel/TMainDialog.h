@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor panel: the 730 x 458 front panel with all of its controls, over
 // the editor core it owns. It chooses the part, voice, drum key, effect and

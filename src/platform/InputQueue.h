@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hands incoming messages from the MIDI system's thread to the thread that
 // owns the editor: short messages as they come, System Exclusive once whole

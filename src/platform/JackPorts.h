@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's ports as one JACK client of its own, "Ondrix", with the ports
 // "In", "Out A" and "Out B". The client exists only while at least one of the

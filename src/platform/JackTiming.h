@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a stamped message goes in a JACK period. A message leaves one period
 // after it was sent, at the same place in its period, so messages sent a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which MIDI system the ports run on. The choice is always explicit: the
 // library's own default tries ALSA and fails where there is no sequencer.

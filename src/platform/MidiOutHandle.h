@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /*
  * The output port handle the playback library plays on: a small C record of
  * a context pointer and two send functions, filled for output port A. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the MIDI system tells the editor about its ports between calls: the
 // server went away, a device the editor plays to or listens to vanished or

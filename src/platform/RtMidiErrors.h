@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // RtMidi's failures in terms of the MIDI error box's codes.
 

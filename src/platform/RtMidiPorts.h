@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's MIDI ports on a real MIDI system: the ALSA sequencer through
 // RtMidi, or JACK through a client of our own (JackPorts). One input, used

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The manual in a window of its own: the HTML pages with their links, Back,
 // Forward and Contents.

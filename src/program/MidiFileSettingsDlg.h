@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialog 3 "Midi File Settings": Midi Format, Midi Content, Number Of Parts,
 // Timebase and Tempo. Every click or scroll changes the settings at once;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // View > MIDI Monitor: the messages sent and received, newest last, with
 // Pause and Clear. It shows the panel's monitor log and keeps that log

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frame's client area: the panel at 100, 150 or 200 %, scrolled when the
 // window is smaller than the panel, light grey around it when larger.

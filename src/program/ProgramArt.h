@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures of the program's own windows, drawn in code: the program icon and
 // the About box's background.

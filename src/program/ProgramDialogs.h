@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's modal dialogs and its help window, behind one interface so
 // that the application's commands can be driven with scripted answers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialog 10040 "Select Synth": the five tone generator models as radio
 // buttons in a group box, and OK. A click on a model changes synthFamily and

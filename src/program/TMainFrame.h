@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's main window: caption, menu bar and the panel in a zoomable,
 // scrolling client area. When first shown it places itself at the top-left

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ondrix: an editor for Yamaha XG tone generators.
 
 #include "app/ConfigFile.h"

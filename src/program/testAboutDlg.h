@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialog 22000 "About Ondrix": the program's name and version, the fixed
 // title and the copyright line from the program's version information, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application: it decides which tone generator is edited, builds the main
 // window around the panel, answers the menu commands and closes the program

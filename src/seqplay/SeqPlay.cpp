@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playback engine behind the library's three entry points.
 //
 // One set of playback state serves the process. It is written by the arming

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /*
  * SEQPLAY, the playback library: plays a song event list on one MIDI output
  * port from a periodic 5 ms timer callback.

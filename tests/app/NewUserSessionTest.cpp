@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A first session as a new user has it, through the core alone: knobs turned
 // on two parts, a file loaded, everything undone back to the start and redone
 // to the end, Compare switched on and off, part 1 copied to part 5. Each step

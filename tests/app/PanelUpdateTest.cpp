@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel update as a table: editor states and the enabled and shown state
 // they give the panel's controls. Expected states are written out from the
 // availability rules, never computed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Get Setup From Synth and Compare With Synth in the core, against the fake
 // XG device on output A and the core's input, on a fake clock.
 

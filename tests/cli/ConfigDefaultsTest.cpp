@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --config FILE: the commands' defaults from a configuration file, options
 // given winning over it, and no configuration read or written otherwise.
 

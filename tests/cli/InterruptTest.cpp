@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl-C in the play command: the catcher's flag, and the setup send that
 // ends early once it is raised.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/EditorCore.h"
 #include "files/FileIo.h"
 #include "files/MidiExport.h"

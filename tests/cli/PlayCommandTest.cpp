@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ondrix-cli play: what is decided before any MIDI port is asked.
 
 #include "files/FileIo.h"

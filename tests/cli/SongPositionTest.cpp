@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play command's position line: time since arming to song tick, bar and
 // beat, through the song's tempo and time signature events.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text colour the lists, combos and part tabs draw, against every
 // background it is drawn on, computed rather than looked at.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A panel stand-in for the control logic tests: values per (control index,
 // part) in two maps, and a log of every write and follow-up the controls ask

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeControlHost.h"
 #include "controls/logic/ArtCatalog.h"
 #include "controls/logic/ListColours.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A playback timer whose calls the test makes. Each timer it starts is backed
 // by a real timer that never fires on its own, so that the library's kill and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An image with edits in every area is exported and the file merged into a
 // fresh image. The two images must agree byte for byte except where a rule
 // of the export or the merge says otherwise; each expected difference below

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For every tone generator model: random in-range values written through
 // value access over every binding row, with the selection state moved at
 // random, then exported and merged into a fresh image. SYSEX content and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Play Midi and Stop Midi on the editor core, with the real playback library
 // and a timer whose calls the test makes.
 

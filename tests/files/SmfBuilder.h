@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Standard MIDI Files written out byte by byte for the merge and export
 // tests: events are given as delta time and message bytes, each track gets

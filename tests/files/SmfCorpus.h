@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Standard MIDI Files for the reader: a few good ones and broken ones, one or
 // more per reader message. The reader tests check each broken file's message

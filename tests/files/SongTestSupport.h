@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for the song list, reader and writer tests: an error sink that
 // records, a plain view of a list's events, and a check of its links.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Golden outputs of ondrix-cli: setups, SYX and MIDI files and info texts for
 every model and a few edited setups and songs. `check` runs every command into
 a scratch folder and compares each output with the stored one byte for byte;

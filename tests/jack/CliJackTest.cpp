@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ondrix-cli ports and send against the JACK harness.
 
 #include "Cli.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ondrix-cli play against the JACK harness: the merged setup first, then the
 // song in order and roughly in time, and Ctrl-C on the real binary.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor core on real JACK ports: edits and thru reach the devices.
 
 #include "app/EditorCore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Base of the tests that need a JACK server. They run inside the JACK
 // harness (scripts/with-jack); elsewhere they are skipped, except on CI,

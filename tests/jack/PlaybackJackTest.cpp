@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Play Midi on a real JACK port A: the song arrives whole and in order, the
 // stop silences the device, and edits made while the song plays go out beside
 // it (the player sends from the timer thread, the editor from its own).

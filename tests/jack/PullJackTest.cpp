@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listening to the tone generator on the JACK harness: ondrix-cli pull and
 // detect against the emulated XG device, and a knob turned on the device
 // arriving in an editor core.

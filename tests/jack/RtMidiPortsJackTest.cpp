@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MIDI ports against a real (dummy-driver) JACK server.
 
 #include "jack/JackTest.h"

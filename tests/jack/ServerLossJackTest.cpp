@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JACK server taken away under the editor's ports and under the command
 // line, then brought back: the harness's own server, stopped by its PID
 // (scripts/jack-server).

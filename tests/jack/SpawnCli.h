@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real ondrix-cli binary run beside a test, its output in files: for the
 // tests that signal it or take its MIDI server away under it.

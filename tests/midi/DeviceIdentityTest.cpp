@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading who the device is: identity replies and System Information dumps.
 
 #include "midi/DeviceIdentity.h"

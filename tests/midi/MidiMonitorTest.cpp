@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MIDI monitor's log: what each message means, and the log's bounds.
 
 #include "midi/MidiMonitor.h"

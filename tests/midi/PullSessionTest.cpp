@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Getting a setup from a device: the requests in the refresh's order, the
 // timeouts and the retry on a fake clock, against the fake XG device.
 

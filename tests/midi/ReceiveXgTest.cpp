@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // XG data from the input port through the editor core.
 
 #include "support/CoreFixture.h"

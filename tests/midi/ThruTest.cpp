@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MIDI thru through the editor core, on recording ports.
 
 #include "midi/Thru.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The voice rows of the part list: names, substitute marks, group marks and
 // the program a row stands for.
 

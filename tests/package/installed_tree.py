@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the Debian package and runs what it installs, from an unpacked copy.
 
     installed_tree.py PACKAGE.deb SOURCE_ROOT

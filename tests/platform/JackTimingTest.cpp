@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The place of a stamped message in a JACK period: the rule that keeps the
 // gaps between sends, checked on the sender's own clock.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The core's layers: model < midi < files < app. An include never runs up a
 layer, and the editor core's members are defined in app/ only.
 

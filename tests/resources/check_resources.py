@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the files installed beside the program: the HTML manual, the
 desktop entry and the icon.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DLIBRARY=... -DNM=... -DREADELF=... -DEXPORTS=a;b;c -P CheckLibrary.cmake
 # Fails unless LIBRARY defines exactly the dynamic symbols EXPORTS, and needs
 # no MIDI library and no library of the editor.

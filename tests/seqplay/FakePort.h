@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A port for the playback tests: it records what it is sent, with the number
 // of the callback call it came in (when a test counts calls), and can refuse

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the playback and timer libraries show the loader: the symbols they
 # export and the libraries they need.
 find_program(ONDRIX_NM nm REQUIRED)

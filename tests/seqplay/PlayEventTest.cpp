@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playback library driven call by call: each test arms it, then makes the
 // timer's calls itself and checks in which call each message goes out.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playback library on a real 5 ms timer, as the editor runs it: the song
 // comes out in order, and the timer is gone once the song has ended or the
 // playback was stopped.

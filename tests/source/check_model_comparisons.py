@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when code outside src/model/SynthModels.* compares a synth family or
 model itself instead of asking the model record for a capability.
 

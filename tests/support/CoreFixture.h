@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An editor core wired to recording collaborators: a fake clock, two
 // recording ports, hooks and progress that log what they are told, an error

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stand-ins for the file dialogs, the message boxes and the MIDI export step
 // of the save command: scripted answers, and a record of what was asked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stand-ins for the devices around the editor, as JACK clients of their own:
 // a capture client that records what arrives at its input port (System

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Setup files for the command-line tests: the MU80's initial setup with a
 // change applied, written whole (or cut to `length` bytes) into a folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An XG tone generator as far as its System Exclusive goes: it holds an image,
 // takes parameter changes and bulk dumps into it, answers parameter requests,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The emulated XG tone generator on the JACK server: an XgDevice behind a
 // JACK input port (what the editor sends to) and a JACK output port (what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One gesture per control class, through real mouse and key events, checked
 // at the recording ports or at the panel's side.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's dialogs, driven with real clicks.
 
 #include "app/SynthChange.h"

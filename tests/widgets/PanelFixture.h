@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole panel on recording ports, with a scripted prompt, shown offscreen
 // and driven with real mouse and key events.

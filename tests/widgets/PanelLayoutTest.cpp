@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's controls: place, class, title, binding row and creation style,
 // against rows typed from the panel's control table, and the tab order that
 // follows the creation order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display pages and their bars, the bar and knob follow-up, the
 // controller-message switch, all sound off, the XG reset and the port lists.
 

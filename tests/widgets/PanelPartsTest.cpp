@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Part and voice selection and drum-key edit on the whole panel, by mouse,
 // checked at the recording ports.
 

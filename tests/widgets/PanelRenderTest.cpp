@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole panel rendered offscreen for each synth and each display page, to
 // PNG files under the build folder (with 2x quarters for a closer look), and
 // checked for what each page and synth must show.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port lists follow the MIDI system while the program runs: a list shows
 // the devices present when it drops down and when the system says they
 // changed; an open port keeps its device by name (nothing is opened again);

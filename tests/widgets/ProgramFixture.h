@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole program behind scripted answers: message boxes and dialogs that
 // answer from a script and record what they were asked, recording MIDI ports

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as a user meets it: start-up, the menus, the commands, the
 // close check, with scripted answers for every dialog and message box.
 

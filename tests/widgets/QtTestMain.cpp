@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widget tests run in a QApplication on the offscreen platform, so they
 // need no display.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders every control class in its states to PNG files under the build
 // folder, at 1x and at 3x, and checks that the states look different.
 

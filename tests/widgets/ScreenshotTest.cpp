@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the program window for every model and display page, and of
 // its dialogs, under the build folder (renders/program/), for looking at.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listening to the synth in the program: the Utils commands Get Setup From
 // Synth and Compare With Synth against the fake XG device behind the
 // program's ports, and the MIDI monitor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tooltips of the panel's controls as a hovering mouse asks for them.
 
 #include "PanelFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typed values on the whole panel, by real keys and mouse, checked at the
 // recording ports.
 

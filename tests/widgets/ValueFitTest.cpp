@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every value text against the window its control draws, at each zoom:
 // measured with the panel font's metrics, not looked at.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding a voice on the whole panel: the voice list's position, typed
 // letters and the Find Voice box, by real keys and mouse, checked at the
 // recording ports.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An editor core with recording ports behind a shown window, for driving the
 // panel controls with real mouse and key events.

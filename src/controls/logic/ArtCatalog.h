@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every picture the panel controls draw, by resource id: its size and what it
 // shows. The artwork is drawn from this list, and the image sets the panel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The level bar (MyBar) without its window: the fill rectangle and colour for
 // the model's value, and the fader-like drag.

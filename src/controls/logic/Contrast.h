@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Legibility of a text colour on its background: the relative luminance and
 // contrast ratio of the web content accessibility guidelines (WCAG 2).

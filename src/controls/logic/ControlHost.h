@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the panel controls need from the panel: the value access of the editor
 // and the panel's follow-ups after an edit. The program's panel implements

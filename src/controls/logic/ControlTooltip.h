@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tooltip of a bound control: the parameter's full name, its value as the
 // control shows it and the range, "Part 3 Reverb Send — 40 (0…127)".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controls' value access over an EditorCore: reads and writes go through
 // the core's GetParam and SetParam, and the keyboard's notes leave on the

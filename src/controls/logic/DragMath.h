@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The arithmetic shared by the controls that are dragged or stepped with keys:
 // drag anchors and scales, clamping, and the '+' / '-' keys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The envelope display (LCDCtrl) without its window: where the points and
 // handles of the amplitude or pitch envelope lie for the model's values, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 128-key keyboard (TKeyBrd) without its window. The left button drags
 // the ends of the current part's note range (or picks the drum key while

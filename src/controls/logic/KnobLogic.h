@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rotary knob and value box of the panel (KnobDial) without its window:
 // the face and pointer dot it shows, and what each mouse and key action does

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colours of the panel's owner-drawn list (MyList) and drop-down lists
 // (MyCombo), chosen from a row's item-data flags and its drawing state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The SW mixer's knob (NewKnob) without its window: a value 0..127 of its own,
 // dragged one step per pixel, reported to the mixer dialog on every change.

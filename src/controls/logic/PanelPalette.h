@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel's 16 colours and the few fixed colours the controls use beside
 // them. Every colour a control chooses is one of these, so the choices can be

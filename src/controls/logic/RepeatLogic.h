@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The auto-repeat of the bank buttons (TimeButton) without a window: a step
 // on every tick of a 125 ms timer while the button is held, and one more for

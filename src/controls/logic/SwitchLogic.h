@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel's bound two-state switch (TStateb) without its window, and the
 // image choice it shares with the SW mixer's switch (NewStateb) and the

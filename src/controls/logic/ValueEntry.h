@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A typed value: the inverse of the value texts. The user types what a value
 // box shows ("-12.8", "-12.8Hz", "C#", "SHELF", "1.2K"); the entry is matched

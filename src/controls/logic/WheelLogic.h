@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controller wheel (TWheel) without its window: it sends the selected
 // controller source's test value for the current part, and over pitch bend it

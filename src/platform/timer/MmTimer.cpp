@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timers of the process: a registry of the running timers, each with the
 // thread that calls it back.
 //

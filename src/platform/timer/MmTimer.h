@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /*
  * The multimedia timer: periodic or one-shot callbacks, each timer on a thread
  * of its own.

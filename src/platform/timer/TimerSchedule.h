@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The calling schedule of one timer, apart from its thread so that it can run
 // against a test clock: deadline k is start + k x period, whatever happened to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timer calls on real threads: starting, killing from inside and from
 // outside a callback, one-shot timers, waiting for the end, and the
 // resolution bookkeeping.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timer's calling schedule against a test clock: deadlines stay at
 // start + k x period whatever the calls before them cost.
 
