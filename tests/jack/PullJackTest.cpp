@@ -76,6 +76,10 @@ TEST_P(PullEveryModel, PullWritesTheEmulatorsImage) {
     const auto written = ReadWholeFile(out);
     ASSERT_TRUE(written);
     EXPECT_TRUE(std::equal(written->begin(), written->end(), image.begin(), image.end()));
+    // Listening from before the first request: no answer is lost, so no unit
+    // is asked for twice.
+    const auto seen = emulator.With([](XgDevice& d) { return d.DumpRequestsSeen(); });
+    EXPECT_EQ(std::to_string(seen.size()), total);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, PullEveryModel,
