@@ -56,6 +56,9 @@ enum class Area : uint8_t {
     Mixer
 };
 
+// NORMAL, DRUM, DRUM S1..S4.
+constexpr uint8_t kLastPartMode = 5;
+
 struct FieldDef {
     uint16_t offset = 0;
     uint8_t size = 1;
@@ -598,6 +601,45 @@ std::optional<ParamField> FieldAt(std::size_t offset) {
     const FieldDef* f = FieldFor(offset);
     if (!f) return std::nullopt;
     return ParamField{f->offset, f->size};
+}
+
+ByteRange FieldByteRange(std::size_t offset) {
+    const FieldDef* f = FieldFor(offset);
+    if (!f) return {};
+    switch (f->decode) {
+    case Decode::Nibbles:
+    case Decode::TuneNibbles:
+        return {0, 0x0F};
+    case Decode::Pair7:
+    case Decode::TypePair:
+        return {};
+    case Decode::Byte:
+        break;
+    }
+    switch (f->text) {
+    case Text::OnOff:
+    case Text::MonoPoly:
+        return {0, 1};
+    case Text::PartMode:
+        return {0, kLastPartMode};
+    case Text::EqType:
+        return {0, static_cast<uint8_t>(EqTypeNames().size() - 1)};
+    case Text::Row:
+        break;
+    default:
+        return {};
+    }
+    // Effect parameters read by the type: any value may be the type's.
+    if (f->area != Area::Part && f->area != Area::AdPart && f->area != Area::Drum &&
+        f->area != Area::System && f->name.find("Parameter") != std::string_view::npos)
+        return {};
+    // The channels, then 7F for OFF: no one range.
+    if (f->name == "Rcv Channel") return {};
+    const auto b = FindBinding(f->row);
+    if (!b || b->size != 1 || b->minValue < 0 || b->maxValue > 0x7F || b->minValue > b->maxValue ||
+        b->defValue < b->minValue || b->defValue > b->maxValue)
+        return {};
+    return {static_cast<uint8_t>(b->minValue), static_cast<uint8_t>(b->maxValue)};
 }
 
 std::string ParamArea(std::size_t offset) {
