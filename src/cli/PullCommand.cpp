@@ -172,7 +172,9 @@ void AddPullCommand(CLI::App& app, Action& action) {
             const bool whole = r.received == r.total;
             if (!opts->out.empty() && (whole || opts->partial) &&
                 !WriteFileAtomic(opts->out, pulled)) {
-                s.err << "Unable to open file for saving: " << opts->out << "\n";
+                CliFileMessages(s.err, opts->out)
+                    .ShowFileMessage(kUnableToOpenForSaving, kFileErrorCaption,
+                                     MessageIcon::Warning);
                 return kExitFailure;
             }
             if (!whole && !opts->out.empty() && !opts->partial)
