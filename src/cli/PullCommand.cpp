@@ -196,7 +196,8 @@ void AddDetectCommand(CLI::App& app, Action& action) {
     CLI::App* cmd = app.add_subcommand(
         "detect", "Ask a tone generator which model it is (identity request, System Information)");
     AddPortOptions(*cmd, opts->ports);
-    cmd->add_option("--timeout", opts->timeoutMs, "Wait for each answer, in milliseconds")
+    cmd->add_option("--timeout", opts->timeoutMs,
+                    "Wait after each of the two askings, in milliseconds")
         ->check(CLI::Range(10, 60000));
     cmd->callback([&action, opts] {
         action = [opts](Streams s, const Defaults& d) {
