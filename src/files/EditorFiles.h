@@ -107,7 +107,7 @@ void SaveEditorFile(SetupEditor& core, FileDialogs& dialogs, FileMessages& messa
                     const SaveCommandOptions& options);
 
 // Load Editor File: the open dialog, ReadEditorFile, then
-// the editor's UpdateAfterFileRead with the whole image sent.
+// the editor adopting the file's image with the whole image sent.
 void LoadEditorFile(SetupEditor& core, FileDialogs& dialogs, FileMessages& messages);
 
 } // namespace ondrix
