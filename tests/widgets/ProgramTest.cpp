@@ -167,6 +167,15 @@ TEST_F(CloseTest, NoClosesWithoutSavingAndStoresTheSettings) {
     EXPECT_TRUE(log.Messages().empty());
 }
 
+// A device that is not there at start is not erased from the configuration.
+TEST_F(ProgramTest, AnAbsentDeviceStaysInTheConfigurationAfterClosing) {
+    WriteConfigText("[DEVICES]\nOutA=1\nOutAName=GONE SYNTH\n[OPTIONS]\nSynth=MU80\n");
+    Start();
+    EXPECT_FALSE(ports->IsOpen(PortList::OutA)) << "never another device in its place";
+    EXPECT_TRUE(app->Frame().close());
+    EXPECT_EQ(ConfigKey("DEVICES", "OutAName"), "GONE SYNTH");
+}
+
 TEST_F(CloseTest, YesSavesThroughTheSaveDialogThenCloses) {
     StartWithEditAndPorts();
     boxes.answers = {BoxAnswer::Yes};
