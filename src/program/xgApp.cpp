@@ -64,6 +64,7 @@ xgApp::~xgApp() {
     // No more input notices from the MIDI thread, then the windows go.
     if (ports_) ports_->SetInputWakeUp(nullptr);
     services_.dialogs.SetSynthDetector(nullptr);
+    if (panel_ != nullptr) Core().SetStatusSink(nullptr);
     playback_.reset();
     frame_.reset();
 }
@@ -115,9 +116,11 @@ void xgApp::InitMainWindow() {
     panel_->onReloadMixer = [this] { mixer_->ReloadFromImage(true); };
     panel_->onBeforePortChange = [this] { StopPlayback(); };
     panel_->onCompareSwitch = [this] { Command(cmd::kCompare); };
+    // A refused gesture needs no answer: the status line says why.
     panel_->onEditRefused = [this](std::string_view text) {
-        services_.boxes.ShowBox(text, kProgramTitle, BoxIcon::Information, BoxButtons::Ok);
+        frame_->ShowStatus(StatusKind::Hint, text);
     };
+    core.SetStatusSink(frame_.get());
     panel_->onFrameCaption = [this](std::string_view path) {
         frame_->setWindowTitle(QtText(path));
     };
