@@ -5,6 +5,7 @@
 #include "app/MessageTitles.h"
 #include "app/ProgramSettings.h"
 #include "app/SynthPull.h"
+#include "app/SynthSettings.h"
 #include "controls/PanelArt.h"
 #include "controls/QtText.h"
 #include "files/EditorFiles.h"
@@ -14,6 +15,7 @@
 #include "model/ParamNames.h"
 #include "model/SynthModels.h"
 #include "panel/MixerDlg.h"
+#include "panel/SynthPanelPorts.h"
 #include "program/FlushingProgress.h"
 #include "program/ProgramArt.h"
 
@@ -94,6 +96,9 @@ void xgApp::InitMainWindow() {
 
     // The ports first: the panel sends through them.
     ports_ = services_.makePorts(midiErrors_);
+    if (ports_ && services_.builtInSynth)
+        ports_ = std::make_unique<SynthPanelPorts>(std::move(ports_),
+                                                   [this] { return StartBuiltInSynth(); });
     TMainDialog::Options panelOptions;
     panelOptions.synthFamily = synth->family;
     panelOptions.synthModel = synth->model;
@@ -132,6 +137,30 @@ void xgApp::InitMainWindow() {
     UpdateMenus();
 }
 
+synth::XgSynth* xgApp::StartBuiltInSynth() {
+    if (synthAudio_) return &synthAudio_->Synth();
+    if (synthFailed_) return nullptr;
+    const SynthSettings settings = ReadSynthSettings(configDoc_);
+    platform::SynthAudioOptions o;
+    o.system =
+        platform::ParseAudioSystem(settings.audioSystem).value_or(platform::AudioSystem::Jack);
+    o.soundFont = settings.soundFont;
+    o.sampleRate = settings.sampleRate;
+    o.bufferFrames = settings.bufferFrames;
+    o.gain = settings.gainPercent / 100.0;
+    const EditState& s = Core().State();
+    o.synthFamily = s.synthFamily;
+    o.synthModel = s.synthModel;
+    std::string error;
+    synthAudio_ = platform::SynthAudio::Start(o, error);
+    if (!synthAudio_) {
+        synthFailed_ = true; // said once; the editor goes on without it
+        services_.boxes.ShowBox(error, kProgramTitle, BoxIcon::Warning, BoxButtons::Ok);
+        return nullptr;
+    }
+    return &synthAudio_->Synth();
+}
+
 DeviceLists xgApp::PortLists() const {
     return DeviceLists{panel_->PortNames(PortList::In), panel_->PortNames(PortList::OutA)};
 }
@@ -139,7 +168,12 @@ DeviceLists xgApp::PortLists() const {
 void xgApp::ApplyConfig(const ConfigValues& values) {
     config_ = values;
     panel_->SelectPortEntry(PortList::In, values.inEntry);
-    panel_->SelectPortEntry(PortList::OutA, values.outAEntry);
+    // At the first start, and whenever the stored OUT A is no device here,
+    // the built-in synth plays the panel.
+    int outA = values.outAEntry;
+    if (outA == 0 && services_.builtInSynth && ports_)
+        outA = static_cast<SynthPanelPorts&>(*ports_).SynthEntry();
+    panel_->SelectPortEntry(PortList::OutA, outA);
     panel_->SelectPortEntry(PortList::OutB, values.outBEntry);
     EditState& s = Core().State();
     s.deviceNumber = values.deviceNumber;
