@@ -41,4 +41,12 @@ void WriteSynthSettings(ProfileDocument& doc, const SynthSettings& s) {
     doc.SetString(kSynthSection, kGainKey, std::to_string(s.gainPercent));
 }
 
+WriteResult SaveSynthSettings(const std::filesystem::path& path, const SynthSettings& settings) {
+    auto current = LoadConfigFile(path);
+    if (current.status == ReadStatus::Failed)
+        return WriteResult{false, "Settings not saved. " + current.error};
+    WriteSynthSettings(current.document, settings);
+    return WriteTextFileAtomically(path, current.document.Text());
+}
+
 } // namespace ondrix

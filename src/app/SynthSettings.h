@@ -4,8 +4,11 @@
 // SoundFont, audio system, sample rate and buffer where the system lets us
 // choose, and gain.
 
+#include "app/ConfigFile.h"
 #include "app/PrivateProfile.h"
+#include "app/TextFile.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -25,5 +28,8 @@ struct SynthSettings {
 // Missing or unusable values read as the defaults above.
 SynthSettings ReadSynthSettings(const ProfileDocument& doc);
 void WriteSynthSettings(ProfileDocument& doc, const SynthSettings& settings);
+// Writes the section into the configuration file at once, leaving the rest
+// of the file as it is; the message when that failed.
+WriteResult SaveSynthSettings(const std::filesystem::path& path, const SynthSettings& settings);
 
 } // namespace ondrix

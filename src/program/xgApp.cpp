@@ -161,6 +161,31 @@ synth::XgSynth* xgApp::StartBuiltInSynth() {
     return &synthAudio_->Synth();
 }
 
+void xgApp::BuiltInSynthSettings() {
+    SynthSettings settings = ReadSynthSettings(configDoc_);
+    if (!services_.dialogs.RunBuiltInSynthSettings(frame_.get(), settings)) return;
+    WriteSynthSettings(configDoc_, settings);
+    if (options_.configPath) {
+        const WriteResult written = SaveSynthSettings(*options_.configPath, settings);
+        if (!written)
+            services_.boxes.ShowBox(written.error, kFileErrorTitle, BoxIcon::Warning,
+                                    BoxButtons::Ok);
+    }
+    // A synth sounding starts again with the new settings, on the outputs
+    // that had it; a start that failed before may be tried again.
+    synthFailed_ = false;
+    if (!ports_ || !services_.builtInSynth || !synthAudio_) return;
+    auto& ports = static_cast<SynthPanelPorts&>(*ports_);
+    const bool onA = ports.SynthChosen(OutPort::A);
+    const bool onB = ports.SynthChosen(OutPort::B);
+    StopPlayback();
+    if (onA) panel_->SelectPortEntry(PortList::OutA, 0);
+    if (onB) panel_->SelectPortEntry(PortList::OutB, 0);
+    synthAudio_.reset();
+    if (onA) panel_->SelectPortEntry(PortList::OutA, ports.SynthEntry());
+    if (onB) panel_->SelectPortEntry(PortList::OutB, ports.SynthEntry());
+}
+
 DeviceLists xgApp::PortLists() const {
     return DeviceLists{panel_->PortNames(PortList::In), panel_->PortNames(PortList::OutA)};
 }
@@ -286,6 +311,9 @@ void xgApp::Command(int id) {
         break;
     case cmd::kSwMixer:
         ShowMixer();
+        break;
+    case cmd::kBuiltInSynth:
+        BuiltInSynthSettings();
         break;
     case cmd::kRefreshSynth:
         StopPlayback();

@@ -173,6 +173,7 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     std::unique_ptr<platform::SynthAudio> synthAudio_;
     bool synthFailed_ = false;
     synth::XgSynth* StartBuiltInSynth();
+    void BuiltInSynthSettings();
     // The ports outlive the panel, which sends through them.
     std::unique_ptr<PanelPorts> ports_;
     std::unique_ptr<PanelResources> mixerArt_;
