@@ -84,7 +84,8 @@ enum BindingRow : int {
     kRowDrumKeyMode = 165,
     kRowEqMidFrequency = 166,
     kRowEqHighFrequency = 167,
-    kRowFirstDrumKeyParam = 168, // Drum Level: first row of the drum-key edit
+    kRowDrumLevel = 168,
+    kRowFirstDrumKeyParam = kRowDrumLevel, // first row of the drum-key edit
     kRowDrumPitchFine = 169,
     kRowDrumPitchCoarse = 170,
     kRowDrumPan = 171,

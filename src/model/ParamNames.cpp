@@ -392,7 +392,7 @@ struct DrumByte {
 constexpr DrumByte kDrumBytes[img::kDrumKeySize] = {
     {"Pitch Coarse", kRowDrumPitchCoarse},
     {"Pitch Fine", kRowDrumPitchFine},
-    {"Level", kRowFirstDrumKeyParam},
+    {"Level", kRowDrumLevel},
     {"Alternate Group", kRowDrumAlternateGroup},
     {"Pan", kRowDrumPan},
     {"Reverb Send", kRowDrumReverbSend},

@@ -101,7 +101,7 @@ void TMainDialog::AdPartClicked(int radioId) {
         RadioButton(id)->SetChecked(id == radioId);
         if (id == radioId) core_.State().adPart = id - kFirstAdRadio;
     }
-    for (int id = 260; id <= 275; ++id) Redraw(id);
+    for (int id = kRowAdVolume; id <= kRowAdRcvBank; ++id) Redraw(id);
 }
 
 void TMainDialog::ApplyPanelUpdate() {
@@ -109,7 +109,7 @@ void TMainDialog::ApplyPanelUpdate() {
     // band 1's row and the band knobs show band 1 again, so that the knobs
     // never carry one band's range while showing another's value.
     core_.SelectEqBand(0);
-    Redraw(157);
+    Redraw(kRowEqBand);
 
     const PanelAvailability a = ComputePanelUpdate(core_, displayPage_);
     for (const auto& [id, w] : controls_) {
