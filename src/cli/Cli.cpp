@@ -84,6 +84,7 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& rawErr, bool err
     AddPortsCommand(app, action);
     AddSendCommand(app, action);
     AddPlayCommand(app, action);
+    AddRenderCommand(app, action);
     AddDiffCommand(app, action);
     AddPullCommand(app, action);
     AddDetectCommand(app, action);

@@ -618,9 +618,10 @@ std::optional<SynthModelInfo> xgApp::DetectSynth(std::string& text) {
                           [out](std::span<const uint8_t> m) { out->SendLong(m); });
     core.SetSysExListener([&](std::span<const uint8_t> m) { session.Receive(m); });
     session.Start();
+    // A port the MIDI system closed (its server went away) ends the wait.
     StepUntilDone([&] {
         session.Tick();
-        return session.Done();
+        return session.Done() || !out->IsOpen();
     });
     core.SetSysExListener(nullptr);
     text = DetectText(session);
@@ -640,6 +641,9 @@ void xgApp::PullFromSynth(bool compare) {
     pull.Start();
     // The ticks time out the blocks that get no answer.
     StepUntilDone([&] {
+        if (const MidiOutPort* out = Core().OutPortHandle(OutPort::A);
+            out == nullptr || !out->IsOpen())
+            pull.Cancel(); // the MIDI system closed the port: nothing more can come
         pull.Tick();
         gauge.setValue(static_cast<int>(pull.Position()));
         return pull.Done();

@@ -167,17 +167,30 @@ TEST_F(MergeTest, ParameterChangeWritesPart3Volume) {
 }
 
 TEST_F(MergeTest, BulkDumpOf41BytesFillsThePartsFirstRangeAnd42IsIgnored) {
-    MergeSetup({SysExEv(0, BulkDump(0x08, 0x05, 0x00, 41, 0x22))});
-    const auto changed = Changed();
-    ASSERT_FALSE(changed.empty());
-    EXPECT_GE(changed.front(), img::Part(5));
-    EXPECT_LE(changed.back(), img::Part(5) + 40);
-    for (std::size_t k = 0; k <= 40; ++k) EXPECT_EQ(PartByte(5, k), 0x22) << k;
+    // Part 6's first range as it stands, with volume and pan 22h.
+    std::vector<uint8_t> run(core.WorkImage().begin() + img::Part(5),
+                             core.WorkImage().begin() + img::Part(5) + 41);
+    run[11] = 0x22;
+    run[14] = 0x22;
+    SmfBytes dump = BulkDump(0x08, 0x05, 0x00, 41, 0);
+    std::copy(run.begin(), run.end(), dump.begin() + 8);
+    int sum = 0;
+    for (std::size_t i = 3; i < dump.size() - 2; ++i) sum += dump[i];
+    dump[dump.size() - 2] = static_cast<uint8_t>((128 - sum % 128) % 128);
+    MergeSetup({SysExEv(0, dump)});
+    EXPECT_EQ(Changed(), (std::vector<std::size_t>{img::Part(5) + 11, img::Part(5) + 14}));
+    for (std::size_t k = 0; k <= 40; ++k) EXPECT_EQ(PartByte(5, k), run[k]) << k;
     EXPECT_TRUE(OnlyTheNotesKept());
 
     MergeSetup({SysExEv(0, BulkDump(0x08, 0x05, 0x00, 42, 0x22))});
     EXPECT_TRUE(Changed().empty());
     EXPECT_TRUE(OnlyTheNotesKept()) << "ignored, but taken out of the song";
+
+    // 22h in every byte puts values out of their ranges (Mono/Poly Mode,
+    // Part Mode): the whole dump is refused.
+    MergeSetup({SysExEv(0, BulkDump(0x08, 0x05, 0x00, 41, 0x22))});
+    EXPECT_TRUE(Changed().empty());
+    EXPECT_TRUE(OnlyTheNotesKept());
 }
 
 TEST_F(MergeTest, MessagesThatWouldLeaveTheirAreaWriteNothing) {
