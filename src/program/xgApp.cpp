@@ -80,6 +80,7 @@ void xgApp::InitMainWindow() {
         configDoc_ = std::move(loaded.document);
     }
     zoom_ = options_.zoom.value_or(ReadZoomSetting(configDoc_));
+    recent_ = ReadRecentFiles(configDoc_);
 
     frame_ = std::make_unique<TMainFrame>(QtText(kProgramTitle));
     frame_->setWindowIcon(ProgramIcon());
@@ -243,6 +244,16 @@ void xgApp::BuildMenus() {
                 a->setShortcuts(
                     {QKeySequence(QtText(item.shortcut)), QKeySequence(QtText(kRedoAltShortcut))});
         }
+        if (m.items.front().id == cmd::kSave) {
+            // The recent files follow Load, filled each time the menu opens.
+            recentMenu_ = new QMenu(QStringLiteral("Open &Recent"), menu);
+            recentMenu_->setObjectName(QStringLiteral("recentFiles"));
+            const QList<QAction*> items = menu->actions();
+            const int load = static_cast<int>(items.indexOf(Action(cmd::kLoadEditorFile)));
+            QAction* before = load + 1 < items.size() ? items[load + 1] : nullptr;
+            menu->insertMenu(before, recentMenu_);
+            QObject::connect(menu, &QMenu::aboutToShow, frame_.get(), [this] { FillRecentMenu(); });
+        }
         if (m.items.front().id == cmd::kUndo) {
             QObject::connect(menu, &QMenu::aboutToShow, frame_.get(),
                              [this] { UpdateEditItems(true); });
@@ -277,6 +288,9 @@ void xgApp::Command(int id) {
     if (id != cmd::kCompare && id != cmd::kHelp && id != cmd::kAbout) LeaveCompare();
     EditorCore& core = Core();
     switch (id) {
+    case cmd::kSave:
+        SaveInPlace();
+        break;
     case cmd::kSaveEditorFile:
         SaveCommand(EXPORT_PART);
         break;
@@ -393,24 +407,102 @@ void xgApp::SaveCommand(int fallbackKind) {
     MidiFileExportStep midiExport(Files(), services_.files, fileMessages_);
     options.midiExport = &midiExport;
     SaveEditorFile(Core(), services_.files, fileMessages_, options);
-    if (!Core().UnsavedEdits()) panel_->History().MarkSaved();
+    if (!Core().UnsavedEdits()) {
+        panel_->History().MarkSaved();
+        if (IsSavedEditorFile(Core().FramePath())) NoteRecentFile(Core().FramePath());
+    }
+}
+
+void xgApp::SaveInPlace() {
+    const std::string path = Core().FramePath();
+    if (!IsSavedEditorFile(path)) {
+        SaveCommand(EXPORT_PART);
+        return;
+    }
+    StopPlayback();
+    ShowPartsIfVoices();
+    SaveCommandOptions options;
+    options.fallbackKind = EXPORT_PART;
+    options.saveMidiFiles = config_.midiFile != 0;
+    options.saveSyx = config_.syxFile != 0;
+    MidiFileExportStep midiExport(Files(), services_.files, fileMessages_);
+    options.midiExport = &midiExport;
+    SaveEditorFileTo(Core(), path, services_.files, fileMessages_, options);
+    if (!Core().UnsavedEdits()) {
+        panel_->History().MarkSaved();
+        NoteRecentFile(path);
+    }
+}
+
+void xgApp::OpenFile(const std::string& path) {
+    if (busy_) return;
+    LeaveCompare();
+    if (HasUnsavedEdits()) {
+        switch (AskSaveFirst()) {
+        case SaveAnswer::Cancel:
+            return;
+        case SaveAnswer::Yes:
+            if (!SaveEdits()) return;
+            break;
+        case SaveAnswer::No:
+            break;
+        }
+    }
+    OpenChosen(path);
+    UpdateMenus();
+}
+
+void xgApp::OpenChosen(const std::string& path) {
+    StopPlayback();
+    ShowPartsIfVoices();
+    const bool midi = OpenKindForPath(path) == OpenedAs::Midi;
+    if (midi) ClearKeptSong();
+    bool opened = false;
+    busy_ = true; // the open ends with the whole image sent
+    RecordFileStep(midi ? "Merge" : "Load",
+                   [&] { opened = OpenFileAt(Core(), Files(), path, fileMessages_); });
+    busy_ = false;
+    if (opened) NoteRecentFile(path);
+}
+
+void xgApp::NoteRecentFile(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    recent_ = RecentFilesWith(recent_, error ? path : absolute.lexically_normal().string());
+}
+
+void xgApp::FillRecentMenu() {
+    // A file that went away since is dropped from the list.
+    recent_ = ExistingRecentFiles(recent_);
+    recentMenu_->clear();
+    for (std::size_t k = 0; k < recent_.size(); ++k) {
+        const std::string& path = recent_[k];
+        const QString name = QtText(std::filesystem::path(path).filename().string());
+        QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(k + 1).arg(name));
+        a->setToolTip(QtText(path));
+        a->setObjectName(QStringLiteral("recent%1").arg(k + 1));
+        QObject::connect(a, &QAction::triggered, frame_.get(), [this, path] { OpenFile(path); });
+    }
+    recentMenu_->setEnabled(!recent_.empty());
 }
 
 void xgApp::MergeCommand() {
     StopPlayback();
     ClearKeptSong();
     busy_ = true; // the merge ends with the whole image sent
-    RecordFileStep("Merge",
-                   [&] { MergeMidiCommand(Core(), Files(), services_.files, fileMessages_); });
+    std::optional<std::string> chosen;
+    RecordFileStep("Merge", [&] {
+        chosen = services_.files.ChooseFile(MergeMidiFileDialog());
+        if (chosen) MergeMidiFileAt(Core(), Files(), *chosen, fileMessages_);
+    });
     busy_ = false;
+    if (chosen && Core().FramePath() == *chosen) NoteRecentFile(*chosen);
 }
 
 void xgApp::LoadCommand() {
-    StopPlayback();
-    ShowPartsIfVoices();
-    busy_ = true; // the load ends with the whole image sent
-    RecordFileStep("Load", [&] { LoadEditorFile(Core(), services_.files, fileMessages_); });
-    busy_ = false;
+    // The dialog offers every file Ondrix opens; a MIDI file is merged.
+    const auto chosen = services_.files.ChooseFile(LoadEditorFileDialog(Core().FramePath()));
+    if (chosen) OpenChosen(*chosen);
 }
 
 void xgApp::CompareWithFileCommand() {
@@ -740,7 +832,8 @@ void xgApp::WriteConfig() {
     if (!options_.configPath) return;
     ConfigValues values = config_;
     ConfigValuesNow(values);
-    const WriteResult written = SaveProgramConfig(*options_.configPath, values, PortLists(), zoom_);
+    const WriteResult written =
+        SaveProgramConfig(*options_.configPath, values, PortLists(), zoom_, recent_);
     if (!written)
         services_.boxes.ShowBox(written.error, kFileErrorTitle, BoxIcon::Warning, BoxButtons::Ok);
 }

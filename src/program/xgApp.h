@@ -29,8 +29,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QAction;
+class QMenu;
 class QProgressBar;
 
 namespace ondrix {
@@ -93,6 +96,13 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     // The close check of the main window: true lets it close.
     bool CanClose();
 
+    // Opens a file as the File menu would (a setup or SYX file as Load, a
+    // MIDI file as Merge Midi), after the unsaved-edits question; for a file
+    // given at start or chosen from the recent files.
+    void OpenFile(const std::string& path);
+    // The recent files as the File menu offers them, newest first.
+    const std::vector<std::string>& RecentFiles() const { return recent_; }
+
   private:
     void BuildMenus();
     void UpdateMenus();
@@ -112,7 +122,13 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     MidiFileContext Files() { return MidiFileContext{songs_, midiSettings_, kept_}; }
     void ShowPartsIfVoices();
     void SaveCommand(int fallbackKind);
+    // Save: the file being edited again, or Save As when there is none.
+    void SaveInPlace();
     void LoadCommand();
+    // Load or merge a chosen file by its kind, as one undo step.
+    void OpenChosen(const std::string& path);
+    void NoteRecentFile(const std::string& path);
+    void FillRecentMenu();
     // A setup file's differences from the edited setup, named, in a dialog.
     void CompareWithFileCommand();
     void MergeCommand();
@@ -187,6 +203,8 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     // Plays through the core's port A; ended before the windows go.
     std::unique_ptr<PlaybackControl> playback_;
     std::map<int, QAction*> actions_;
+    std::vector<std::string> recent_; // newest first
+    QMenu* recentMenu_ = nullptr;
 };
 
 } // namespace ondrix
