@@ -67,7 +67,9 @@ void EditorCore::BindEffectPage(int effectBlock) {
         kRowFirstEffectParam, kRowChorusFirst, kRowVariationFirst, kRowInsertionFirst};
     if (effectBlock < 0 || effectBlock >= kEffectBlocks) return;
     const int first = kFirstRow[static_cast<std::size_t>(effectBlock)];
-    for (int k = 0; k <= 22; ++k) BindSlot(6 + k, first + k);
+    // The effect page's slots are those of the reverb page's rows.
+    for (int k = 0; k <= kRowReverbParamLast - kRowReverbReturn; ++k)
+        BindSlot(kRowReverbReturn + k, first + k);
 }
 
 void EditorCore::SelectEqBand(int band) {
@@ -76,7 +78,7 @@ void EditorCore::SelectEqBand(int band) {
                               : band == 4 ? kRowEqHighFrequency
                                           : kRowEqMidFrequency);
     hooks_->EnableControl(kRowEqShape, band == 0 || band == 4);
-    for (int id = 158; id <= 161; ++id) hooks_->RedrawControl(id);
+    for (int id = kRowEqGain; id <= kRowEqShape; ++id) hooks_->RedrawControl(id);
 }
 
 void EditorCore::SetFramePath(std::string path) {

@@ -7,6 +7,7 @@
 // optional MIDI file and SYX exports run.
 
 #include "files/FileDialogs.h"
+#include "files/FileIo.h"
 #include "files/FileMessages.h"
 #include "files/PathNames.h"
 #include "files/SyxExport.h"
@@ -73,6 +74,10 @@ std::optional<EditorFileKind> WriteEditorFile(SetupEditor& core, const std::stri
 bool ReadEditorFile(SetupEditor& core, const std::string& path, FileMessages& messages);
 bool ReadEditorFile(SetupEditor& core, const std::string& path, EditorFileKind kind,
                     FileMessages& messages);
+// The same for a file already read (its first kSetupFileSize bytes, and
+// whether it has more), or nothing when it could not be read.
+bool TakeEditorFile(SetupEditor& core, const std::optional<FilePrefix>& file,
+                    const std::string& path, EditorFileKind kind, FileMessages& messages);
 
 // ---- The commands -------------------------------------------------------------
 // The optional MIDI file export of the save command: offers its own dialog

@@ -37,7 +37,7 @@ QString Text(const std::string& s) {
 }
 
 // The parameter's value as its control shows it, without the padding.
-QString ValueText(const ParamBinding& b, int value, const ValueDisplayContext& ctx) {
+QString ShownValueText(const ParamBinding& b, int value, const ValueDisplayContext& ctx) {
     return Text(TrimmedText(FormatValue(b.index, value, ctx)));
 }
 
@@ -145,11 +145,11 @@ std::optional<AccessibleFacts> TMainDialog::Accessible::BoundFacts(const QWidget
         f.value = host_.GetParam(b, part);
         f.minimum = std::min(b.minValue, b.maxValue);
         f.maximum = std::max(b.minValue, b.maxValue);
-        f.valueText = ValueText(b, f.value, ctx);
+        f.valueText = ShownValueText(b, f.value, ctx);
         // The tooltip's part after the name: the bus carries a value's text
         // only in newer toolkits, so the description says it too.
-        f.description = f.valueText + QStringLiteral(" (") + ValueText(b, b.minValue, ctx) +
-                        QStringLiteral(" \u2026 ") + ValueText(b, b.maxValue, ctx) +
+        f.description = f.valueText + QStringLiteral(" (") + ShownValueText(b, b.minValue, ctx) +
+                        QStringLiteral(" \u2026 ") + ShownValueText(b, b.maxValue, ctx) +
                         QStringLiteral(")");
         return f;
     };

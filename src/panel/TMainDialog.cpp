@@ -16,8 +16,8 @@
 #include "controls/TWheel.h"
 #include "controls/TimeButton.h"
 #include "controls/logic/ControlTooltip.h"
-#include "controls/logic/CoreControlHost.h"
 #include "model/BindingTable.h"
+#include "panel/CoreControlHost.h"
 #include "panel/PanelAccessible.h"
 
 #include <QApplication>

@@ -6,6 +6,7 @@
 
 #include "controls/logic/ControlHost.h"
 #include "controls/logic/DragMath.h"
+#include "model/BindingRows.h"
 
 #include <string>
 #include <string_view>
@@ -45,13 +46,6 @@ Point MixerKnobDotPosition(int value);
 // The band the value text is centred in: 1 pixel below the top, 10 pixels
 // high for the small box, 12 for every other kind.
 Rect KnobTextRect(int style, int width);
-
-// Control indexes with their own follow-ups.
-inline constexpr int kIndexProgram = 148;      // runs the program follow-up on release
-inline constexpr int kIndexFirstReserve = 111; // element reserves of parts 1..32
-inline constexpr int kIndexLastReserve = 142;
-inline constexpr int kIndexFreeElements = 143;        // redrawn after a reserve changes
-inline constexpr int kIndexVariationConnection = 218; // triggers the panel update
 
 class KnobLogic {
   public:
