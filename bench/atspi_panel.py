@@ -193,6 +193,8 @@ def main():
     print("focusable, shown and enabled nodes:", len(visible_controls))
     print("Tab presses: %d, focus events: %d, distinct controls reached: %d" %
           (presses, len(focused), len(reached)))
+    if os.environ.get("ONDRIX_ATSPI_DEBUG"):
+        print("focus sequence tail:", focused[180:200])
     unnamed_focus = [f for f in reached if not f[0]]
     print("unnamed controls reached:", len(unnamed_focus), unnamed_focus[:5])
     # One round: from the first control back to it.

@@ -310,6 +310,23 @@ void TMainDialog::SetUpAccessibility() {
     }
 }
 
+bool TMainDialog::focusNextPrevChild(bool next) {
+    std::vector<QWidget*> reachable;
+    for (int id : PanelTabOrder()) {
+        QWidget* w = Control(id);
+        if (w != nullptr && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            reachable.push_back(w);
+    }
+    // The panel's own focus child: in the zoomed view the application's is the view.
+    QWidget* focus = focusWidget();
+    if (!reachable.empty() && focus == (next ? reachable.back() : reachable.front())) {
+        QWidget* to = next ? reachable.front() : reachable.back();
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
 AccessibleAnnouncer& TMainDialog::Announcer() {
     return accessible_->Announcer();
 }
