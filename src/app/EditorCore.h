@@ -7,6 +7,7 @@
 // it hands references to its own parts to the collaborators it calls.
 
 #include "app/EditorHooks.h"
+#include "app/StatusLine.h"
 #include "files/SetupEditor.h"
 #include "midi/Clock.h"
 #include "midi/ControllerPath.h"
@@ -247,6 +248,9 @@ class EditorCore final : public SetupEditor {
         progress_ = progress ? progress : &nullProgress_;
     }
     void SetErrorReporter(MidiErrorReporter* r) { output_.SetErrorReporter(r); }
+    // Where received edits and failed checks are told; nullptr: nowhere.
+    void SetStatusSink(StatusSink* sink) { status_ = sink; }
+    StatusSink* GetStatusSink() const { return status_; }
     Clock& GetClock() const { return output_.GetClock(); }
     Prompt& GetPrompt() const { return *prompt_; }
     PanelHooks& GetPanelHooks() const { return *hooks_; }
@@ -279,6 +283,7 @@ class EditorCore final : public SetupEditor {
     PanelHooks* hooks_ = &nullHooks_;
     Prompt* prompt_ = &noPrompt_;
     RefreshProgress* progress_ = &nullProgress_;
+    StatusSink* status_ = nullptr;
 };
 
 } // namespace ondrix

@@ -55,12 +55,12 @@ int OpenPorts(platform::RtMidiPorts& ports, const PrintingErrorReporter& errors,
     return OpenInput(ports, o.in, err);
 }
 
-// Feeds the System Exclusive that comes in to `take` until `done` says so or
-// `until` has passed.
+// Feeds the System Exclusive that comes in to `take` until `done` says so,
+// a MIDI error was reported or `until` has passed.
 template <typename Take, typename Done>
-void Listen(platform::RtMidiPorts& ports, const Clock& clock, std::chrono::microseconds until,
-            Take take, Done done) {
-    while (!done() && clock.Now() < until) {
+void Listen(platform::RtMidiPorts& ports, const PrintingErrorReporter& errors, const Clock& clock,
+            std::chrono::microseconds until, Take take, Done done) {
+    while (!done() && !errors.AnyReported() && clock.Now() < until) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(until - clock.Now());
         ports.WaitForInput(std::clamp(left, std::chrono::milliseconds{1}, kInputPoll));
@@ -145,9 +145,10 @@ void AddPullCommand(CLI::App& app, Action& action) {
             const int total = static_cast<int>(session.Units().size());
             progress.Show("Getting setup from synth", total);
             session.Start();
-            while (!session.Done()) {
+            // A MIDI error (the server gone, say) ends the wait at once.
+            while (!session.Done() && !errors.AnyReported()) {
                 Listen(
-                    ports, clock, session.Deadline(),
+                    ports, errors, clock, session.Deadline(),
                     [&](std::span<const uint8_t> m) {
                         session.Receive(m);
                         progress.SetPosition(static_cast<int>(session.Position()));
@@ -158,6 +159,7 @@ void AddPullCommand(CLI::App& app, Action& action) {
             progress.Hide();
             ports.CloseMidiIn();
             ports.CloseMidiOut(OutPort::A);
+            if (errors.AnyReported()) return kExitFailure;
 
             const PullResult r = session.Result();
             s.out << PullSummary(r) << "\n";
@@ -194,7 +196,8 @@ void AddDetectCommand(CLI::App& app, Action& action) {
     CLI::App* cmd = app.add_subcommand(
         "detect", "Ask a tone generator which model it is (identity request, System Information)");
     AddPortOptions(*cmd, opts->ports);
-    cmd->add_option("--timeout", opts->timeoutMs, "Wait for each answer, in milliseconds")
+    cmd->add_option("--timeout", opts->timeoutMs,
+                    "Wait after each of the two askings, in milliseconds")
         ->check(CLI::Range(10, 60000));
     cmd->callback([&action, opts] {
         action = [opts](Streams s, const Defaults& d) {
@@ -208,13 +211,17 @@ void AddDetectCommand(CLI::App& app, Action& action) {
                 device, std::chrono::milliseconds(opts->timeoutMs), clock,
                 [&](std::span<const uint8_t> m) { ports.SendLong(OutPort::A, m); });
             session.Start();
-            while (!session.Done()) {
+            while (!session.Done() && !errors.AnyReported()) {
                 Listen(
-                    ports, clock, session.Deadline(),
+                    ports, errors, clock, session.Deadline(),
                     [&](std::span<const uint8_t> m) { session.Receive(m); },
                     [&] { return session.Done(); });
                 session.Tick();
             }
+            // The close also tells of a server that went quiet meanwhile.
+            ports.CloseMidiIn();
+            ports.CloseMidiOut(OutPort::A);
+            if (errors.AnyReported()) return kExitFailure;
             s.out << DetectText(session) << "\n";
             if (session.Model()) return kExitOk;
             s.err << kNoAnswer << "\n";

@@ -20,7 +20,7 @@ constexpr std::size_t kMaxShort = 3;
 
 void InputQueue::Push(std::span<const uint8_t> message) {
     if (message.empty()) return;
-    if (message.front() == kSysEx || !pending_.empty()) {
+    if (message.front() == kSysEx || !pending_.empty() || overlong_) {
         AddSysExBytes(message);
         return;
     }
@@ -32,22 +32,27 @@ void InputQueue::Push(std::span<const uint8_t> message) {
 }
 
 void InputQueue::AddSysExBytes(std::span<const uint8_t> packet) {
-    for (uint8_t b : packet) {
-        if (b >= kFirstRealTime) {
+    for (std::size_t i = 0; i < packet.size(); ++i) {
+        const uint8_t b = packet[i];
+        if (b >= kFirstRealTime) { // clock and the like go through a System Exclusive
             ShortInput in;
             in.bytes[0] = b;
             in.size = 1;
             Queue(std::move(in));
             continue;
         }
+        const bool receiving = !pending_.empty() || overlong_;
+        if ((b & kStatusBit) != 0 && b != kEndOfSysEx && b != kSysEx && receiving) {
+            // Any other status byte ends the System Exclusive unfinished and
+            // is itself the start of the next message.
+            EndUnfinished();
+            Push(packet.subspan(i));
+            return;
+        }
         if (b == kSysEx) {
-            pending_.clear();
-            overlong_ = false;
-        } else if (pending_.empty()) {
-            continue; // data after an abandoned message
-        } else if ((b & kStatusBit) != 0 && b != kEndOfSysEx) {
-            pending_.clear();
-            continue;
+            if (receiving) EndUnfinished();
+        } else if (!receiving) {
+            continue; // a stray F7 or data byte
         }
         if (pending_.size() < kMaxSysEx) {
             pending_.push_back(b);
@@ -63,6 +68,18 @@ void InputQueue::AddSysExBytes(std::span<const uint8_t> packet) {
         pending_.clear();
         overlong_ = false;
     }
+}
+
+void InputQueue::EndUnfinished() {
+    // Queued as it came, without its F7: the decoder counts it as failed. An
+    // overlong one was never going to be taken.
+    if (!overlong_ && !pending_.empty()) {
+        ShortInput in;
+        in.sysEx = std::move(pending_);
+        Queue(std::move(in));
+    }
+    pending_.clear();
+    overlong_ = false;
 }
 
 void InputQueue::Queue(ShortInput in) {

@@ -44,8 +44,10 @@ class InputQueue {
 
     // MIDI thread: queues a message of 1 to 3 bytes, or adds a packet to the
     // System Exclusive being received: one from F0 is queued at its F7.
-    // Real-time bytes inside it are queued on their own; any other status
-    // byte abandons it. Other packets are ignored.
+    // Real-time bytes (F8-FF) inside it are queued on their own and it goes
+    // on. Any other status byte ends it: it is queued unfinished, without
+    // its F7 (the decoder counts it as failed), and the status byte starts
+    // the next message. Other packets are ignored.
     void Push(std::span<const uint8_t> message);
 
     // Owner's thread.
@@ -58,6 +60,7 @@ class InputQueue {
     std::condition_variable ready_;
     void Queue(ShortInput in);
     void AddSysExBytes(std::span<const uint8_t> packet);
+    void EndUnfinished();
 
     std::deque<ShortInput> messages_;
     std::vector<uint8_t> pending_; // the System Exclusive being received (MIDI thread)

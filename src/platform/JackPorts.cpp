@@ -7,16 +7,19 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 #include <mutex>
 #include <semaphore>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace ondrix::platform {
 
@@ -33,17 +36,30 @@ constexpr std::size_t kOutQueueBytes = 64 * 1024;
 // holds many whole-setup dumps.
 constexpr std::size_t kInHeader = 2;
 constexpr std::size_t kInQueueBytes = 256 * 1024;
-// A sender finding its queue full tries again this often, for this long.
+// A sender finding its queue full waits this long between looks (holding no
+// lock), for this long at most.
 constexpr auto kFullRetry = 1ms;
 constexpr auto kFullWait = 2s;
 // A closing output lets its queue run empty, for this long at most, and
 // waits for this many further periods so that the last message has left.
 constexpr auto kDrainWait = 1s;
 constexpr uint64_t kDrainPeriods = 2;
-// A server that stops calling our client without its shutdown notice (seen
-// once in many runs when jackd is stopped in the middle of a send) is taken
-// for lost once no period has passed for this long while a port sends.
-constexpr auto kSilentServer = 2s;
+// A server that stops calling our client without its shutdown notice (a
+// frozen jackd) is taken for lost once no period has passed for this long
+// while a port sends.
+constexpr auto kSilentServer = 750ms;
+// The longest the owner waits for one call into the server (opening the
+// client, connecting, closing). A server that answers no call for this long
+// is taken for lost: a frozen jackd never answers, and libjack's calls wait
+// for it without end.
+constexpr auto kControlWait = 1s;
+// How often a waiting owner looks whether the server went away meanwhile.
+constexpr auto kLossLook = 5ms;
+// The destructor waits this long for the worker to close the client (after
+// a loss only a moment: the close may wait on a frozen server); a worker
+// stuck in libjack is left behind with what it uses.
+constexpr auto kEndWait = 500ms;
+constexpr auto kEndWaitLost = 50ms;
 
 // jackd2 now and then refuses a client (JackServerError) that joins just as
 // one of the same name leaves, as the client of a list read a moment ago
@@ -72,12 +88,15 @@ struct OutSide {
     jack_port_t* port = nullptr;
     jack_ringbuffer_t* queue = nullptr;
     std::atomic<bool> open{false};
+    // Connected by us to its device and not since taken away: while the
+    // server's graph does not show the connection yet, what is queued waits.
+    std::atomic<bool> linked{false};
     std::atomic<uint64_t> delivered{0};
     std::atomic<uint64_t> undelivered{0};
-    std::mutex writer; // one sender at a time; the owner's reset
+    std::mutex writer; // taken for one message's write, never while waiting
 };
 
-// The state of one connection to a device, under the client mutex.
+// The state of one connection to a device (the worker's own).
 struct Link {
     std::string device; // empty while the port is closed
     bool connected = false;
@@ -93,10 +112,27 @@ struct GraphEvent {
     std::string other; // the far end of a connection
 };
 
+// One call the owner hands to the worker, and its answer.
+struct Call {
+    std::function<int()> work;
+    std::mutex mutex;
+    std::condition_variable doneCv;
+    bool done = false;
+    int result = kMidiOk;
+};
+
 } // namespace
 
+// Every call into libjack that asks the server something (open, activate,
+// connect, disconnect, close, the port lists) runs on one worker thread,
+// which alone owns the client and the links: no lock of ours is ever held
+// across such a call, and the owner waits for its answer only so long
+// (kControlWait). The worker also hands input to the queue and follows the
+// devices. A lost server, however it is noticed (the shutdown notice, silent
+// periods, a call with no answer), takes the one path: the ports are marked
+// closed at once, and the worker closes the client when it gets to it.
 struct JackPorts::Impl {
-    Impl(std::string_view name, InputQueue& queue) : clientName(name), input(queue) {
+    Impl(std::string_view name, InputQueue& queue) : clientName(name), input(&queue) {
         for (auto& o : out) o.queue = jack_ringbuffer_create(kOutQueueBytes);
         inQueue = jack_ringbuffer_create(kInQueueBytes);
     }
@@ -106,19 +142,22 @@ struct JackPorts::Impl {
     }
 
     const std::string clientName;
-    InputQueue& input;
+    // Null once the owner has left a stuck worker behind.
+    std::mutex inputMutex;
+    InputQueue* input;
 
-    // The client and the links; the process callback takes no lock: what it
-    // reads is set before the client is activated or is atomic.
-    std::mutex clientMutex;
+    // The worker's: the client, its ports and links. The process callback
+    // reads the ports, set before the client is activated.
     jack_client_t* client = nullptr;
     jack_port_t* inPort = nullptr;
+    std::array<Link, 3> links;           // In, Out A, Out B
+    std::array<std::string, 3> ownNames; // "Ondrix:In", ... as registered
+
     jack_ringbuffer_t* inQueue = nullptr;
     std::atomic<bool> inOpen{false};
     std::array<OutSide, 2> out;
-    std::array<Link, 3> links; // In, Out A, Out B
     std::atomic<uint64_t> cycles{0};
-    // The senders' watch on the periods (WatchServer).
+    // The watch on the periods (WatchServer) by the worker and the senders.
     std::mutex watchMutex;
     uint64_t watchedCycles = 0;
     SteadyClock::time_point watchedSince{};
@@ -129,11 +168,16 @@ struct JackPorts::Impl {
     std::atomic<bool> devicesChanged{false};
     std::mutex eventMutex;
     std::vector<GraphEvent> events;
-    std::array<std::string, 3> ownNames; // "Ondrix:In", ... as registered
-    std::atomic<bool> quit{false};
-    std::atomic<bool> helperDone{false}; // it ended after a lost server
+
+    // The worker: woken by the process callback (lock-free), the
+    // notification threads and the owner's calls.
     std::counting_semaphore<> wake{0};
-    std::thread helper;
+    std::mutex callMutex;
+    std::deque<std::shared_ptr<Call>> calls;
+    bool quit = false;        // under callMutex
+    bool workerEnded = false; // under callMutex
+    std::condition_variable endedCv;
+    std::thread worker;
 
     std::mutex noticeMutex;
     std::vector<PortNotice> notices;
@@ -142,7 +186,6 @@ struct JackPorts::Impl {
     static constexpr std::size_t kInLink = 0;
     static std::size_t OutLink(OutPort port) { return 1 + static_cast<std::size_t>(port); }
     OutSide& Out(OutPort port) { return out[static_cast<std::size_t>(port)]; }
-    bool AnyOpen() const { return inOpen || out[0].open || out[1].open; }
 
     // --- process thread -------------------------------------------------
 
@@ -165,7 +208,11 @@ struct JackPorts::Impl {
         void* buffer = jack_port_get_buffer(o.port, frames);
         jack_midi_clear_buffer(buffer);
         const bool open = o.open.load(std::memory_order_acquire);
-        const bool connected = open && jack_port_connected(o.port) > 0;
+        const bool linked = open && o.linked.load(std::memory_order_acquire);
+        // The graph shows a connection a period or so after jack_connect
+        // returned: until then what is queued waits rather than being lost.
+        const bool connected = linked && jack_port_connected(o.port) > 0;
+        if (linked && !connected) return;
         jack_nframes_t last = 0;
         bool wrote = false;
         for (;;) {
@@ -203,7 +250,7 @@ struct JackPorts::Impl {
         }
     }
 
-    // Messages go on to the helper thread whole: short messages and System
+    // Messages go on to the worker whole: short messages and System
     // Exclusive (or its continuation packets) up to the longest the input
     // queue reassembles; a longer one, far beyond any XG block, and anything
     // empty stay behind.
@@ -233,16 +280,18 @@ struct JackPorts::Impl {
 
     // --- notification threads -----------------------------------------
 
+    // The one way a server is lost, from whichever thread noticed: ports
+    // closed at once (every sender from now on is refused), the loss to be
+    // reported by the owner, the client left to the worker.
+    void MarkLost() {
+        if (serverLost.exchange(true)) return;
+        lostToReport.store(true);
+        inOpen.store(false);
+        for (auto& o : out) o.open.store(false);
+        wake.release();
+    }
     static void OnShutdown(jack_status_t, const char*, void* arg) {
-        auto& s = *static_cast<Impl*>(arg);
-        // Lost before closed: whoever sees a port closed by this also finds
-        // the loss to report. Closed at once: every sender from now on is
-        // refused.
-        s.serverLost.store(true);
-        s.lostToReport.store(true);
-        s.inOpen.store(false);
-        for (auto& o : s.out) o.open.store(false);
-        s.wake.release();
+        static_cast<Impl*>(arg)->MarkLost();
     }
     static std::string NameOf(Impl& s, jack_port_id_t id) {
         const jack_port_t* port = jack_port_by_id(s.client, id);
@@ -274,26 +323,111 @@ struct JackPorts::Impl {
                false);
     }
 
-    // --- helper thread --------------------------------------------------
+    // --- the worker -----------------------------------------------------
 
-    void HelperLoop() {
+    void StartWorker(std::shared_ptr<Impl> self) {
+        worker = std::thread([self = std::move(self)] { self->WorkerLoop(); });
+    }
+
+    void WorkerLoop() {
         for (;;) {
-            wake.acquire();
-            if (quit.load()) return;
-            if (serverLost.load()) {
-                {
-                    std::lock_guard lock(clientMutex);
-                    CloseClientLocked();
-                }
-                Queue({PortNotice::Kind::ServerLost, PortList::In, {}});
-                helperDone.store(true);
-                return;
+            // While a client runs its periods are watched: a frozen server
+            // sends no shutdown notice.
+            if (client == nullptr || serverLost.load()) {
+                wake.acquire();
+            } else {
+                (void)wake.try_acquire_for(kSilentServer / 3);
+                WatchServer();
             }
-            DrainInput();
-            FollowDevices();
-            if (devicesChanged.exchange(false))
-                Queue({PortNotice::Kind::DevicesChanged, PortList::In, {}});
+            if (serverLost.load() && client != nullptr) {
+                Queue({PortNotice::Kind::ServerLost, PortList::In, {}});
+                CloseClient(); // may wait for a frozen server: no one waits for this
+            }
+            std::shared_ptr<Call> call;
+            bool ending = false;
+            {
+                std::lock_guard lock(callMutex);
+                if (!calls.empty()) {
+                    call = std::move(calls.front());
+                    calls.pop_front();
+                    if (!calls.empty()) wake.release(); // the rest on the next round
+                }
+                ending = quit && calls.empty() && !call;
+            }
+            if (call) Answer(*call);
+            if (ending) break;
+            if (client != nullptr && !serverLost.load()) {
+                DrainInput();
+                FollowDevices();
+                if (devicesChanged.exchange(false))
+                    Queue({PortNotice::Kind::DevicesChanged, PortList::In, {}});
+            }
         }
+        CloseClient();
+        std::lock_guard lock(callMutex);
+        workerEnded = true;
+        endedCv.notify_all();
+    }
+
+    static void Answer(Call& call) {
+        const int result = call.work();
+        std::lock_guard lock(call.mutex);
+        call.result = result;
+        call.done = true;
+        call.doneCv.notify_all();
+    }
+
+    // Owner: runs `work` on the worker and waits for its answer, kControlWait
+    // at most; a server lost meanwhile ends the wait at once. No answer in
+    // time means a server that does not answer: it is lost.
+    int Run(std::function<int()> work) {
+        auto call = std::make_shared<Call>();
+        call->work = std::move(work);
+        {
+            std::lock_guard lock(callMutex);
+            calls.push_back(call);
+        }
+        wake.release();
+        // A call made after a loss (a new open) begins by clearing it: only a
+        // loss that comes while it runs ends the wait early.
+        const bool lostBefore = serverLost.load();
+        const auto deadline = SteadyClock::now() + kControlWait;
+        std::unique_lock lock(call->mutex);
+        while (!call->done) {
+            if (SteadyClock::now() >= deadline) {
+                MarkLost();
+                return MIDIERR_NO_DRIVER;
+            }
+            call->doneCv.wait_for(lock, kLossLook);
+            // Once the server is lost a call that waits on it has no answer
+            // worth waiting for; one that already ran has its answer.
+            if (!call->done && serverLost.load() && !lostBefore) return MIDIERR_NO_DRIVER;
+        }
+        return call->result;
+    }
+
+    // Owner: asks the worker to close everything and end, and waits for it
+    // a moment at most; a worker stuck in a frozen server is left behind.
+    void EndWorker() {
+        if (!worker.joinable()) return;
+        {
+            std::lock_guard lock(callMutex);
+            quit = true;
+        }
+        wake.release();
+        std::unique_lock lock(callMutex);
+        const bool ended = endedCv.wait_for(lock, serverLost.load() ? kEndWaitLost : kEndWait,
+                                            [this] { return workerEnded; });
+        lock.unlock();
+        if (ended) {
+            worker.join();
+            return;
+        }
+        {
+            std::lock_guard inputLock(inputMutex);
+            input = nullptr;
+        }
+        worker.detach(); // it holds its own reference to all it uses
     }
 
     void DrainInput() {
@@ -307,8 +441,10 @@ struct JackPorts::Impl {
             if (jack_ringbuffer_read_space(inQueue) < kInHeader + size) return;
             jack_ringbuffer_read_advance(inQueue, kInHeader);
             jack_ringbuffer_read(inQueue, message.data(), size);
-            input.Push(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(message.data()),
-                                                size));
+            std::lock_guard lock(inputMutex);
+            if (input != nullptr)
+                input->Push(std::span<const uint8_t>(
+                    reinterpret_cast<const uint8_t*>(message.data()), size));
         }
     }
 
@@ -319,6 +455,9 @@ struct JackPorts::Impl {
         constexpr std::array<PortList, 3> kLists{PortList::In, PortList::OutA, PortList::OutB};
         return kLists[link];
     }
+    void SetLinked(std::size_t k, bool linked) {
+        if (k != kInLink) out[k - 1].linked.store(linked, std::memory_order_release);
+    }
 
     int Connect(std::size_t link, const std::string& device) {
         const char* ours = jack_port_name(LinkPort(link));
@@ -327,10 +466,11 @@ struct JackPorts::Impl {
         return result == 0 || result == EEXIST ? kMidiOk : MIDIERR_NO_DRIVER;
     }
 
-    // clientMutex held: undoes Connect while the link is still made, and
-    // forgets the device.
+    // Worker: undoes Connect while the link is still made, and forgets the
+    // device.
     void ForgetLink(std::size_t k) {
         Link& link = links[k];
+        SetLinked(k, false);
         if (client != nullptr && link.connected && !serverLost.load()) {
             const char* ours = jack_port_name(LinkPort(k));
             if (k == kInLink)
@@ -341,21 +481,22 @@ struct JackPorts::Impl {
         link = Link{};
     }
 
-    // Owner: connects the link to the device, making the client first when
-    // needed; `opened` runs under clientMutex once it is connected. The error
-    // code, or 0.
+    // Worker: connects the link to the device, making the client first when
+    // needed; `opened` runs once it is connected. The error code, or 0.
     int OpenLink(std::size_t k, const std::string& device, const std::function<void()>& opened) {
         int code = EnsureClient();
         if (code == kMidiOk) {
-            std::lock_guard lock(clientMutex);
             code = jack_port_by_name(client, device.c_str()) == nullptr ? MIDIERR_BAD_DEVICE_ID
                                                                         : Connect(k, device);
-            if (code == kMidiOk) {
-                links[k] = Link{device, true, false};
-                opened();
-            }
         }
-        if (code != kMidiOk) ReleaseIfUnused();
+        if (code == kMidiOk && serverLost.load()) code = MIDIERR_NO_DRIVER;
+        if (code == kMidiOk) {
+            links[k] = Link{device, true, false};
+            SetLinked(k, true);
+            opened();
+        } else {
+            ReleaseIfUnused();
+        }
         return code;
     }
 
@@ -368,9 +509,6 @@ struct JackPorts::Impl {
             std::lock_guard lock(eventMutex);
             taken.swap(events);
         }
-        if (taken.empty()) return;
-        std::lock_guard lock(clientMutex);
-        if (client == nullptr || serverLost.load()) return;
         for (const GraphEvent& event : taken)
             for (std::size_t k = 0; k < links.size(); ++k) Apply(event, k);
     }
@@ -384,10 +522,12 @@ struct JackPorts::Impl {
         auto back = [&] {
             link.connected = true;
             link.vanished = false;
+            SetLinked(k, true);
             Queue({PortNotice::Kind::DeviceBack, ListOf(k), link.device});
         };
         auto missing = [&] {
             link.connected = false;
+            SetLinked(k, false);
             Queue({PortNotice::Kind::DeviceMissing, ListOf(k), link.device});
         };
         switch (event.kind) {
@@ -415,9 +555,14 @@ struct JackPorts::Impl {
         if (noticeWake) noticeWake();
     }
 
-    // --- the client's life (owner, or the helper after a shutdown) -------
+    // --- the client's life (worker) -------------------------------------
 
-    void CloseClientLocked() {
+    void CloseClient() {
+        inOpen.store(false);
+        for (auto& o : out) {
+            o.open.store(false);
+            o.linked.store(false);
+        }
         if (client == nullptr) return;
         if (!serverLost.load()) jack_deactivate(client);
         jack_client_close(client);
@@ -425,33 +570,17 @@ struct JackPorts::Impl {
         inPort = nullptr;
         for (auto& o : out) o.port = nullptr;
         for (auto& link : links) link = Link{};
-        {
-            std::lock_guard eventLock(eventMutex);
-            events.clear();
-        }
-        inOpen.store(false);
-        for (auto& o : out) o.open.store(false);
-    }
-
-    void StopHelper() {
-        if (!helper.joinable()) return;
-        quit.store(true);
-        wake.release();
-        helper.join();
-        quit.store(false);
-        helperDone.store(false);
-        while (wake.try_acquire()) {
-        }
+        std::lock_guard eventLock(eventMutex);
+        events.clear();
     }
 
     int EnsureClient() {
-        {
-            std::lock_guard lock(clientMutex);
-            if (client != nullptr && !serverLost.load()) return kMidiOk;
-            CloseClientLocked(); // what a lost server left
-        }
-        StopHelper();
-        std::lock_guard lock(clientMutex);
+        if (client != nullptr && !serverLost.load()) return kMidiOk;
+        // A client the server left behind is closed before any other is
+        // opened: libjack frees every client of the process on the next open
+        // after a shutdown, and closing one of those later would crash.
+        CloseClient();
+        serverLost.store(false);
         jack_client_t* c = OpenClient(clientName);
         if (c == nullptr) return MIDIERR_NO_DRIVER;
         jack_port_t* in = jack_port_register(c, std::string(kInPortName).c_str(),
@@ -475,34 +604,57 @@ struct JackPorts::Impl {
         for (std::size_t k = 0; k < outs.size(); ++k) out[k].port = outs[k];
         ownNames[kInLink] = jack_port_name(in);
         for (std::size_t k = 0; k < outs.size(); ++k) ownNames[1 + k] = jack_port_name(outs[k]);
-        serverLost.store(false);
         jack_set_process_callback(c, &Process, this);
         jack_on_info_shutdown(c, &OnShutdown, this);
         jack_set_port_registration_callback(c, &OnRegistration, this);
         jack_set_port_rename_callback(c, &OnRename, this);
         jack_set_port_connect_callback(c, &OnConnect, this);
-        helper = std::thread([this] { HelperLoop(); });
+        // A shutdown during the activation takes the same path as any other.
         if (jack_activate(c) != 0) {
-            CloseClientLocked();
-            StopHelper(); // it takes no lock before the client is active
+            MarkLost();
             return MIDIERR_NO_DRIVER;
         }
         StartWatch();
         return kMidiOk;
     }
 
-    // Owner: the client goes with the last port.
+    // Worker: the client goes with the last port. A server lost while it
+    // closes took nothing open with it: an idle editor has nothing to lose.
     void ReleaseIfUnused() {
-        if (AnyOpen()) return;
-        {
-            std::lock_guard lock(clientMutex);
-            CloseClientLocked();
-        }
-        StopHelper();
+        if (inOpen || out[0].open || out[1].open) return;
+        for (const Link& link : links)
+            if (!link.device.empty()) return;
+        const bool lostBefore = serverLost.load();
+        CloseClient();
+        if (!lostBefore && serverLost.exchange(false)) lostToReport.store(false);
     }
 
-    // Senders: a server whose periods stopped without a word is lost, as
-    // if its shutdown notice had come.
+    int ListDevices(std::vector<std::string>& inputs, std::vector<std::string>& outputs) {
+        if (serverLost.load()) CloseClient();
+        jack_client_t* lister = client;
+        jack_client_t* temporary = nullptr;
+        if (lister == nullptr) {
+            // Opened, read and closed: never activated, so it never runs.
+            serverLost.store(false);
+            temporary = OpenClient(clientName);
+            if (temporary == nullptr) return MIDIERR_NO_DRIVER;
+            lister = temporary;
+        }
+        auto read = [lister](unsigned long flags, std::vector<std::string>& names) {
+            const char** ports = jack_get_ports(lister, nullptr, JACK_DEFAULT_MIDI_TYPE, flags);
+            for (const char** p = ports; p != nullptr && *p != nullptr; ++p) names.emplace_back(*p);
+            jack_free(static_cast<void*>(ports));
+        };
+        read(JackPortIsOutput, inputs);
+        read(JackPortIsInput, outputs);
+        if (temporary != nullptr) jack_client_close(temporary);
+        return kMidiOk;
+    }
+
+    // --- senders ----------------------------------------------------------
+
+    // A server whose periods stopped without a word is lost, as if its
+    // shutdown notice had come.
     void WatchServer() {
         if (serverLost.load()) return;
         const uint64_t seen = cycles.load(std::memory_order_acquire);
@@ -516,7 +668,7 @@ struct JackPorts::Impl {
             }
             if (now - watchedSince < kSilentServer) return;
         }
-        OnShutdown(JackFailure, nullptr, this);
+        MarkLost();
     }
     void StartWatch() {
         std::lock_guard lock(watchMutex);
@@ -529,94 +681,105 @@ struct JackPorts::Impl {
     void Drain(OutSide& o) {
         const auto deadline = SteadyClock::now() + kDrainWait;
         auto pending = [&] { return jack_ringbuffer_read_space(o.queue) > 0; };
-        while (pending() && !serverLost.load() && SteadyClock::now() < deadline)
+        while (pending() && !serverLost.load() && SteadyClock::now() < deadline) {
+            WatchServer();
             std::this_thread::sleep_for(kFullRetry);
+        }
         const uint64_t seen = cycles.load(std::memory_order_acquire);
         while (cycles.load(std::memory_order_acquire) < seen + kDrainPeriods &&
-               !serverLost.load() && SteadyClock::now() < deadline)
+               !serverLost.load() && SteadyClock::now() < deadline) {
+            WatchServer();
             std::this_thread::sleep_for(kFullRetry);
+        }
+    }
+
+    // One write of the whole message, if it fits now.
+    enum class Write { Done, Full, Closed };
+    Write TryWrite(OutSide& o, std::span<const uint8_t> message) {
+        std::lock_guard lock(o.writer);
+        if (!o.open.load()) return Write::Closed;
+        if (jack_ringbuffer_write_space(o.queue) < sizeof(Stamp) + message.size())
+            return Write::Full;
+        const Stamp stamp{static_cast<uint32_t>(message.size()), 0, jack_get_time()};
+        jack_ringbuffer_write(o.queue, reinterpret_cast<const char*>(&stamp), sizeof stamp);
+        jack_ringbuffer_write(o.queue, reinterpret_cast<const char*>(message.data()),
+                              message.size());
+        return Write::Done;
     }
 };
 
 JackPorts::JackPorts(std::string_view clientName, InputQueue& input)
-    : impl_(std::make_unique<Impl>(clientName, input)) {}
+    : impl_(std::make_shared<Impl>(clientName, input)) {
+    impl_->StartWorker(impl_);
+}
 
 JackPorts::~JackPorts() {
     CloseInput();
     CloseOutput(OutPort::A);
     CloseOutput(OutPort::B);
-    {
-        std::lock_guard lock(impl_->clientMutex);
-        impl_->CloseClientLocked();
-    }
-    impl_->StopHelper();
+    impl_->EndWorker();
 }
 
 int JackPorts::ListDevices(std::vector<std::string>& inputs, std::vector<std::string>& outputs) {
     inputs.clear();
     outputs.clear();
-    std::lock_guard lock(impl_->clientMutex);
-    // A client the server left behind is closed before any other is opened:
-    // libjack frees every client of the process on the next open after a
-    // shutdown, and closing one of those later would crash.
-    if (impl_->serverLost.load()) impl_->CloseClientLocked();
-    jack_client_t* lister = impl_->client;
-    jack_client_t* temporary = nullptr;
-    if (lister == nullptr) {
-        // Opened, read and closed: never activated, so it never runs.
-        temporary = OpenClient(impl_->clientName);
-        if (temporary == nullptr) return MIDIERR_NO_DRIVER;
-        lister = temporary;
-    }
-    auto read = [lister](unsigned long flags, std::vector<std::string>& names) {
-        const char** ports = jack_get_ports(lister, nullptr, JACK_DEFAULT_MIDI_TYPE, flags);
-        for (const char** p = ports; p != nullptr && *p != nullptr; ++p) names.emplace_back(*p);
-        jack_free(static_cast<void*>(ports));
-    };
-    read(JackPortIsOutput, inputs);
-    read(JackPortIsInput, outputs);
-    if (temporary != nullptr) jack_client_close(temporary);
+    std::vector<std::string> ins, outs;
+    Impl& s = *impl_;
+    // The lists are filled on the worker and handed over only when it
+    // answered in time.
+    auto found = std::make_shared<std::pair<std::vector<std::string>, std::vector<std::string>>>();
+    const int code = s.Run([&s, found] { return s.ListDevices(found->first, found->second); });
+    if (code != kMidiOk) return code;
+    inputs = std::move(found->first);
+    outputs = std::move(found->second);
     return kMidiOk;
 }
 
 int JackPorts::OpenInput(const std::string& device) {
     CloseInput();
-    return impl_->OpenLink(Impl::kInLink, device, [this] { impl_->inOpen.store(true); });
+    Impl& s = *impl_;
+    const int code = s.Run(
+        [&s, device] { return s.OpenLink(Impl::kInLink, device, [&s] { s.inOpen.store(true); }); });
+    return code;
 }
 
 int JackPorts::OpenOutput(OutPort port, const std::string& device) {
     CloseOutput(port);
-    OutSide& o = impl_->Out(port);
-    return impl_->OpenLink(Impl::OutLink(port), device, [&o] {
-        o.delivered.store(0);
-        o.undelivered.store(0);
-        o.open.store(true, std::memory_order_release);
+    Impl& s = *impl_;
+    OutSide& o = s.Out(port);
+    const int code = s.Run([&s, &o, port, device] {
+        return s.OpenLink(Impl::OutLink(port), device, [&o] {
+            o.delivered.store(0);
+            o.undelivered.store(0);
+            o.open.store(true, std::memory_order_release);
+        });
     });
+    return code;
 }
 
 void JackPorts::CloseInput() {
-    {
-        std::lock_guard lock(impl_->clientMutex);
-        if (impl_->links[Impl::kInLink].device.empty() && !impl_->inOpen) return;
-        impl_->inOpen.store(false);
-        impl_->ForgetLink(Impl::kInLink);
-    }
-    impl_->ReleaseIfUnused();
+    Impl& s = *impl_;
+    s.inOpen.store(false);
+    // After a loss the worker forgets everything on its own.
+    if (s.serverLost.load()) return;
+    s.Run([&s] {
+        s.ForgetLink(Impl::kInLink);
+        s.ReleaseIfUnused();
+        return kMidiOk;
+    });
 }
 
 void JackPorts::CloseOutput(OutPort port) {
-    OutSide& o = impl_->Out(port);
-    {
-        std::lock_guard lock(impl_->clientMutex);
-        if (impl_->links[Impl::OutLink(port)].device.empty() && !o.open) return;
-    }
-    if (o.open) impl_->Drain(o);
+    Impl& s = *impl_;
+    OutSide& o = s.Out(port);
+    if (o.open.load()) s.Drain(o);
     o.open.store(false);
-    {
-        std::lock_guard lock(impl_->clientMutex);
-        impl_->ForgetLink(Impl::OutLink(port));
-    }
-    impl_->ReleaseIfUnused();
+    if (s.serverLost.load()) return;
+    s.Run([&s, port] {
+        s.ForgetLink(Impl::OutLink(port));
+        s.ReleaseIfUnused();
+        return kMidiOk;
+    });
 }
 
 bool JackPorts::IsInputOpen() const {
@@ -629,21 +792,23 @@ bool JackPorts::IsOutputOpen(OutPort port) const {
 
 int JackPorts::Send(OutPort port, std::span<const uint8_t> message) {
     if (message.size() > kMaxJackMessage) return MIDIERR_NO_MEMORY;
-    OutSide& o = impl_->Out(port);
-    std::lock_guard lock(o.writer);
-    const std::size_t whole = sizeof(Stamp) + message.size();
+    Impl& s = *impl_;
+    OutSide& o = s.Out(port);
     const auto deadline = SteadyClock::now() + kFullWait;
-    impl_->WatchServer();
-    while (jack_ringbuffer_write_space(o.queue) < whole) {
-        if (!o.open.load()) return kMidiOk; // closed meanwhile: skipped, as to any closed port
+    s.WatchServer();
+    for (;;) {
+        switch (s.TryWrite(o, message)) {
+        case Impl::Write::Done:
+            return kMidiOk;
+        case Impl::Write::Closed:
+            return kMidiOk; // skipped, as to any closed port
+        case Impl::Write::Full:
+            break;
+        }
         if (SteadyClock::now() >= deadline) return MIDIERR_NOT_READY;
         std::this_thread::sleep_for(kFullRetry);
+        s.WatchServer();
     }
-    if (!o.open.load()) return kMidiOk;
-    const Stamp stamp{static_cast<uint32_t>(message.size()), 0, jack_get_time()};
-    jack_ringbuffer_write(o.queue, reinterpret_cast<const char*>(&stamp), sizeof stamp);
-    jack_ringbuffer_write(o.queue, reinterpret_cast<const char*>(message.data()), message.size());
-    return kMidiOk;
 }
 
 OutputTraffic JackPorts::Traffic(OutPort port) const {
@@ -652,13 +817,8 @@ OutputTraffic JackPorts::Traffic(OutPort port) const {
 }
 
 std::vector<PortNotice> JackPorts::TakeNotices() {
-    std::vector<PortNotice> taken;
-    {
-        std::lock_guard lock(impl_->noticeMutex);
-        taken.swap(impl_->notices);
-    }
-    if (impl_->helperDone.load()) impl_->StopHelper();
-    return taken;
+    std::lock_guard lock(impl_->noticeMutex);
+    return std::exchange(impl_->notices, {});
 }
 
 void JackPorts::SetNoticeWakeUp(std::function<void()> wake) {

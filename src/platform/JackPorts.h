@@ -8,12 +8,14 @@
 // short-lived client that is never activated.
 //
 // Threads: the owner calls everything except Send, IsOpen and IsInputOpen,
-// which any thread may call (the senders of one output must not overlap).
-// JACK's process callback moves messages through lock-free ring buffers;
-// a helper thread, alive with the client and asleep unless woken, hands
-// input to the InputQueue and deals with the server's notices: it closes the
-// client at once when the server shuts down, and connects an output or the
-// input again when its device comes back under the same name.
+// which any thread may call. JACK's process callback moves messages through
+// lock-free ring buffers. A worker thread, asleep unless woken, makes every
+// call that asks the server something (open, connect, close, the lists): no
+// lock is held across one, and the owner waits for its answer a moment at
+// most, so a server that dies or freezes at any point never hangs the
+// owner. The worker also hands input to the InputQueue, closes the client
+// when the server is lost, and connects an output or the input again when
+// its device comes back under the same name.
 //
 // Sends are stamped with the time they were made and leave JACK one period
 // later at the same distance from each other, so their order and pacing
@@ -82,7 +84,9 @@ class JackPorts {
 
   private:
     struct Impl;
-    std::unique_ptr<Impl> impl_;
+    // Shared with the worker thread, which may outlive this object when a
+    // frozen server keeps it inside libjack.
+    std::shared_ptr<Impl> impl_;
 };
 
 } // namespace ondrix::platform

@@ -214,9 +214,11 @@ struct RtMidiPorts::Impl {
     // Owner: what the JACK side noticed since the last call. A lost server is
     // reported once and its ports are closed as the owner would close them,
     // playback first; the close guards may send and so come back here.
-    void Service() {
-        if (!jack) return;
-        if (jack->TakeServerLost()) {
+    // True when it reported a lost server.
+    bool Service() {
+        if (!jack) return false;
+        const bool lost = jack->TakeServerLost();
+        if (lost) {
             for (OutPort port : {OutPort::A, OutPort::B}) {
                 if (!outOpen[Index(port)]) continue;
                 if (const auto& guard = closeGuards[Index(port)]) guard();
@@ -232,6 +234,12 @@ struct RtMidiPorts::Impl {
         }
         if (jack->TakeInputOverflow()) Report(MIDIERR_NO_MEMORY);
         for (auto& notice : jack->TakeNotices()) notices.push_back(std::move(notice));
+        return lost;
+    }
+    // An open's failure, unless it was the server going away, which
+    // Service reports once.
+    void ReportOpen(int code) {
+        if (!Service()) Report(code);
     }
 
     int SendBytes(OutPort port, std::span<const uint8_t> bytes) {
@@ -287,7 +295,8 @@ void RtMidiPorts::FillDeviceLists() {
     if (impl_->jack) {
         // One question to the server for both lists, so one report at most.
         std::vector<std::string> inputs, outputs;
-        impl_->Report(impl_->jack->ListDevices(inputs, outputs));
+        const int code = impl_->jack->ListDevices(inputs, outputs);
+        if (code != kMidiOk) impl_->ReportOpen(code);
         impl_->inDevices = WithoutOwnPorts(std::move(inputs));
         impl_->outDevices = WithoutOwnPorts(std::move(outputs));
     } else {
@@ -317,7 +326,7 @@ bool RtMidiPorts::OpenMidiIn(int device) {
     }
     const std::string& name = impl_->inDevices[static_cast<std::size_t>(device)];
     const int code = impl_->jack ? impl_->jack->OpenInput(name) : impl_->in.Open(name, kInPortName);
-    impl_->Report(code);
+    impl_->ReportOpen(code);
     impl_->inOpen = code == 0;
     return code == 0;
 }
@@ -344,7 +353,7 @@ bool RtMidiPorts::OpenMidiOut(int device, OutPort port) {
     const std::string& name = impl_->outDevices[static_cast<std::size_t>(device)];
     const int code = impl_->jack ? impl_->jack->OpenOutput(port, name)
                                  : o.Open(name, kOutPortNames[static_cast<std::size_t>(port)]);
-    impl_->Report(code);
+    impl_->ReportOpen(code);
     impl_->outOpen[impl_->Index(port)] = code == 0;
     return code == 0;
 }

@@ -8,6 +8,7 @@
 #include "synth/XgSynthMap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fluidsynth.h>
 #include <fstream>
@@ -50,6 +51,9 @@ constexpr int kMsbSfxKit = 126;
 constexpr int kMsbDrumKit = 127;
 constexpr int kMaxVoices = 256;
 constexpr int kAllGroups = -1;
+// Below this level (-120 dB of full scale) for a second, with no voice
+// sounding, the effects have nothing left to say.
+constexpr float kIdleLevel = 1e-6f;
 
 // Offset in a part's image bytes of XG low address x (29h..2Fh are not stored).
 constexpr std::size_t PartOffset(int x) {
@@ -117,7 +121,8 @@ std::unique_ptr<XgSynth> XgSynth::Create(const SynthOptions& options, std::strin
 
 XgSynth::XgSynth(std::unique_ptr<Fluid> fluid, const SynthOptions& options)
     : fluid_(std::move(fluid)), rate_(options.sampleRate), gain_(options.gain),
-      family_(options.synthFamily), model_(options.synthModel) {
+      family_(options.synthFamily), model_(options.synthModel),
+      idleAfterFrames_(static_cast<std::size_t>(options.sampleRate)) {
     InitWorkImage(image_, family_);
     selectedPreset_.fill(-1);
     for (int p = 0; p < kSynthParts; ++p)
@@ -157,7 +162,19 @@ void XgSynth::Render(float* left, float* right, std::size_t frames) {
     }
     taken_.clear();
     ApplyChanges();
+    // With no voice and the effects' tails long gone, the output is silence:
+    // the idle synth then costs nothing but the copy of zeros.
+    if (fluid_synth_get_active_voice_count(fluid_->synth) == 0 &&
+        quietFrames_ >= idleAfterFrames_) {
+        std::fill_n(left, frames, 0.0f);
+        std::fill_n(right, frames, 0.0f);
+        return;
+    }
     fluid_synth_write_float(fluid_->synth, static_cast<int>(frames), left, 0, 1, right, 0, 1);
+    const bool quiet =
+        std::all_of(left, left + frames, [](float x) { return std::fabs(x) < kIdleLevel; }) &&
+        std::all_of(right, right + frames, [](float x) { return std::fabs(x) < kIdleLevel; });
+    quietFrames_ = quiet ? quietFrames_ + frames : 0;
 }
 
 void XgSynth::Handle(OutPort port, std::span<const uint8_t> message) {

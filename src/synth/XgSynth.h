@@ -111,6 +111,8 @@ class XgSynth {
     std::array<PartState, kSynthParts> parts_{};
     std::array<int, kSynthParts> selectedPreset_{}; // bank << 8 | program, -1 none
     std::minstd_rand random_{0x4F4E44u};
+    std::size_t quietFrames_ = 0;       // frames of silence since the last sound
+    const std::size_t idleAfterFrames_; // a second of silence
 
     std::mutex queueMutex_;
     std::vector<uint8_t> queue_; // [port, length high, length low, bytes..]...

@@ -205,6 +205,38 @@ TEST_F(RtMidiPortsJack, ShortAndLongMessagesArriveByteExact) {
     EXPECT_TRUE(synth.WaitQuiet(kQuiet).empty());
 }
 
+// The server shows a new connection to the process callbacks a period or so
+// after it was made; what is sent at once after the choice waits for it
+// rather than being counted as reaching no device. Another client that came
+// and went just before is what made the lag show.
+TEST_F(RtMidiPortsJack, WhatIsSentAtOnceAfterTheChoiceIsDelivered) {
+    CaptureClient synth("Synth A");
+    constexpr int kRounds = 5;
+    constexpr int kMessages = 16;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        {
+            // A client of another process, connected to the device, then gone.
+            RtMidiOut other(RtMidi::UNIX_JACK, "Other");
+            other.openPort(0);
+        }
+        ASSERT_EQ(std::system("jack_lsp -c >/dev/null 2>&1"), 0);
+        auto ports = NewPorts();
+        ports.FillDeviceLists();
+        ASSERT_TRUE(
+            ports.OpenMidiOut(FindDeviceEntry(ports.OutputList(), "SYNTH A:IN") - 1, OutPort::A));
+        for (int i = 0; i < kMessages; ++i)
+            ports.SendShort(OutPort::A, 0xB0, 7, static_cast<uint8_t>(i));
+        EXPECT_EQ(synth.WaitFor(kMessages, kArrival).size(), std::size_t{kMessages});
+        ports.CloseMidiOut(OutPort::A);
+        const auto traffic = ports.Traffic(OutPort::A);
+        EXPECT_EQ(traffic.delivered, uint64_t{kMessages});
+        EXPECT_EQ(traffic.undelivered, 0u);
+        synth.Clear();
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
 TEST_F(RtMidiPortsJack, ClosingAnOutputEndsTheNotesItLeftSounding) {
     CaptureClient synth("Synth A");
     auto ports = NewPorts();

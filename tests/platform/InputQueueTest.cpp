@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/InputQueue.h"
 
+#include "midi/XgReceive.h"
 #include "support/CoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +33,20 @@ TEST(InputQueue, ReassemblesSystemExclusiveSplitAcrossPackets) {
         {"clock inside is queued on its own first",
          {B({0xF0, 0x43, 0x10, 0x4C}), B({0xF8}), B({0x08, 0x02, 0x0B, 77, 0xF7})},
          {B({0xF8}), change}},
-        {"a note on abandons it",
+        {"a note on ends it unfinished and is kept",
          {B({0xF0, 0x43, 0x10}), B({0x90, 0x3C, 0x64}), B({0x90, 0x3C, 0x64})},
-         {B({0x90, 0x3C, 0x64})}},
-        {"a new F0 starts over", {B({0xF0, 0x43}), change}, {change}},
+         {B({0xF0, 0x43, 0x10}), B({0x90, 0x3C, 0x64}), B({0x90, 0x3C, 0x64})}},
+        {"a lone F0, then a note off",
+         {B({0xF0}), B({0x80, 0x3C, 0x00})},
+         {B({0xF0}), B({0x80, 0x3C, 0x00})}},
+        {"a status byte inside the packet",
+         {B({0xF0, 0x43, 0x10, 0xB0, 7, 100})},
+         {B({0xF0, 0x43, 0x10}), B({0xB0, 7, 100})}},
+        {"every real-time byte passes without ending it",
+         {B({0xF0, 0x43, 0x10, 0x4C, 0xF8, 0xFA}), B({0xFE}), B({0xFF, 0x08, 0x02, 0x0B, 77}),
+          B({0xFC, 0xF7})},
+         {B({0xF8}), B({0xFA}), B({0xFE}), B({0xFF}), B({0xFC}), change}},
+        {"a new F0 ends the one before", {B({0xF0, 0x43}), change}, {B({0xF0, 0x43}), change}},
         {"short messages around it",
          {B({0xB0, 7, 100}), change, B({0xC0, 5})},
          {B({0xB0, 7, 100}), change, B({0xC0, 5})}},
@@ -56,6 +67,23 @@ TEST(InputQueue, DropsASystemExclusiveLongerThanItsLimit) {
     q.Push(huge);
     q.Push(B({0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}));
     EXPECT_EQ(Taken(q), std::vector<Bytes>{B({0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7})});
+    // One still too long when a note comes: the note is kept.
+    Bytes unfinished(InputQueue::kMaxSysEx + 1, 0x11);
+    unfinished.front() = 0xF0;
+    q.Push(unfinished);
+    q.Push(B({0x90, 0x3C, 0x64}));
+    EXPECT_EQ(Taken(q), std::vector<Bytes>{B({0x90, 0x3C, 0x64})});
+}
+
+// What the editor's decoder makes of a System Exclusive a status byte cut
+// short: a failed message, not one to take or to ignore.
+TEST(InputQueue, AnUnfinishedSystemExclusiveFailsTheDecodersFrameCheck) {
+    InputQueue q;
+    q.Push(B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x02, 0x0B}));
+    q.Push(B({0x90, 0x3C, 0x64}));
+    const auto taken = q.TakeAll();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(DecodeXg(taken[0].sysEx, XgReceivePolicy{}).check, XgCheck::BadFrame);
 }
 
 } // namespace

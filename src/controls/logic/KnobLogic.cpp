@@ -114,11 +114,16 @@ std::string KnobLogic::Type(std::string_view typed) {
     const ValueEntryResult r = ParseValueEntry(typed, binding_.index, binding_.minValue,
                                                binding_.maxValue, host_.DisplayContext());
     if (!r.value) return r.error;
-    current_ = ModelValue();
-    value_ = *r.value;
-    Apply();
-    if (binding_.index == kRowProgram) host_.ProgramFollowUp();
+    MoveTo(*r.value);
     return {};
+}
+
+bool KnobLogic::MoveTo(int target) {
+    current_ = ModelValue();
+    value_ = target;
+    const bool changed = Apply();
+    if (binding_.index == kRowProgram) host_.ProgramFollowUp();
+    return changed;
 }
 
 bool KnobLogic::Apply() {

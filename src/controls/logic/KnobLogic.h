@@ -79,6 +79,11 @@ class KnobLogic {
     // A typed value (see ValueEntry.h), applied and sent as one edit. Returns
     // what may be typed when the entry names no value of the range, else "".
     std::string Type(std::string_view typed);
+    // The value now (current part), and a move to `target` (clamped to the
+    // range) as one edit with the follow-ups a typed value has; true when it
+    // changed the value.
+    int Value() const { return ModelValue(); }
+    bool MoveTo(int target);
     void FocusChanged(bool focused) { focused_ = focused; }
 
     bool Dragging() const { return dragging_; }
