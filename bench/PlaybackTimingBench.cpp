@@ -10,7 +10,7 @@
 //     build/release/bench/ondrix_bench --benchmark_filter=PlaybackTiming
 
 #include "PlaybackBenchSupport.h"
-#include "platform/MidiOutHandle.h"
+#include "playiface/MidiOutHandle.h"
 #include "seqplay/SeqPlay.h"
 
 #include <atomic>

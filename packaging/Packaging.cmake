@@ -35,6 +35,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ONDRIX_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps adds FluidSynth and libsndfile; the built-in synth needs a
+# General MIDI SoundFont besides, and sounds fuller with the larger one.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "timgm6mb-soundfont | sf2-soundfont-gm")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fluid-soundfont-gm")
 # The playback and timer libraries are private to the package: no shlibs
 # file, and dpkg-shlibdeps finds them beside the binaries.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)

@@ -72,13 +72,8 @@ XgCheck EditorCore::ReceiveSysEx(std::span<const uint8_t> message) {
     const XgCheck check =
         ReceiveXg(work_, message, policy, state_.synthFamily, state_.synthModel, received_);
     if (check != XgCheck::Ok) return check;
-    // The panel follows the image as after a merge; the device's own drum
-    // data stays. Nothing here sends.
-    RefreshPartsKeepingDrumData(*this);
-    RefreshFromImage();
-    hooks_->ReloadMixer();
-    hooks_->InvalidatePanel();
-    unsaved_ = true;
+    // The device's own drum data stays. Nothing here sends.
+    AdoptImage(ImageCause::Received);
     return check;
 }
 

@@ -100,7 +100,7 @@ void Rules::PartKnobs() {
     for (int id : {30, 31, 33, 34, 43, 46}) Enable(id, c_.e);
     Enable(154, 155, !c_.l1 && c_.e);
     if (c_.k) {
-        for (int slot = 29; slot <= 47; ++slot)
+        for (int slot = kFirstDrumKeySlot; slot <= kLastDrumKeySlot; ++slot)
             if (NoStorage(slot)) Enable(slot, false);
         Enable(47, c_.e);
         Enable(30, 31, true);

@@ -14,4 +14,14 @@ VersionEntry ProgramVersionBlock() {
     return BuildVersionBlock(s, kVersionTranslation);
 }
 
+std::string VersionText(std::string_view program) {
+    std::string text;
+    text.append(program).append(" ").append(build::kProductVersion).append("\n");
+    text.append("License ").append(build::kLicense).append("\n");
+    text.append("Built with Qt ").append(build::kQtVersion);
+    text.append(", RtMidi ").append(build::kRtMidiVersion);
+    text.append(", JACK ").append(build::kJackVersion).append("\n");
+    return text;
+}
+
 } // namespace ondrix

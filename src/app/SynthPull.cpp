@@ -36,7 +36,7 @@ SynthPull::SynthPull(EditorCore& core, PullPurpose purpose, const Clock& clock,
                      std::chrono::milliseconds timeout)
     : core_(core), purpose_(purpose), pulled_(core.WorkImage()),
       synth_(SynthFor(core.State().synthFamily, core.State().synthModel)),
-      session_(PlanPull(synth_), pulled_, synth_, OptionsFor(core, timeout), clock,
+      session_(PlanPull(synth_), pulled_, OptionsFor(core, timeout), clock,
                [&core](std::span<const uint8_t> m) {
                    if (MidiOutPort* port = core.OutPortHandle(OutPort::A); port && port->IsOpen())
                        port->SendLong(m);
@@ -64,13 +64,12 @@ PullOutcome SynthPull::Finish() {
     core_.SetSysExListener(nullptr);
     PullOutcome out;
     out.result = session_.Result();
-    if (out.result.received == 0) {
+    if (out.result.received == 0 || out.result.noAnswer) {
         out.message = kSynthDidNotAnswer;
         return out;
     }
     out.message = PullSummary(out.result);
-    if (const std::string missing = PullMissingList(out.result, session_.Blocks());
-        !missing.empty())
+    if (const std::string missing = PullMissingList(out.result, session_.Units()); !missing.empty())
         out.message += "\n" + missing;
     if (purpose_ == PullPurpose::Compare) {
         out.differences = DiffImages(core_.WorkImage(), pulled_, synth_.family, synth_.model);
@@ -83,9 +82,7 @@ PullOutcome SynthPull::Finish() {
 void SynthPull::ApplyPulled() {
     core_.WorkImage() = pulled_;
     // The synth's own drum data stays, as after a merge; nothing is sent back.
-    RefreshPartsKeepingDrumData(core_);
-    core_.UpdateAfterFileRead(false);
-    core_.SetUnsavedEdits(true);
+    core_.AdoptImage(ImageCause::Pull);
 }
 
 void SynthPull::TakeSynthValues() {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Get Setup From Synth and Compare With Synth: a pull session run for the
-// editor core. The synth's blocks land on a copy of the working image; when
+// editor core. The synth's units land on a copy of the working image; when
 // the session ends, Get Setup takes that copy as the working image (the panel
 // follows as after a file was read) and Compare lists where the copy differs
 // from the working image, which stays untouched.
@@ -25,7 +25,8 @@ inline constexpr std::string_view kCompareTitle = "Compare With Synth";
 // The most differences a message box lists; the rest are counted.
 inline constexpr std::size_t kMaxListedDifferences = 40;
 inline constexpr std::string_view kSynthDidNotAnswer =
-    "The synth did not answer: check the IN port and the device number";
+    "The synth did not answer: check the IN port, the device number and that the synth "
+    "receives System Exclusive";
 inline constexpr std::string_view kSameAsSynth = "The editor's setup is the same as the synth's";
 // The choice offered under a compare's list of differences.
 inline constexpr std::string_view kCompareChoice =
@@ -35,8 +36,8 @@ inline constexpr std::string_view kTakeSynthValuesStep = "Take Synth's Values";
 
 struct PullOutcome {
     PullResult result;
-    // "Received 353 of 353 blocks", the missing ones on a second line; or
-    // kSynthDidNotAnswer.
+    // "Received 392 of 394 units", the missing and the partly received
+    // areas on the next lines; or kSynthDidNotAnswer.
     std::string message;
     std::vector<NamedDifference> differences; // Compare: editor before, synth after
 };
@@ -61,20 +62,22 @@ class SynthPull {
     SynthPull& operator=(const SynthPull&) = delete;
 
     void Start();
-    // Call often (a timer): times out the block being waited for.
+    // Call often (a timer): times out the unit being waited for.
     void Tick();
     void Cancel();
     bool Done() const { return session_.Done(); }
     std::size_t Position() const { return session_.Position(); }
-    std::size_t Total() const { return session_.Blocks().size(); }
+    std::size_t Total() const { return session_.Units().size(); }
 
-    // Once done: applies (Get Setup, when anything arrived) or compares.
+    // Once done (or cancelled): applies the units that arrived (Get Setup) or
+    // compares them; the areas that did not arrive keep the editor's values
+    // and are named.
     PullOutcome Finish();
 
     // After a compare, what the user chose from its list: the synth's values
     // into the working image (the panel follows; nothing is sent, the synth
     // has them), or the editor's values sent where the synth differs.
-    // Blocks that did not arrive are left as they are either way.
+    // Units that did not arrive are left as they are either way.
     void TakeSynthValues();
     void SendEditorValues();
 

@@ -41,4 +41,8 @@ VersionEntry BuildVersionBlock(const VersionStrings& strings, uint32_t translati
 // This program's own block, made from the build's project version.
 VersionEntry ProgramVersionBlock();
 
+// What --version prints: "<program> <version>", the licence, and the
+// versions of Qt, RtMidi and JACK the build was made with, one per line.
+std::string VersionText(std::string_view program);
+
 } // namespace ondrix

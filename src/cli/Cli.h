@@ -15,5 +15,8 @@ inline constexpr int kExitFailure = 2;
 inline constexpr int kExitFileError = 3;
 
 int Run(int argc, char** argv, std::ostream& out, std::ostream& err);
+// The same, saying whether `err` is a terminal: progress is rewritten in
+// place there, and written once at its end elsewhere (logs, pipes).
+int Run(int argc, char** argv, std::ostream& out, std::ostream& err, bool errIsTerminal);
 
 } // namespace ondrix::cli

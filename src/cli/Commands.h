@@ -52,6 +52,7 @@ void AddInfoCommand(CLI::App& app, Action& action);
 void AddMidCommand(CLI::App& app, Action& action);
 void AddMergeCommand(CLI::App& app, Action& action);
 void AddPlayCommand(CLI::App& app, Action& action);
+void AddRenderCommand(CLI::App& app, Action& action);
 void AddDiffCommand(CLI::App& app, Action& action);
 void AddPullCommand(CLI::App& app, Action& action);
 void AddDetectCommand(CLI::App& app, Action& action);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConfigDefaults.h"
 
+#include "Commands.h"
 #include "app/ConfigFile.h"
 
 #include <ostream>
@@ -26,7 +27,8 @@ std::optional<Defaults> LoadDefaults(const std::filesystem::path& path, std::ost
     case ReadStatus::Missing:
         // Named on the command line, a missing file is a mistake, not a
         // first run.
-        err << "Unable to open file: " << path.string() << "\n";
+        CliFileMessages(err, path.string())
+            .ShowFileMessage(kUnableToOpen, kFileErrorCaption, MessageIcon::Warning);
         return std::nullopt;
     case ReadStatus::Failed:
         break;

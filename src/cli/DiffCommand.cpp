@@ -41,8 +41,8 @@ void AddDiffCommand(CLI::App& app, Action& action) {
     CLI::App* cmd = app.add_subcommand(
         "diff",
         "List the parameters two setups (.XGS) differ in; exit 0 equal, 1 different, 2 trouble");
-    cmd->add_option("A", opts->a, "First whole setup file")->required();
-    cmd->add_option("B", opts->b, "Second whole setup file")->required();
+    cmd->add_option("A", opts->a, "First whole setup file; - for standard input")->required();
+    cmd->add_option("B", opts->b, "Second whole setup file; - for standard input")->required();
     opts->synthOption = AddSynthOption(*cmd, opts->synth);
     cmd->callback([&action, opts] {
         action = [opts](Streams s, const Defaults& d) {

@@ -95,7 +95,7 @@ void AddInfoCommand(CLI::App& app, Action& action) {
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("info", "Show the parts of a setup (.XGS) and its edits");
-    cmd->add_option("IN", opts->in, "Whole setup file to read")->required();
+    cmd->add_option("IN", opts->in, "Whole setup file to read; - for standard input")->required();
     opts->synthOption = AddSynthOption(*cmd, opts->synth);
     cmd->add_flag("--all", opts->all, "Also list every named parameter with its value");
     cmd->callback([&action, opts] {

@@ -7,6 +7,7 @@
 #include "Cli.h"
 #include "Commands.h"
 #include "ExportOptions.h"
+#include "Messages.h"
 #include "app/EditorCore.h"
 #include "files/FileIo.h"
 #include "files/MidiExport.h"
@@ -42,8 +43,8 @@ void AddMergeCommand(CLI::App& app, Action& action) {
     CLI::App* cmd =
         app.add_subcommand("merge", "Merge the setup at the start of a MIDI file into a setup");
     cmd->add_option("IN", opts->in,
-                    "MIDI file to merge, or a SYX file (.SYX) of XG bulk dumps and parameter "
-                    "changes")
+                    "MIDI file to merge (- for standard input), or a SYX file (.SYX) of XG bulk "
+                    "dumps and parameter changes")
         ->required();
     cmd->add_option("-o,--output", opts->out, "Whole setup file to write (.XGS)")->required();
     cmd->add_option("--into", opts->into,
@@ -81,7 +82,8 @@ void AddMergeCommand(CLI::App& app, Action& action) {
             KeptSongHeaders kept;
             const MidiFileContext files{list, settings, kept};
             CliFileMessages messages(s.err, opts->in);
-            const auto merged = MergeMidiFileAt(core, files, opts->in, messages);
+            const auto merged = MergeMidiFileRead(
+                core, files, ReadInputFile(opts->in, kLargestInputFile), opts->in, messages);
             // A file read only in part merges nothing, but what was read is the
             // song: both files are written, and the exit code tells. A file of
             // which nothing could be read is refused.

@@ -5,6 +5,7 @@
 #include "Cli.h"
 #include "Commands.h"
 #include "ExportOptions.h"
+#include "Messages.h"
 #include "app/EditorCore.h"
 #include "files/FileIo.h"
 #include "files/MidiExport.h"
@@ -16,13 +17,12 @@
 namespace ondrix::cli {
 namespace {
 
-int WriteExport(EditorCore& core, MidiFileContext files, const std::string& path,
-                std::ostream& err) {
+int WriteExport(EditorCore& core, MidiFileContext files, const std::string& path, Streams s) {
     MemoryOutput out;
     if (!ExportMidiFile(core, files, out)) return kExitFailure;
-    if (!WriteFileAtomic(path, out.Bytes())) {
-        CliFileMessages(err, path).ShowFileMessage(kUnableToOpenMidiForSaving, kFileErrorCaption,
-                                                   MessageIcon::Warning);
+    if (!WriteOutputFile(path, out.Bytes(), s.out)) {
+        CliFileMessages(s.err, path)
+            .ShowFileMessage(kUnableToOpenMidiForSaving, kFileErrorCaption, MessageIcon::Warning);
         return kExitFailure;
     }
     return kExitOk;
@@ -40,8 +40,9 @@ void AddMidCommand(CLI::App& app, Action& action) {
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("mid", "Write the MIDI file export of a setup (.XGS)");
-    cmd->add_option("IN", opts->in, "Whole setup file to read")->required();
-    cmd->add_option("-o,--output", opts->out, "MIDI file to write")->required();
+    cmd->add_option("IN", opts->in, "Whole setup file to read; - for standard input")->required();
+    cmd->add_option("-o,--output", opts->out, "MIDI file to write; - for standard output")
+        ->required();
     opts->synthOption = AddSynthOption(*cmd, opts->synth);
     AddExportOptions(*cmd, opts->midi);
     cmd->callback([&action, opts] {
@@ -55,7 +56,7 @@ void AddMidCommand(CLI::App& app, Action& action) {
             MidiFileSettings settings;
             KeptSongHeaders kept;
             ApplyExportOptions(opts->midi, d, settings, core);
-            return WriteExport(core, {list, settings, kept}, opts->out, s.err);
+            return WriteExport(core, {list, settings, kept}, opts->out, s);
         };
     });
 }

@@ -28,7 +28,9 @@ void AddNewCommand(CLI::App& app, Action& action) {
             ParamImage image{};
             InitWorkImage(image, synth.family);
             if (!WriteFileAtomic(opts->out, image)) {
-                s.err << "Unable to open file for saving: " << opts->out << "\n";
+                CliFileMessages(s.err, opts->out)
+                    .ShowFileMessage(kUnableToOpenForSaving, kFileErrorCaption,
+                                     MessageIcon::Warning);
                 return kExitFailure;
             }
             return kExitOk;

@@ -2,6 +2,7 @@
 #include "OutputChoice.h"
 
 #include "Cli.h"
+#include "Messages.h"
 #include "MidiOptions.h"
 
 #include <algorithm>
@@ -14,8 +15,8 @@ namespace {
 
 // The list entry `typed` names in `list` (0 for none: the open then reports
 // it), or -1 when it names several devices, which are listed on `err`.
-int ChosenEntry(const platform::DeviceList& list, const std::string& typed,
-                std::string_view option, std::ostream& err) {
+int ChosenEntry(const platform::DeviceList& list, const std::string& typed, std::string_view option,
+                std::ostream& err) {
     const auto choice = platform::ChooseDevice(list, typed);
     if (choice.kind == platform::DeviceChoice::Kind::Ambiguous) {
         err << "ondrix-cli: " << option << " " << typed << " matches more than one device:\n";
@@ -76,11 +77,17 @@ void StreamProgress::SetPosition(int position) {
 }
 
 void StreamProgress::Hide() {
+    // A log or a pipe gets the one line of the end, a terminal sees it move.
+    if (!IsTerminal(err_)) {
+        err_ << caption_ << " 100%\n";
+        return;
+    }
     Print(100);
     err_ << "\n";
 }
 
 void StreamProgress::Print(int percent) {
+    if (!IsTerminal(err_)) return;
     err_ << "\r" << caption_ << " " << percent << "%" << std::flush;
 }
 

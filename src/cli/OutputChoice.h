@@ -37,7 +37,8 @@ void PrintPortNotices(platform::RtMidiPorts& ports, std::ostream& err);
 // reached a device, else kExitOk.
 int CloseOutputA(platform::RtMidiPorts& ports, std::ostream& err);
 
-// The refresh gauge as one line on the error stream, rewritten in place.
+// The refresh gauge as one line on the error stream, rewritten in place on a
+// terminal; elsewhere only its last line is written, when it ends.
 class StreamProgress final : public RefreshProgress {
   public:
     explicit StreamProgress(std::ostream& err) : err_(err) {}

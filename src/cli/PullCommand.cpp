@@ -22,13 +22,12 @@ namespace ondrix::cli {
 
 namespace {
 
-// Some blocks did not arrive, or nothing answered the detection.
+// Some units did not arrive, or nothing answered the detection.
 constexpr int kExitIncomplete = 3;
 constexpr int kDefaultTimeoutMs = 500;
 constexpr std::chrono::milliseconds kInputPoll{20};
 
-constexpr std::string_view kNoAnswer =
-    "The synth did not answer: check the IN port, the OUT port and the device number";
+constexpr std::string_view kNoAnswer = kSynthDidNotAnswer;
 
 struct PortOptions {
     std::string in;
@@ -103,11 +102,13 @@ void AddPullCommand(CLI::App& app, Action& action) {
     AddPortOptions(*cmd, opts->ports);
     auto* outOption = cmd->add_option("-o,--output", opts->out, "Setup file to write");
     opts->synthOption = AddSynthOption(*cmd, opts->synth);
-    cmd->add_flag("--partial", opts->partial, "Write the file even when some blocks are missing");
+    cmd->add_flag("--partial", opts->partial,
+                  "Write the file even when some units are missing (they keep the defaults, or "
+                  "the --compare file's values)");
     auto* compareOption =
         cmd->add_option("--compare", opts->compare,
                         "List the differences between this setup file and the synth's setup");
-    cmd->add_option("--timeout", opts->timeoutMs, "Wait for each block, in milliseconds")
+    cmd->add_option("--timeout", opts->timeoutMs, "Wait for each unit, in milliseconds")
         ->check(CLI::Range(10, 60000));
     outOption->excludes(compareOption);
     cmd->callback([&action, opts, outOption, compareOption] {
@@ -118,7 +119,7 @@ void AddPullCommand(CLI::App& app, Action& action) {
                 *FindSynthByConfig(GivenOr(opts->synthOption, opts->synth, d.synth));
             const int device = GivenOr(opts->ports.deviceOption, opts->ports.device, d.device);
 
-            // With --compare the synth's blocks land on a copy of the file's
+            // With --compare the synth's units land on a copy of the file's
             // setup, so what was not asked for cannot differ.
             ParamImage editor{};
             InitWorkImage(editor, synth.family);
@@ -138,10 +139,10 @@ void AddPullCommand(CLI::App& app, Action& action) {
             PullOptions po;
             po.device = device;
             po.timeout = std::chrono::milliseconds(opts->timeoutMs);
-            PullSession session(PlanPull(synth), pulled, synth, po, clock,
+            PullSession session(PlanPull(synth), pulled, po, clock,
                                 [&](std::span<const uint8_t> m) { ports.SendLong(OutPort::A, m); });
             StreamProgress progress(s.err);
-            const int total = static_cast<int>(session.Blocks().size());
+            const int total = static_cast<int>(session.Units().size());
             progress.Show("Getting setup from synth", total);
             session.Start();
             // A MIDI error (the server gone, say) ends the wait at once.
@@ -162,10 +163,10 @@ void AddPullCommand(CLI::App& app, Action& action) {
 
             const PullResult r = session.Result();
             s.out << PullSummary(r) << "\n";
-            if (const std::string missing = PullMissingList(r, session.Blocks()); !missing.empty())
+            if (const std::string missing = PullMissingList(r, session.Units()); !missing.empty())
                 s.out << missing << "\n";
             PrintFailures(r.counts, s.out);
-            if (r.received == 0) {
+            if (r.received == 0 || r.noAnswer) {
                 s.err << kNoAnswer << "\n";
                 return kExitIncomplete;
             }
@@ -173,11 +174,13 @@ void AddPullCommand(CLI::App& app, Action& action) {
             const bool whole = r.received == r.total;
             if (!opts->out.empty() && (whole || opts->partial) &&
                 !WriteFileAtomic(opts->out, pulled)) {
-                s.err << "Unable to open file for saving: " << opts->out << "\n";
+                CliFileMessages(s.err, opts->out)
+                    .ShowFileMessage(kUnableToOpenForSaving, kFileErrorCaption,
+                                     MessageIcon::Warning);
                 return kExitFailure;
             }
             if (!whole && !opts->out.empty() && !opts->partial)
-                s.err << "Some blocks are missing: " << opts->out
+                s.err << "Some units are missing: " << opts->out
                       << " was not written (use --partial to write it)\n";
             return whole ? kExitOk : kExitIncomplete;
         };
@@ -193,7 +196,8 @@ void AddDetectCommand(CLI::App& app, Action& action) {
     CLI::App* cmd = app.add_subcommand(
         "detect", "Ask a tone generator which model it is (identity request, System Information)");
     AddPortOptions(*cmd, opts->ports);
-    cmd->add_option("--timeout", opts->timeoutMs, "Wait for each answer, in milliseconds")
+    cmd->add_option("--timeout", opts->timeoutMs,
+                    "Wait after each of the two askings, in milliseconds")
         ->check(CLI::Range(10, 60000));
     cmd->callback([&action, opts] {
         action = [opts](Streams s, const Defaults& d) {

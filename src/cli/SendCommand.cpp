@@ -48,7 +48,8 @@ void AddSendCommand(CLI::App& app, Action& action) {
             // At most one byte past a whole setup is read.
             const auto prefix = ReadFilePrefix(opts->in, kImageSize);
             if (!prefix) {
-                s.err << "Unable to open file: " << opts->in << "\n";
+                CliFileMessages(s.err, opts->in)
+                    .ShowFileMessage(kUnableToOpen, kFileErrorCaption, MessageIcon::Warning);
                 return kExitFailure;
             }
             const std::vector<uint8_t>* bytes = &prefix->bytes;

@@ -7,7 +7,7 @@
 // the time signature of the song's start and those of later time signature
 // events.
 
-#include "files/SongEvent.h"
+#include "playiface/SongEvent.h"
 
 #include <chrono>
 #include <cstdint>

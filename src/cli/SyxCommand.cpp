@@ -4,6 +4,7 @@
 
 #include "Cli.h"
 #include "Commands.h"
+#include "Messages.h"
 #include "app/EditorCore.h"
 #include "files/SyxExport.h"
 
@@ -31,8 +32,9 @@ void AddSyxCommand(CLI::App& app, Action& action) {
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("syx", "Write the SYX bulk dump file of a setup (.XGS)");
-    cmd->add_option("IN", opts->in, "Whole setup file to read")->required();
-    cmd->add_option("-o,--output", opts->out, "SYX file to write")->required();
+    cmd->add_option("IN", opts->in, "Whole setup file to read; - for standard input")->required();
+    cmd->add_option("-o,--output", opts->out, "SYX file to write; - for standard output")
+        ->required();
     cmd->add_option("--kind", opts->kind, "What to dump: setup (default), part or drum")
         ->check(CLI::IsMember({"setup", "part", "drum"}));
     cmd->add_option("--part", opts->part, "Part for --kind part or drum, 1..32 (default 1)")
@@ -50,7 +52,10 @@ void AddSyxCommand(CLI::App& app, Action& action) {
                 messages.ShowFileMessage(kNonEditableDrum, kSaveAbortedCaption, MessageIcon::Error);
                 return kExitFailure;
             }
-            return WriteSyxFile(core, opts->out, kind, messages) ? kExitOk : kExitFailure;
+            if (opts->out != kStandardStream)
+                return WriteSyxFile(core, opts->out, kind, messages) ? kExitOk : kExitFailure;
+            return WriteOutputFile(opts->out, BuildSyxFile(core, kind), s.out) ? kExitOk
+                                                                               : kExitFailure;
         };
     });
 }

@@ -74,8 +74,10 @@ void FocusFrame(QPainter& p, const QRectF& r) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(kFocusCyan, 1));
+    p.setPen(QPen(kFocusDark, 1));
     p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+    p.setPen(QPen(kFocusCyan, 1));
+    p.drawRect(r.adjusted(1.5, 1.5, -1.5, -1.5));
     p.restore();
 }
 

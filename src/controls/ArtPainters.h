@@ -39,6 +39,9 @@ inline const QColor kBevelLight{255, 255, 255};
 inline const QColor kBevelShadow{128, 128, 128};
 inline const QColor kBevelDark{64, 64, 64};
 inline const QColor kFocusCyan{0, 255, 255};
+// The focus ring's outer line: dark, so that the ring stands out on the light
+// grey panel as well as on the cyan display.
+inline const QColor kFocusDark{0, 0, 160};
 inline const QColor kFocusDeep{0, 96, 96};
 
 // A 1-pixel raised (or sunken) edge just inside `r`.

@@ -62,13 +62,16 @@ inline void DrawPanelText(QPainter& p, const QFont& font, const QRect& r, const 
     p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 
-// The cyan focus frame of the switches and buttons.
+// The focus ring of the controls: a dark line with a cyan one inside, seen
+// on the grey panel and on the cyan display alike.
 inline void DrawFocusFrame(QPainter& p, const QRect& r) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(QColor(0, 255, 255), 1));
     p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0, 0, 160), 1));
     p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setPen(QPen(QColor(0, 255, 255), 1));
+    p.drawRect(r.adjusted(1, 1, -2, -2));
     p.restore();
 }
 

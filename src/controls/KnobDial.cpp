@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/KnobDial.h"
 
+#include "controls/ControlKeys.h"
 #include "controls/ControlSupport.h"
 #include "controls/ValueEntryBox.h"
 #include "controls/ValueTextFit.h"
@@ -69,9 +70,15 @@ void KnobDial::keyPressEvent(QKeyEvent* e) {
                    [this](const std::string& t) { return Typed(t); });
         return;
     }
-    const int ch = TypedChar(e);
-    if (!KeyStep(ch)) return QWidget::keyPressEvent(e);
-    if (logic_.Char(ch)) update();
+    const auto move = KeyMoveFor(e);
+    if (!move) return QWidget::keyPressEvent(e);
+    MoveTo(MovedValue(*move, logic_.Value(), Binding().minValue, Binding().maxValue));
+}
+
+bool KnobDial::MoveTo(int value) {
+    if (!logic_.MoveTo(value)) return false;
+    update();
+    return true;
 }
 
 void KnobDial::focusInEvent(QFocusEvent*) {

@@ -2,7 +2,8 @@
 #pragma once
 // The panel's rotary knob and value box: shows and edits one bound parameter.
 // Left drag changes it (right button held: ten times finer), a right click
-// resets it to its default, '+' / '-' step it while it has the focus.
+// resets it to its default; the keys of ControlKeys.h move it while it has
+// the focus.
 
 #include "controls/PanelArt.h"
 #include "controls/logic/KnobLogic.h"
@@ -22,6 +23,9 @@ class KnobDial : public QWidget {
     // The panel puts another binding row into this slot.
     void Rebind(const ParamBinding& binding) { logic_.Rebind(binding); }
     const KnobLogic& Logic() const { return logic_; }
+    // Sets the value (clamped to the range) as a key or a typed entry does:
+    // one edit, sent; true when the value changed.
+    bool MoveTo(int value);
 
   protected:
     void paintEvent(QPaintEvent*) override;

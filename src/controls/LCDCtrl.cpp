@@ -42,6 +42,11 @@ void LCDCtrl::paintEvent(QPaintEvent*) {
         p.setBrush(h.colour ? PanelColour(*h.colour) : QColor(Qt::black));
         p.drawRect(ToQRect(h.square).adjusted(0, 0, -1, -1));
     }
+    if (hasFocus()) DrawFocusFrame(p, rect());
+}
+
+void LCDCtrl::focusInEvent(QFocusEvent*) {
+    update();
 }
 
 void LCDCtrl::mousePressEvent(QMouseEvent* e) {
@@ -64,7 +69,8 @@ void LCDCtrl::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void LCDCtrl::focusOutEvent(QFocusEvent*) {
-    if (logic_.FocusLost()) update();
+    logic_.FocusLost();
+    update();
 }
 
 } // namespace ondrix

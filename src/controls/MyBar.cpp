@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/MyBar.h"
 
+#include "controls/ControlKeys.h"
 #include "controls/ControlSupport.h"
 #include "controls/ValueEntryBox.h"
 
@@ -29,6 +30,7 @@ void MyBar::paintEvent(QPaintEvent*) {
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(ToQColor(look.colour));
     p.drawRect(fill.adjusted(0, 0, -1, -1));
+    if (hasFocus()) DrawFocusFrame(p, rect());
 }
 
 void MyBar::mousePressEvent(QMouseEvent* e) {
@@ -73,9 +75,15 @@ void MyBar::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void MyBar::keyPressEvent(QKeyEvent* e) {
     if (StartsValueEntry(e)) return OpenEntry(e);
-    const int ch = TypedChar(e);
-    if (!KeyStep(ch)) return QWidget::keyPressEvent(e);
-    if (logic_.Char(ch)) update();
+    const auto move = KeyMoveFor(e);
+    if (!move) return QWidget::keyPressEvent(e);
+    MoveTo(MovedValue(*move, logic_.Value(), Binding().minValue, Binding().maxValue));
+}
+
+bool MyBar::MoveTo(int value) {
+    if (!logic_.MoveTo(value)) return false;
+    update();
+    return true;
 }
 
 } // namespace ondrix

@@ -22,6 +22,8 @@ class MyBar : public QWidget {
     void Rebind(const ParamBinding& binding) { logic_.Rebind(binding); }
     BarMode Mode() const { return logic_.Mode(); }
     void SetMode(BarMode mode) { logic_.SetMode(mode); }
+    // Sets the value (clamped) as a key does: one edit, sent; true when it changed.
+    bool MoveTo(int value);
 
   protected:
     void paintEvent(QPaintEvent*) override;

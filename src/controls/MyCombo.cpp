@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controls/QtText.h"
 #include "controls/MyCombo.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/QtText.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -125,6 +125,10 @@ void MyCombo::paintEvent(QPaintEvent*) {
     arrow.closeSubpath();
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(arrow, isEnabled() ? QColor(Qt::black) : QColor(128, 128, 128));
+    if (hasFocus()) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        DrawFocusFrame(p, all);
+    }
 }
 
 void MyCombo::keyPressEvent(QKeyEvent* e) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controls/QtText.h"
 #include "controls/MyList.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/QtText.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -104,6 +104,25 @@ uint32_t MyList::ItemData(int row) const {
 
 void MyList::SetItemData(int row, uint32_t itemData) {
     if (QListWidgetItem* it = item(row)) it->setData(kItemDataRole, QVariant::fromValue(itemData));
+}
+
+void MyList::paintEvent(QPaintEvent* e) {
+    QListWidget::paintEvent(e);
+    // The rows show the focus only on the current row's colours: the frame
+    // shows it on the list as a whole, as on the other controls.
+    if (!hasFocus()) return;
+    QPainter p(viewport());
+    DrawFocusFrame(p, viewport()->rect());
+}
+
+void MyList::focusInEvent(QFocusEvent* e) {
+    QListWidget::focusInEvent(e);
+    viewport()->update();
+}
+
+void MyList::focusOutEvent(QFocusEvent* e) {
+    QListWidget::focusOutEvent(e);
+    viewport()->update();
 }
 
 ListRowColours MyList::RowColours(int row, bool focused, bool selected) const {

@@ -33,6 +33,11 @@ class MyList : public QListWidget {
     // The colours row `row` is drawn with in the given state.
     ListRowColours RowColours(int row, bool focused, bool selected) const;
 
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
   private:
     int id_;
     PanelResources& res_;

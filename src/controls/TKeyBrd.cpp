@@ -19,6 +19,7 @@ void TKeyBrd::paintEvent(QPaintEvent*) {
     QPainter p(this);
     for (const KeyStretch& s : logic_.Paint(width()))
         res_.art.DrawColumns(p, s.inRange ? images_[1] : images_[0], s.left, s.right);
+    if (hasFocus()) DrawFocusFrame(p, rect());
 }
 
 void TKeyBrd::mousePressEvent(QMouseEvent* e) {

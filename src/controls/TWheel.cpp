@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/TWheel.h"
 
+#include "controls/ControlKeys.h"
 #include "controls/ControlSupport.h"
 
 namespace ondrix {
@@ -37,9 +38,10 @@ void TWheel::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void TWheel::keyPressEvent(QKeyEvent* e) {
-    const int ch = TypedChar(e);
-    if (!KeyStep(ch)) return QWidget::keyPressEvent(e);
-    if (logic_.Char(ch)) update();
+    // One step a key: the wheel plays, it has no ends to jump to.
+    const auto move = KeyMoveFor(e);
+    if (!move || move->steps == 0) return QWidget::keyPressEvent(e);
+    if (logic_.Char(move->steps > 0 ? '+' : '-')) update();
 }
 
 } // namespace ondrix

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/EditorFiles.h"
 
+#include "files/FileIo.h"
 #include "files/SetupEditor.h"
 #include "files/SyxImport.h"
-#include "files/FileIo.h"
 
 #include <algorithm>
 #include <vector>
@@ -150,7 +150,11 @@ bool ReadEditorFile(SetupEditor& core, const std::string& path, EditorFileKind k
                     FileMessages& messages) {
     // No valid file is longer than a whole setup; a longer one is refused
     // without being read whole.
-    const auto file = ReadFilePrefix(path, kSetupFileSize);
+    return TakeEditorFile(core, ReadFilePrefix(path, kSetupFileSize), path, kind, messages);
+}
+
+bool TakeEditorFile(SetupEditor& core, const std::optional<FilePrefix>& file,
+                    const std::string& path, EditorFileKind kind, FileMessages& messages) {
     if (!file) {
         ShowFileError(messages, kUnableToOpen);
         return false;
@@ -193,7 +197,7 @@ void LoadEditorFile(SetupEditor& core, FileDialogs& dialogs, FileMessages& messa
         return;
     }
     if (!ReadEditorFile(core, *chosen, messages)) return;
-    core.UpdateAfterFileRead(true);
+    core.AdoptImage(ImageCause::FileLoad, true);
 }
 
 } // namespace ondrix

@@ -7,6 +7,7 @@
 // optional MIDI file and SYX exports run.
 
 #include "files/FileDialogs.h"
+#include "files/FileIo.h"
 #include "files/FileMessages.h"
 #include "files/PathNames.h"
 #include "files/SyxExport.h"
@@ -73,6 +74,10 @@ std::optional<EditorFileKind> WriteEditorFile(SetupEditor& core, const std::stri
 bool ReadEditorFile(SetupEditor& core, const std::string& path, FileMessages& messages);
 bool ReadEditorFile(SetupEditor& core, const std::string& path, EditorFileKind kind,
                     FileMessages& messages);
+// The same for a file already read (its first kSetupFileSize bytes, and
+// whether it has more), or nothing when it could not be read.
+bool TakeEditorFile(SetupEditor& core, const std::optional<FilePrefix>& file,
+                    const std::string& path, EditorFileKind kind, FileMessages& messages);
 
 // ---- The commands -------------------------------------------------------------
 // The optional MIDI file export of the save command: offers its own dialog
@@ -102,7 +107,7 @@ void SaveEditorFile(SetupEditor& core, FileDialogs& dialogs, FileMessages& messa
                     const SaveCommandOptions& options);
 
 // Load Editor File: the open dialog, ReadEditorFile, then
-// the editor's UpdateAfterFileRead with the whole image sent.
+// the editor adopting the file's image with the whole image sent.
 void LoadEditorFile(SetupEditor& core, FileDialogs& dialogs, FileMessages& messages);
 
 } // namespace ondrix

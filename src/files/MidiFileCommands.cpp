@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/MidiFileCommands.h"
 
-#include "files/SetupEditor.h"
 #include "files/FileIo.h"
 #include "files/MidiExport.h"
+#include "files/SetupEditor.h"
 #include "files/SmfOutput.h"
 
 namespace ondrix {
@@ -37,7 +37,12 @@ ExportOutcome MidiFileExportStep::RunMidiExport(SetupEditor& core, const std::st
 
 std::optional<MergeResult> MergeMidiFileAt(SetupEditor& core, MidiFileContext files,
                                            const std::string& path, FileMessages& messages) {
-    const BoundedFile file = ReadBoundedFile(path, kLargestInputFile);
+    return MergeMidiFileRead(core, files, ReadBoundedFile(path, kLargestInputFile), path, messages);
+}
+
+std::optional<MergeResult> MergeMidiFileRead(SetupEditor& core, MidiFileContext files,
+                                             const BoundedFile& file, const std::string& path,
+                                             FileMessages& messages) {
     if (file.status != FileReadStatus::Ok) {
         messages.ShowFileMessage(file.status == FileReadStatus::TooLarge ? kFileTooLarge
                                                                          : kUnableToOpen,

@@ -6,6 +6,7 @@
 
 #include "files/EditorFiles.h"
 #include "files/FileDialogs.h"
+#include "files/FileIo.h"
 #include "files/FileMessages.h"
 #include "files/MidiFileContext.h"
 #include "files/MidiMerge.h"
@@ -50,6 +51,10 @@ class MidiFileExportStep final : public MidiExportStep {
 // too large" when it is longer than kLargestInputFile, else MergeMidiFile.
 std::optional<MergeResult> MergeMidiFileAt(SetupEditor& core, MidiFileContext files,
                                            const std::string& path, FileMessages& messages);
+// The same for a file already read, shown as `path`.
+std::optional<MergeResult> MergeMidiFileRead(SetupEditor& core, MidiFileContext files,
+                                             const BoundedFile& file, const std::string& path,
+                                             FileMessages& messages);
 
 // Merge Midi: the open dialog, then MergeMidiFileAt. Nothing happens when the
 // dialog is cancelled.

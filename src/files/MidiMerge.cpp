@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/MidiMerge.h"
 
-#include "files/SetupEditor.h"
 #include "files/MidiExport.h"
 #include "files/MidiFileReader.h"
+#include "files/SetupEditor.h"
+#include "model/SynthModels.h"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +21,9 @@ constexpr std::size_t Z(int v) {
 enum class Fate { Keep, Consume, End };
 
 constexpr int kChannels = 16;
-constexpr int kMergedParts = 16; // only the first 16 parts take channel messages
+constexpr int kTracks = 256;        // eventTrack is 8 bits
+constexpr uint8_t kMetaPort = 0x21; // MIDI port of the track's channel messages: 0 A, 1 B
+constexpr int kPorts = 2;
 constexpr uint8_t kNoNumber = 127;
 
 // Controllers written as they come into one byte of every target part.
@@ -52,9 +55,11 @@ constexpr uint8_t kPortamentoSwitchOffset = 96;
 
 class Merger {
   public:
-    Merger(SetupEditor& core, MidiFileContext files) : core_(core), files_(files) {
-        numberMsb_.fill(kNoNumber);
-        numberLsb_.fill(kNoNumber);
+    Merger(SetupEditor& core, MidiFileContext files)
+        : core_(core), files_(files),
+          parts_(SynthFor(core.State().synthFamily, core.State().synthModel).parts) {
+        for (auto& port : numberMsb_) port.fill(kNoNumber);
+        for (auto& port : numberLsb_) port.fill(kNoNumber);
     }
 
     Fate Apply(const SongEvent& e) {
@@ -92,6 +97,11 @@ class Merger {
         case 0x03: // track name
         case 0x06: // marker
             return Fate::Consume;
+        case kMetaPort:
+            // The track's later channel messages are for this port; a port
+            // the model has no parts on takes none of them.
+            if (!d.empty()) trackPort_[e.eventTrack] = d[0];
+            return Fate::Consume;
         case SONG_META_TEMPO: {
             const uint32_t quarter = SongWordValue(e.eventWord);
             // A tempo of 0 microseconds has no beats per minute.
@@ -115,69 +125,82 @@ class Merger {
     Fate Channel(const SongEvent& e) {
         const auto data1 = static_cast<uint8_t>(e.eventWord >> 8);
         const auto data2 = static_cast<uint8_t>(e.eventWord >> 16);
+        if (e.eventStatus == 0x80 || e.eventStatus == 0x90) return Fate::End;
+        // Port B's channels are the receive channels 17-32, which only the
+        // parts of a 32-part model have; elsewhere they stay in the song.
+        const int port = trackPort_[e.eventTrack];
+        if (port >= kPorts || (port > 0 && parts_ <= kChannels) || e.eventChannel >= kChannels)
+            return Fate::Keep;
+        const Target t{port, e.eventChannel};
         switch (e.eventStatus) {
-        case 0x80:
-        case 0x90:
-            return Fate::End;
         case 0xB0:
-            return Controller(e.eventChannel, data1, data2);
+            return Controller(t, data1, data2);
         case 0xC0:
-            WriteTargets(e.eventChannel, part::kProgram, data1);
+            WriteTargets(t, part::kProgram, data1);
             return Fate::Consume;
         default:
             return Fate::Keep;
         }
     }
 
-    // Each part among the first 16 whose receive channel is `channel`.
-    template <typename F> void ForEachTarget(int channel, F&& f) {
+    // A channel of one port: the receive channel port * 16 + channel.
+    struct Target {
+        int port;
+        int channel;
+        int ReceiveChannel() const { return port * kChannels + channel; }
+    };
+
+    // Each part the model plays whose receive channel is the target's.
+    template <typename F> void ForEachTarget(Target t, F&& f) {
         ParamImage& image = core_.WorkImage();
-        for (int p = 0; p < kMergedParts; ++p)
-            if (image[img::Part(p) + part::kRcvChannel] == channel) f(p);
+        for (int p = 0; p < parts_; ++p)
+            if (image[img::Part(p) + part::kRcvChannel] == t.ReceiveChannel()) f(p);
     }
 
-    void WriteTargets(int channel, std::size_t offset, uint8_t value) {
+    void WriteTargets(Target t, std::size_t offset, uint8_t value) {
         ParamImage& image = core_.WorkImage();
-        ForEachTarget(channel, [&](int p) { image[img::Part(p) + offset] = value; });
+        ForEachTarget(t, [&](int p) { image[img::Part(p) + offset] = value; });
     }
 
-    Fate Controller(int channel, uint8_t controller, uint8_t v) {
-        if (channel < 0 || channel >= kChannels) return Fate::Keep;
+    uint8_t& NumberMsb(Target t) { return numberMsb_[Z(t.port)][Z(t.channel)]; }
+    uint8_t& NumberLsb(Target t) { return numberLsb_[Z(t.port)][Z(t.channel)]; }
+
+    Fate Controller(Target t, uint8_t controller, uint8_t v) {
         for (const auto& c : kPlainControllers)
             if (c.controller == controller) {
-                WriteTargets(channel, c.offset, v);
+                WriteTargets(t, c.offset, v);
                 return Fate::Consume;
             }
         switch (controller) {
         case 0:
-            BankSelectMsb(channel, v);
+            BankSelectMsb(t, v);
             return Fate::Consume;
         case 6:
-            return DataEntry(channel, v);
+            return DataEntry(t, v);
         case 10: // pan: 0 would be random pan, which a pan controller never means
-            WriteTargets(channel, part::kPan, v == 0 ? 1 : v);
+            WriteTargets(t, part::kPan, v == 0 ? 1 : v);
             return Fate::Consume;
         case 11: // expression: not a part parameter
             return Fate::Consume;
         case 65: // the switch parameter is 0..1; the device reads the controller as on from 64
-            WriteTargets(channel, kPortamentoSwitchOffset, v >= 64 ? 1 : 0);
+            WriteTargets(t, kPortamentoSwitchOffset, v >= 64 ? 1 : 0);
             return Fate::Consume;
         case 98:
         case 100:
-            numberLsb_[Z(channel)] = v;
+            NumberLsb(t) = v;
             return Fate::Consume;
         case 99:
         case 101:
-            numberMsb_[Z(channel)] = v;
+            NumberMsb(t) = v;
             return Fate::Consume;
         default:
             return Fate::Keep;
         }
     }
 
-    void BankSelectMsb(int channel, uint8_t v) {
+    void BankSelectMsb(Target t, uint8_t v) {
         ParamImage& image = core_.WorkImage();
-        ForEachTarget(channel, [&](int p) {
+        ForEachTarget(t, [&](int p) {
             image[img::Part(p) + part::kBankMsb] = v;
             // MSB 126 and 127 select drum kits: part 10 plays them on drum
             // setup 1, every other part on drum setup 2.
@@ -187,20 +210,19 @@ class Merger {
         });
     }
 
-    Fate DataEntry(int channel, uint8_t v) {
-        const uint8_t msb = numberMsb_[Z(channel)];
-        const uint8_t lsb = numberLsb_[Z(channel)];
+    Fate DataEntry(Target t, uint8_t v) {
+        const uint8_t msb = NumberMsb(t);
+        const uint8_t lsb = NumberLsb(t);
         if (msb == kNoNumber || lsb == kNoNumber) return Fate::Keep;
         if (msb == 0) {
             // RPN 0/0, pitch bend sensitivity; other RPNs are taken out unused.
-            if (lsb == 0)
-                WriteTargets(channel, kPitchBendRangeOffset, static_cast<uint8_t>(v + 64));
+            if (lsb == 0) WriteTargets(t, kPitchBendRangeOffset, static_cast<uint8_t>(v + 64));
             return Fate::Consume;
         }
         if (msb == 1) {
             for (const auto& n : kPartNrpns)
                 if (n.controller == lsb) {
-                    WriteTargets(channel, n.offset, v);
+                    WriteTargets(t, n.offset, v);
                     return Fate::Consume;
                 }
             return Fate::Keep;
@@ -209,19 +231,19 @@ class Merger {
         if (drumIndex < 0 || drumIndex >= static_cast<int>(kDrumNrpnByte.size()) ||
             kDrumNrpnByte[Z(drumIndex)] < 0)
             return Fate::Keep;
-        DrumDataEntry(channel, lsb, kDrumNrpnByte[Z(drumIndex)], v);
+        DrumDataEntry(t, lsb, kDrumNrpnByte[Z(drumIndex)], v);
         return Fate::Consume;
     }
 
     // The key's byte in the drum setup of every target part on a drum setup.
     // Keys outside 13..91 have no bytes; d = 0 (pitch coarse of key 13) is
     // not written either, as the tone generator's own table has it.
-    void DrumDataEntry(int channel, int key, int keyByte, uint8_t v) {
+    void DrumDataEntry(Target t, int key, int keyByte, uint8_t v) {
         if (key < kFirstDrumKey || key > kLastDrumKey) return;
         const int d = (key - kFirstDrumKey) * static_cast<int>(img::kDrumKeySize) + keyByte;
         if (d < 1) return;
         ParamImage& image = core_.WorkImage();
-        ForEachTarget(channel, [&](int p) {
+        ForEachTarget(t, [&](int p) {
             const int mode = image[img::Part(p) + part::kPartMode];
             if (mode < 2 || mode > 5) return;
             image[img::DrumSetup(mode - 2) + Z(d)] = v;
@@ -230,8 +252,10 @@ class Merger {
 
     SetupEditor& core_;
     MidiFileContext files_;
-    std::array<uint8_t, kChannels> numberMsb_{};
-    std::array<uint8_t, kChannels> numberLsb_{};
+    int parts_; // parts the model plays: 16, or 32 with port B's channels
+    std::array<uint8_t, kTracks> trackPort_{}; // from each track's port meta; port A before one
+    std::array<std::array<uint8_t, kChannels>, kPorts> numberMsb_{};
+    std::array<std::array<uint8_t, kChannels>, kPorts> numberLsb_{};
 };
 
 // The panel and the tone generator brought up to date: the parts derived from
@@ -239,10 +263,9 @@ class Merger {
 // an editor file updates. Nothing is sent, and nothing waited for, without an
 // output port.
 void UpdateAfterMerge(SetupEditor& core, const std::string& path) {
-    RefreshPartsKeepingDrumData(core);
     core.SetFramePath(path);
     const MidiOutPort* portA = core.Output().Port(OutPort::A);
-    core.UpdateAfterFileRead(portA != nullptr && portA->IsOpen());
+    core.AdoptImage(ImageCause::Merge, portA != nullptr && portA->IsOpen());
 }
 
 } // namespace

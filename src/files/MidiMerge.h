@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Merge Midi: the setup at the start of a Standard MIDI File (XG parameter
-// changes and bulk dumps, controller, RPN/NRPN and program-change messages of
-// the first 16 parts, tempo and header meta events, everything before the
-// first note) is written into the working image and taken out of the song; the
-// rest stays as the kept song, which playback plays and the export appends.
+// changes and bulk dumps, controller, RPN/NRPN and program-change messages for
+// the parts receiving their channel, tempo and header meta events, everything
+// before the first note) is written into the working image and taken out of
+// the song; the rest stays as the kept song, which playback plays and the
+// export appends. A track's port meta event (FF 21) puts its channel messages
+// on that port: port B's channels are the receive channels 17-32, which only
+// a 32-part model has; on the others they stay in the song unread.
 // Clear Midi forgets the kept song.
 
 #include "files/MidiFileContext.h"
@@ -39,10 +42,10 @@ XgCheck ApplyXgSystemExclusive(SetupEditor& core, std::span<const uint8_t> after
 void MergeSetupEvents(SetupEditor& core, MidiFileContext files);
 
 struct MergeResult {
-    bool read = false;     // the reader took the whole file
-    bool partial = false;  // the reader stopped at an error after some events: they are the song
+    bool read = false;    // the reader took the whole file
+    bool partial = false; // the reader stopped at an error after some events: they are the song
     bool unusableDivision = false; // the file's division is SMPTE time or 0: not ticks per quarter
-    bool songKept = false; // two or more events remain as the kept song
+    bool songKept = false;         // two or more events remain as the kept song
 };
 
 // Merge Midi once the file is in memory: clears the channel map and the kept

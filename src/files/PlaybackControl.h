@@ -11,10 +11,10 @@
 // returns only once the library has cleaned up and its timer is gone: after
 // it the library touches neither the song nor the port.
 
-#include "files/SetupEditor.h"
 #include "files/PlaybackTimer.h"
+#include "files/SetupEditor.h"
 #include "files/SongList.h"
-#include "platform/MidiOutHandle.h"
+#include "playiface/MidiOutHandle.h"
 #include "seqplay/SeqPlay.h"
 
 #include <cstdint>

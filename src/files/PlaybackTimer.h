@@ -4,7 +4,7 @@
 // the program's is the multimedia timer; tests make the timer's calls
 // themselves.
 
-#include "platform/timer/MmTimer.h"
+#include "playiface/MmTimer.h"
 
 namespace ondrix {
 

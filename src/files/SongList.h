@@ -21,8 +21,8 @@
 // at their next check of it.
 
 #include "files/MidiFileErrors.h"
-#include "files/SongEvent.h"
 #include "files/SongPools.h"
+#include "playiface/SongEvent.h"
 
 #include <array>
 #include <cstddef>

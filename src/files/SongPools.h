@@ -6,7 +6,7 @@
 // so a record or a data run never moves once handed out (the list links
 // records by address, and the playback library reads them in place).
 
-#include "files/SongEvent.h"
+#include "playiface/SongEvent.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "files/FileBytes.h"
 #include "files/PathNames.h"
 #include "files/SetupEditor.h"
+#include "midi/XgReceive.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,29 +16,35 @@ constexpr uint8_t kSysEx = 0xF0;
 constexpr uint8_t kEndOfSysEx = 0xF7;
 constexpr uint8_t kStatusBit = 0x80;
 
-// Calls `f` with each complete F0..F7 message; returns the bytes that belong
-// to none (a status byte other than F7 inside a message ends it unfinished).
+// Calls `f` with each F0..F7 message, complete or not (a status byte other
+// than F7 inside a message, or the end of the file, ends it unfinished: its
+// bytes up to there); returns the bytes that belong to no complete message.
 template <typename F> int ForEachSysEx(std::span<const uint8_t> file, F&& f) {
     int stray = 0;
     std::size_t start = 0;
     bool inside = false;
+    const auto unfinished = [&](std::size_t end) {
+        stray += static_cast<int>(end - start);
+        f(file.subspan(start, end - start), false);
+    };
     for (std::size_t i = 0; i < file.size(); ++i) {
         const uint8_t b = file[i];
         if (b == kSysEx) {
-            if (inside) stray += static_cast<int>(i - start);
+            if (inside) unfinished(i);
             inside = true;
             start = i;
         } else if (!inside) {
             ++stray;
         } else if (b == kEndOfSysEx) {
-            f(file.subspan(start, i + 1 - start));
+            f(file.subspan(start, i + 1 - start), true);
             inside = false;
         } else if ((b & kStatusBit) != 0) {
-            stray += static_cast<int>(i + 1 - start);
+            unfinished(i);
+            ++stray; // the status byte itself
             inside = false;
         }
     }
-    if (inside) stray += static_cast<int>(file.size() - start);
+    if (inside) unfinished(file.size());
     return stray;
 }
 
@@ -55,10 +62,12 @@ SyxImportResult ImportSyxBytes(SetupEditor& core, std::span<const uint8_t> file)
     ParamImage image = core.WorkImage();
     const EditState& state = core.State();
     const XgReceivePolicy policy{kAnyDevice, true};
-    r.strayBytes = ForEachSysEx(file, [&](std::span<const uint8_t> message) {
+    r.strayBytes = ForEachSysEx(file, [&](std::span<const uint8_t> message, bool complete) {
+        // An unfinished XG message fails its checks and is counted; any
+        // other unfinished bytes are only stray.
         const XgCheck c =
             ReceiveXg(image, message, policy, state.synthFamily, state.synthModel, r.counts);
-        if (c == XgCheck::NotXg) ++r.otherSysEx;
+        if (c == XgCheck::NotXg && complete) ++r.otherSysEx;
     });
     r.taken = r.counts.Applied() > 0;
     if (r.taken) core.WorkImage() = image;
@@ -79,17 +88,18 @@ bool ReadSyxFile(SetupEditor& core, const std::string& path, bool sendAll, FileM
                                  kFileErrorCaption, MessageIcon::Warning);
         return false;
     }
-    RefreshPartsKeepingDrumData(core);
-    core.UpdateAfterFileRead(sendAll);
     // The image now differs from every saved file.
-    core.SetUnsavedEdits(true);
+    core.AdoptImage(ImageCause::Syx, sendAll);
     return true;
 }
 
 std::string SyxImportSummary(const SyxImportResult& r) {
-    return "SYX import: " + std::to_string(r.counts.Applied()) + " XG messages taken, " +
-           std::to_string(r.counts.Failed()) + " failed, " + std::to_string(r.otherSysEx) +
-           " other System Exclusive skipped";
+    std::string text = "SYX import: " + std::to_string(r.counts.Applied()) +
+                       " XG messages taken, " + std::to_string(r.counts.Failed()) + " failed, " +
+                       std::to_string(r.otherSysEx) + " other System Exclusive skipped";
+    // A reset in the file set everything before it back to the defaults.
+    if (r.counts.resets > 0) text += "; " + std::string(kXgResetText);
+    return text;
 }
 
 } // namespace ondrix

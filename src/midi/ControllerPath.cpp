@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/ControllerPath.h"
 
+#include "model/BindingRows.h"
 #include "model/VoiceTables.h"
 
 namespace ondrix {
@@ -37,16 +38,16 @@ struct SingleCc {
     int index;
     int controller;
 };
-constexpr std::array<SingleCc, 10> kSingleCc{{{29, 7},
-                                              {32, 10},
-                                              {38, 71},
-                                              {39, 74},
-                                              {40, 91},
-                                              {41, 93},
-                                              {42, 94},
-                                              {47, 5},
-                                              {144, 73},
-                                              {146, 72}}};
+constexpr std::array<SingleCc, 10> kSingleCc{{{kRowVolume, 7},
+                                              {kRowPan, 10},
+                                              {kRowFilterResonance, 71},
+                                              {kRowFilterCutoff, 74},
+                                              {kRowReverbSend, 91},
+                                              {kRowChorusSend, 93},
+                                              {kRowVariationSend, 94},
+                                              {kRowPortamentoTime, 5},
+                                              {kRowEgAttack, 73},
+                                              {kRowEgRelease, 72}}};
 
 // Rows sent as NRPN: index, NRPN MSB, NRPN LSB (-1: the drum key).
 struct NrpnRow {
@@ -54,21 +55,21 @@ struct NrpnRow {
     int msb;
     int lsb;
 };
-constexpr std::array<NrpnRow, 15> kNrpnRows{{{35, 1, 8},
-                                             {36, 1, 9},
-                                             {37, 1, 10},
-                                             {145, 1, 100},
-                                             {168, 26, -1},
-                                             {169, 25, -1},
-                                             {170, 24, -1},
-                                             {171, 28, -1},
-                                             {177, 21, -1},
-                                             {178, 20, -1},
-                                             {179, 29, -1},
-                                             {180, 30, -1},
-                                             {181, 31, -1},
-                                             {188, 22, -1},
-                                             {189, 23, -1}}};
+constexpr std::array<NrpnRow, 15> kNrpnRows{{{kRowVibratoRate, 1, 8},
+                                             {kRowVibratoDepth, 1, 9},
+                                             {kRowVibratoDelay, 1, 10},
+                                             {kRowEgDecay, 1, 100},
+                                             {kRowDrumLevel, 26, -1},
+                                             {kRowDrumPitchFine, 25, -1},
+                                             {kRowDrumPitchCoarse, 24, -1},
+                                             {kRowDrumPan, 28, -1},
+                                             {kRowDrumFilterResonance, 21, -1},
+                                             {kRowDrumFilterCutoff, 20, -1},
+                                             {kRowDrumReverbSend, 29, -1},
+                                             {kRowDrumChorusSend, 30, -1},
+                                             {kRowDrumVariationSend, 31, -1},
+                                             {kRowDrumEgAttack, 22, -1},
+                                             {kRowDrumEgDecay1, 23, -1}}};
 
 } // namespace
 
@@ -85,25 +86,25 @@ ControllerGroup ControllerMessagesFor(int index, int value, const ControllerCont
             return b.group;
         }
     switch (index) {
-    case 2:
+    case kRowMasterTune:
         b.Rpn(0, 1, value / 16);
         break;
-    case 3:
+    case kRowTranspose:
         b.Rpn(0, 2, value);
         break;
-    case 48:
+    case kRowPortamentoSwitch:
         b.Cc(65, value != 0 ? 127 : 0);
         break;
-    case 49:
+    case kRowPitchControl:
         b.Rpn(0, 0, value > 64 ? value - 64 : 0);
         break;
-    case 77:
+    case kRowMonoPoly:
         if (value != 0)
             b.Cc(127, 0);
         else
             b.Cc(126, 0);
         break;
-    case 147: {
+    case kRowBank: {
         b.Cc(0, ctx.bankMsb);
         int lsb = 0;
         if (ctx.bankMsb < 126 && ctx.bankIndex >= 0 && ctx.bankIndex < kBanks)
@@ -111,7 +112,7 @@ ControllerGroup ControllerMessagesFor(int index, int value, const ControllerCont
         b.Cc(32, lsb);
         break;
     }
-    case 148:
+    case kRowProgram:
         b.group.messages[0] = {Status(0xC0, ctx.channel), Data(value), 0};
         b.group.count = 1;
         break;

@@ -11,32 +11,27 @@ DetectSession::DetectSession(int deviceNumber, std::chrono::milliseconds timeout
 
 void DetectSession::Start() {
     if (step_ != Step::Idle) return;
-    step_ = Step::Identity;
-    deadline_ = clock_.Now() + timeout_;
-    send_(kIdentityRequest);
+    step_ = Step::Asked;
+    Ask();
 }
 
-void DetectSession::AskSystemInfo() {
-    step_ = Step::SystemInfo;
+void DetectSession::Ask() {
     deadline_ = clock_.Now() + timeout_;
+    send_(kIdentityRequest);
     send_(DumpRequest(kSystemInfoAddress, device_));
 }
 
 void DetectSession::Receive(std::span<const uint8_t> message) {
-    if (step_ == Step::Identity) {
-        const IdentityAnswer a = ReadIdentityReply(message);
-        if (!a.identity) return;
-        identity_ = a;
-        if (a.synth) {
-            model_ = a.synth;
-            source_ = DetectSource::IdentityReply;
-            step_ = Step::Done;
-            return;
-        }
-        AskSystemInfo(); // answered, but not as a model we know
+    if (step_ == Step::Done) return;
+    if (const IdentityAnswer a = ReadIdentityReply(message); a.identity) {
+        if (!identity_.identity || a.synth) identity_ = a;
+        // Answered, but not as a model we know: the System Information may tell.
+        if (!a.synth) return;
+        model_ = a.synth;
+        source_ = DetectSource::IdentityReply;
+        step_ = Step::Done;
         return;
     }
-    if (step_ != Step::SystemInfo) return;
     if (const auto named = ReadSystemInfo(message, device_)) {
         model_ = named;
         source_ = DetectSource::SystemInformation;
@@ -46,10 +41,12 @@ void DetectSession::Receive(std::span<const uint8_t> message) {
 
 void DetectSession::Tick() {
     if (step_ == Step::Idle || step_ == Step::Done || clock_.Now() < deadline_) return;
-    if (step_ == Step::Identity)
-        AskSystemInfo();
-    else
-        step_ = Step::Done;
+    if (step_ == Step::Asked) {
+        step_ = Step::AskedAgain;
+        Ask();
+        return;
+    }
+    step_ = Step::Done;
 }
 
 std::string DetectText(const DetectSession& s) {

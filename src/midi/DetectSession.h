@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding out which model the tone generator is: the universal identity
-// request first, then, when no known XG model answered it, a dump request for
-// the System Information block. Driven like the pull session: its owner feeds
-// it what comes in and calls Tick; the time comes from the clock it was given.
+// request and a dump request for the System Information block (some XG
+// modules answer only one of them), both at once, and both once more a wait
+// later, since a first answer can be lost while a port still connects. The
+// first answer that names a model Ondrix knows decides. Driven like the pull
+// session: its owner feeds it what comes in, from before the first request
+// on, and calls Tick; the time comes from the clock it was given.
 
 #include "midi/Clock.h"
 #include "midi/DeviceIdentity.h"
@@ -22,6 +25,7 @@ class DetectSession {
   public:
     using Sender = std::function<void(std::span<const uint8_t>)>;
 
+    // `timeout`: the wait after each asking; all is over after two.
     DetectSession(int deviceNumber, std::chrono::milliseconds timeout, const Clock& clock,
                   Sender send);
 
@@ -37,8 +41,8 @@ class DetectSession {
     const IdentityAnswer& Identity() const { return identity_; }
 
   private:
-    enum class Step { Idle, Identity, SystemInfo, Done };
-    void AskSystemInfo();
+    enum class Step { Idle, Asked, AskedAgain, Done };
+    void Ask();
 
     int device_;
     std::chrono::milliseconds timeout_;

@@ -7,26 +7,28 @@ namespace ondrix {
 namespace {
 
 constexpr int kPullFirstDrumKey = 13;
-constexpr int kEffectDumps = 6;    // reverb, chorus, variation with their extensions
-constexpr int kInsertionDumps = 2; // insertion and its extension
+constexpr std::size_t kInsertionItems = 2; // insertion and its extension
 constexpr int kFourEffectBlocks = 4;
 
 constexpr uint8_t kRequestYamaha = 0x43;
 constexpr uint8_t kDumpRequestStatus = 0x20;
 constexpr uint8_t kParameterRequestStatus = 0x30;
-constexpr uint8_t kKindMask = 0xF0;
 
-PullBlock FromPlan(PullArea area, int index, std::span<const BlockItem> items, int key = 0) {
-    PullBlock b;
-    b.area = area;
-    b.index = index;
-    b.key = key;
-    for (const BlockItem& item : items) {
-        if (!item.bulk || item.model != kModelXg || b.dumpCount == kMaxPullDumps) continue;
-        b.dumps[static_cast<std::size_t>(b.dumpCount++)] = item;
-    }
-    b.address = b.dumps[0].address;
-    return b;
+// The effect plan's bulk dumps in order: reverb, chorus, variation, each with
+// its extension, then insertion with its extension.
+constexpr std::array<PullArea, 8> kEffectAreas{
+    PullArea::Reverb,    PullArea::Reverb,    PullArea::Chorus,    PullArea::Chorus,
+    PullArea::Variation, PullArea::Variation, PullArea::Insertion, PullArea::Insertion};
+
+void AddUnits(std::vector<PullUnit>& units, PullArea area, int index,
+              std::span<const BlockItem> items) {
+    for (const BlockItem& item : items)
+        if (item.bulk && item.model == kModelXg) units.push_back({area, index, 0, item});
+}
+
+std::string Hex(uint8_t v) {
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    return {kDigits[v >> 4], kDigits[v & 0x0F]};
 }
 
 XgRequest Request(uint8_t status, const std::array<uint8_t, 3>& address, int deviceNumber) {
@@ -42,46 +44,49 @@ XgRequest Request(uint8_t status, const std::array<uint8_t, 3>& address, int dev
 
 } // namespace
 
-std::vector<PullBlock> PlanPull(const SynthModelInfo& synth) {
-    std::vector<PullBlock> blocks;
+std::vector<PullUnit> PlanPull(const SynthModelInfo& synth) {
+    std::vector<PullUnit> units;
     const BlockPlan system = PlanBlock(BLOCK_SYSTEM, 0);
-    blocks.push_back(FromPlan(PullArea::System, 0, system.Items()));
+    AddUnits(units, PullArea::System, 0, system.Items());
     const BlockPlan effects = PlanBlock(BLOCK_EFFECTS, 0);
     const auto items = effects.Items();
-    blocks.push_back(FromPlan(PullArea::Effects, 0, items.first(kEffectDumps)));
-    if (synth.effectBlocks >= kFourEffectBlocks)
-        blocks.push_back(
-            FromPlan(PullArea::Insertion, 0, items.subspan(kEffectDumps, kInsertionDumps)));
+    const std::size_t effectItems =
+        synth.effectBlocks >= kFourEffectBlocks ? items.size() : items.size() - kInsertionItems;
+    for (std::size_t i = 0; i < effectItems && i < kEffectAreas.size(); ++i)
+        AddUnits(units, kEffectAreas[i], 0, items.subspan(i, 1));
     const BlockPlan eq = PlanBlock(BLOCK_EQ, 0);
-    if (synth.multiEq) blocks.push_back(FromPlan(PullArea::Eq, 0, eq.Items()));
+    if (synth.multiEq) AddUnits(units, PullArea::Eq, 0, eq.Items());
     for (int p = 0; p < synth.parts; ++p) {
         const BlockPlan part = PlanBlock(BLOCK_PART, p);
-        blocks.push_back(FromPlan(PullArea::Part, p, part.Items()));
+        AddUnits(units, PullArea::Part, p, part.Items());
     }
     if (synth.adParts) {
         const BlockPlan ad = PlanBlock(BLOCK_AD_PARTS, 0);
-        const auto adItems = ad.Items();
-        const std::size_t perPart = adItems.size() / 2;
-        for (std::size_t a = 0; a < 2; ++a)
-            blocks.push_back(FromPlan(PullArea::AdPart, static_cast<int>(a),
-                                      adItems.subspan(a * perPart, perPart)));
+        for (const BlockItem& item : ad.Items())
+            AddUnits(units, PullArea::AdPart, item.address[1], std::span(&item, 1));
     }
     for (int k = 0; k < synth.drumSetups; ++k) {
         const BlockPlan drum = PlanBlock(BLOCK_DRUM, k);
         int key = kPullFirstDrumKey;
-        for (const BlockItem& item : drum.Items())
-            blocks.push_back(FromPlan(PullArea::DrumKey, k, std::span(&item, 1), key++));
+        for (const BlockItem& item : drum.Items()) {
+            AddUnits(units, PullArea::DrumKey, k, std::span(&item, 1));
+            units.back().key = key++;
+        }
     }
-    return blocks;
+    return units;
 }
 
-std::string PullBlockName(const PullBlock& block) {
-    const std::string number = std::to_string(block.index + 1);
-    switch (block.area) {
+std::string PullAreaName(const PullUnit& unit) {
+    const std::string number = std::to_string(unit.index + 1);
+    switch (unit.area) {
     case PullArea::System:
         return "System";
-    case PullArea::Effects:
-        return "Effects";
+    case PullArea::Reverb:
+        return "Reverb";
+    case PullArea::Chorus:
+        return "Chorus";
+    case PullArea::Variation:
+        return "Variation";
     case PullArea::Insertion:
         return "Insertion";
     case PullArea::Eq:
@@ -91,16 +96,21 @@ std::string PullBlockName(const PullBlock& block) {
     case PullArea::AdPart:
         return "A/D Part " + number;
     case PullArea::DrumKey:
-        return "Drum Setup " + number + " Key " + std::to_string(block.key);
+        return "Drum Setup " + number + " Key " + std::to_string(unit.key);
     }
     return {};
 }
 
-const PullBlock* FindPullBlock(std::span<const PullBlock> blocks,
-                               const std::array<uint8_t, 3>& address) {
-    const auto it = std::find_if(blocks.begin(), blocks.end(),
-                                 [&](const PullBlock& b) { return b.address == address; });
-    return it == blocks.end() ? nullptr : &*it;
+std::string PullUnitName(const PullUnit& unit) {
+    const auto& a = unit.Address();
+    return PullAreaName(unit) + " (" + Hex(a[0]) + " " + Hex(a[1]) + " " + Hex(a[2]) + ")";
+}
+
+const PullUnit* FindPullUnit(std::span<const PullUnit> units,
+                             const std::array<uint8_t, 3>& address) {
+    const auto it = std::find_if(units.begin(), units.end(),
+                                 [&](const PullUnit& u) { return u.Address() == address; });
+    return it == units.end() ? nullptr : &*it;
 }
 
 XgRequest DumpRequest(const std::array<uint8_t, 3>& address, int deviceNumber) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Asking a tone generator for its data: the dump requests of a whole setup, in
-// the order the refresh sends the blocks, and what answers each of them.
+// Asking a tone generator for its data: the dump units of a whole setup, in
+// the order the refresh sends them, and the requests that ask for them.
 
 #include "midi/XgMessages.h"
 #include "model/SynthModels.h"
@@ -15,41 +15,46 @@
 
 namespace ondrix {
 
-// The areas a pulled block belongs to.
-enum class PullArea : uint8_t { System, Effects, Insertion, Eq, Part, AdPart, DrumKey };
+// The areas a pulled unit belongs to.
+enum class PullArea : uint8_t {
+    System,
+    Reverb,
+    Chorus,
+    Variation,
+    Insertion,
+    Eq,
+    Part,
+    AdPart,
+    DrumKey
+};
 
-// Most bulk dumps that answer one request (reverb, chorus and variation with
-// their extensions).
-inline constexpr int kMaxPullDumps = 6;
-
-// One block of a setup: the dump request points at its first address; the
-// device answers with the bulk dumps listed.
-struct PullBlock {
+// One dump unit of the XG tables (a run of addresses closed by a "Total
+// Size"): the dump request names its top address, and the device answers with
+// the one bulk dump of the unit.
+struct PullUnit {
     PullArea area = PullArea::System;
     int index = 0; // part, A/D part or drum setup (0-based)
     int key = 0;   // drum key 13-91
-    std::array<uint8_t, 3> address{};
-    std::array<BlockItem, kMaxPullDumps> dumps{};
-    int dumpCount = 0;
+    BlockItem dump{};
 
-    std::span<const BlockItem> Dumps() const& {
-        return {dumps.data(), static_cast<std::size_t>(dumpCount)};
-    }
-    std::span<const BlockItem> Dumps() const&& = delete;
+    const std::array<uint8_t, 3>& Address() const { return dump.address; }
 };
 
-// The blocks of the whole setup a model holds, in the refresh's order: system,
-// effects, insertion (four effect blocks), multi EQ, the model's parts, A/D
-// parts, then each key 13-91 of the drum setups the model has.
-std::vector<PullBlock> PlanPull(const SynthModelInfo& synth);
+// The units of the whole setup a model holds, as the refresh and the SYX
+// export send them: system, the effect blocks with their extensions,
+// insertion, multi EQ, each half of the model's parts and A/D parts, then
+// each key 13-91 of the drum setups the model has.
+std::vector<PullUnit> PlanPull(const SynthModelInfo& synth);
 
-// "System", "Effects", "Insertion", "EQ", "Part 3", "A/D Part 1",
-// "Drum Setup 2 Key 36": 1-based, as the panel numbers them.
-std::string PullBlockName(const PullBlock& block);
+// The area a unit belongs to, as the panel numbers it: "System", "Reverb",
+// "Part 3", "A/D Part 1", "Drum Setup 2 Key 36".
+std::string PullAreaName(const PullUnit& unit);
+// The unit itself: its area and top address, "Part 3 (08 02 30)".
+std::string PullUnitName(const PullUnit& unit);
 
-// The block of `blocks` whose request points at `address`.
-const PullBlock* FindPullBlock(std::span<const PullBlock> blocks,
-                               const std::array<uint8_t, 3>& address);
+// The unit of `units` whose top address is `address`.
+const PullUnit* FindPullUnit(std::span<const PullUnit> units,
+                             const std::array<uint8_t, 3>& address);
 
 inline constexpr std::size_t kRequestSize = 8;
 using XgRequest = std::array<uint8_t, kRequestSize>;

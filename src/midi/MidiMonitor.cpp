@@ -57,7 +57,12 @@ std::string DescribeXg(std::span<const uint8_t> m, const ParamImage& image, int 
     }
     if (d.kind == XgKind::BulkDump && d.address == kSystemInfoAddress)
         return "Bulk dump: System Information";
+    if (d.check == XgCheck::OutOfRange)
+        return Capitalised(XgCheckText(d.check)) + ": " + ParamName(d.badValue, image, family) +
+               " = " + std::to_string(d.values[d.badValue - d.area.offset]);
     if (d.check != XgCheck::Ok) return Capitalised(XgCheckText(d.check));
+    if (d.kind == XgKind::Reset)
+        return d.address[2] == 0x7E ? "XG System On" : "XG All Parameter Reset";
     if (d.kind == XgKind::BulkDump) {
         std::string s = "Bulk dump: " + ParamArea(d.area.offset);
         if ((d.address[0] & kDrumSetupMask) == kDrumSetupHigh)

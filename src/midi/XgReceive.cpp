@@ -4,6 +4,7 @@
 #include "midi/XgMessages.h"
 #include "model/EditState.h"
 #include "model/EffectTypeResolution.h"
+#include "model/ParamNames.h"
 
 #include <algorithm>
 
@@ -54,8 +55,8 @@ constexpr int kAdParts = 2;
 XgImageArea AreaOf(std::size_t areaStart, std::size_t count, int low, int lowFirst,
                    int effectBlock = -1, bool eqType = false) {
     const bool atStart = low == lowFirst;
-    return {areaStart + Z(low - lowFirst), areaStart + count, count, atStart ? effectBlock : -1,
-            atStart && eqType};
+    return {areaStart + Z(low - lowFirst), areaStart + count, count,
+            atStart ? effectBlock : -1,    atStart && eqType, atStart};
 }
 
 constexpr uint8_t kSysEx = 0xF0;
@@ -76,6 +77,33 @@ constexpr std::size_t kDumpAddress = 5;
 constexpr std::size_t kRequestFrame = 7;
 
 constexpr uint8_t kDataMask = 0x7F;
+
+// The commands at 00 00 7E (XG System On) and 00 00 7F (All Parameter
+// Reset), each with the data byte 00.
+constexpr uint8_t kSystemOnLow = 0x7E;
+constexpr uint8_t kAllResetLow = 0x7F;
+
+bool IsResetCommand(std::span<const uint8_t> d) {
+    // After F0: 43 1n 4C 00 00 7E|7F 00 F7.
+    return d.size() == kChangeFrame + 1 && d[3] == 0x00 && d[4] == 0x00 &&
+           (d[5] == kSystemOnLow || d[5] == kAllResetLow) && d[6] == 0x00 && d[7] == kEndOfSysEx;
+}
+
+// The image byte of the first value outside its parameter's range.
+std::optional<std::size_t> FirstOutOfRange(std::size_t offset, std::span<const uint8_t> values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const ByteRange r = FieldByteRange(offset + i);
+        if (values[i] < r.low || values[i] > r.high) return offset + i;
+    }
+    return std::nullopt;
+}
+
+// A parameter change carries its parameter's bytes from its first one on.
+bool IsParameterSize(std::size_t offset, std::size_t count) {
+    const auto field = FieldAt(offset);
+    if (!field) return count == 1;
+    return field->offset == offset && field->size == count;
+}
 
 bool AllDataBytes(std::span<const uint8_t> bytes) {
     return std::ranges::all_of(bytes, [](uint8_t b) { return b <= kDataMask; });
@@ -156,8 +184,14 @@ std::string_view XgCheckText(XgCheck check) {
         return "unknown address — ignored";
     case XgCheck::OutsideArea:
         return "runs past its block — ignored";
+    case XgCheck::WrongSize:
+        return "not its parameter's size — ignored";
+    case XgCheck::NotAUnit:
+        return "not one whole dump unit — ignored";
     case XgCheck::BadChecksum:
         return "Checksum wrong — ignored";
+    case XgCheck::OutOfRange:
+        return "value out of range — ignored";
     }
     return "";
 }
@@ -173,7 +207,15 @@ XgDecoded DecodeXg(std::span<const uint8_t> message, const XgReceivePolicy& poli
     std::span<const uint8_t> d = message;
     if (!d.empty() && d.front() == kSysEx) d = d.subspan(1);
     XgDecoded out;
-    if (d.size() < 3 || d[0] != kYamaha || d[2] != kModelXg) return out;
+    if (d.empty() || d[0] != kYamaha) return out;
+    // Yamaha with an XG sub-status, cut off before or at the model byte: a
+    // truncated XG message rather than someone else's.
+    if (d.size() >= 2 && (d[1] & 0xC0) == 0 && (d.size() < 3 || d[2] == kEndOfSysEx) &&
+        (policy.device == kAnyDevice || (d[1] & 0x0F) == DeviceNibble(policy.device))) {
+        out.kind = XgKind::Other;
+        return Failed(out, XgCheck::BadFrame);
+    }
+    if (d.size() < 3 || d[2] != kModelXg) return out;
     switch (d[1] & 0xF0) {
     case kSubStatusChange:
         out.kind = XgKind::ParameterChange;
@@ -203,6 +245,13 @@ XgDecoded DecodeXg(std::span<const uint8_t> message, const XgReceivePolicy& poli
         return Failed(out, XgCheck::Request);
     }
 
+    if (policy.strict && out.kind == XgKind::ParameterChange && IsResetCommand(d)) {
+        out.kind = XgKind::Reset;
+        std::copy_n(d.begin() + kChangeAddress, 3, out.address.begin());
+        out.check = XgCheck::Ok;
+        return out;
+    }
+
     const bool dump = out.kind == XgKind::BulkDump;
     const auto values = dump ? DumpValues(d, policy.strict) : ChangeValues(d, policy.strict);
     if (!values) return Failed(out, XgCheck::BadFrame);
@@ -214,15 +263,29 @@ XgDecoded DecodeXg(std::span<const uint8_t> message, const XgReceivePolicy& poli
     if (!area) return Failed(out, XgCheck::UnknownAddress);
     out.area = *area;
     if (area->offset + out.values.size() > area->areaEnd) return Failed(out, XgCheck::OutsideArea);
+    if (policy.strict && !dump && !IsParameterSize(area->offset, out.values.size()))
+        return Failed(out, XgCheck::WrongSize);
+    if (policy.strict && dump && (!area->unitTop || out.values.size() != area->maxCount))
+        return Failed(out, XgCheck::NotAUnit);
     // From the byte count to the checksum: everything but the header and F7.
     if (dump && policy.strict && !ChecksumAddsUp(d.subspan(kDumpCount, d.size() - kDumpCount - 1)))
         return Failed(out, XgCheck::BadChecksum);
+    if (policy.checkRanges) {
+        if (const auto bad = FirstOutOfRange(area->offset, out.values)) {
+            out.badValue = *bad;
+            return Failed(out, XgCheck::OutOfRange);
+        }
+    }
     out.check = XgCheck::Ok;
     return out;
 }
 
 void WriteXgDecoded(ParamImage& image, const XgDecoded& d, int synthFamily, int synthModel) {
     if (d.check != XgCheck::Ok) return;
+    if (d.kind == XgKind::Reset) {
+        ResetWorkImage(image, synthFamily);
+        return;
+    }
     const auto values = d.values;
     // A new type resets its parameters on the device; the message's own
     // parameters, copied next, then override those defaults.
@@ -242,6 +305,7 @@ XgCheck ReceiveXg(ParamImage& image, std::span<const uint8_t> message,
     const XgDecoded d = DecodeXg(message, policy);
     WriteXgDecoded(image, d, synthFamily, synthModel);
     counts.Add(d.check);
+    if (d.check == XgCheck::Ok && d.kind == XgKind::Reset) ++counts.resets;
     return d.check;
 }
 

@@ -23,10 +23,10 @@ struct ParamLocation {
 inline constexpr std::array<int, kCtrlSources> kCtrlImageShift{0, 6, 41, 47, 54, 61};
 inline constexpr std::array<int, kCtrlSources> kCtrlAddressShift{0, 6, 48, 54, 61, 68};
 
-// True for the EQ rows that follow the selected band (index 158..161; rows
-// 166 and 167 carry index 159).
+// True for the EQ rows that follow the selected band (gain, frequency, Q and
+// shape; the frequency rows of the higher bands stand in for band 1's).
 constexpr bool IsEqBandRow(const ParamBinding& b) {
-    return b.block == BLK_EQ && b.index >= 158 && b.index <= 161;
+    return b.block == BLK_EQ && b.index >= kRowEqGain && b.index <= kRowEqShape;
 }
 
 // The location by block kind. std::nullopt when the row has no storage, and

@@ -56,6 +56,9 @@ enum class Area : uint8_t {
     Mixer
 };
 
+// NORMAL, DRUM, DRUM S1..S4.
+constexpr uint8_t kLastPartMode = 5;
+
 struct FieldDef {
     uint16_t offset = 0;
     uint8_t size = 1;
@@ -73,7 +76,9 @@ constexpr std::array<std::string_view, 6> kSourceNames{
 constexpr std::array<std::string_view, 6> kCtrlDestNames{"Pitch Control",     "Filter Control",
                                                          "Amplitude Control", "LFO PMod Depth",
                                                          "LFO FMod Depth",    "LFO AMod Depth"};
-constexpr std::array<int16_t, 6> kCtrlDestRows{49, 51, 50, 52, 54, 53};
+constexpr std::array<int16_t, 6> kCtrlDestRows{kRowPitchControl,     kRowFilterControl,
+                                               kRowAmplitudeControl, kRowLfoPmodDepth,
+                                               kRowLfoFmodDepth,     kRowLfoAmodDepth};
 
 struct Layout {
     std::vector<FieldDef> fields;
@@ -119,60 +124,89 @@ void AddSystemAndEffects(Layout& l) {
            .size = 4,
            .decode = Decode::TuneNibbles,
            .text = Text::Row,
-           .row = 2,
+           .row = kRowMasterTune,
            .name = "Master Tune"});
-    l.Add({.offset = 4, .text = Text::Row, .row = 0, .name = "Master Volume"});
-    l.Add({.offset = 5, .text = Text::Row, .row = 1, .name = "Master Attenuator"});
-    l.Add({.offset = 6, .text = Text::Row, .row = 3, .name = "Transpose"});
-
-    AddEffect(l, Area::Reverb, FX_REVERB, img::kReverb, img::kReverbExt, "Reverb", 13, false);
+    l.Add({.offset = 4, .text = Text::Row, .row = kRowMasterVolume, .name = "Master Volume"});
     l.Add(
-        {.offset = 19, .text = Text::Row, .row = 6, .area = Area::Reverb, .name = "Reverb Return"});
-    l.Add({.offset = 20, .text = Text::Row, .row = 7, .area = Area::Reverb, .name = "Reverb Pan"});
+        {.offset = 5, .text = Text::Row, .row = kRowMasterAttenuator, .name = "Master Attenuator"});
+    l.Add({.offset = 6, .text = Text::Row, .row = kRowTranspose, .name = "Transpose"});
 
-    AddEffect(l, Area::Chorus, FX_CHORUS, img::kChorus, img::kChorusExt, "Chorus", 198, false);
+    AddEffect(l, Area::Reverb, FX_REVERB, img::kReverb, img::kReverbExt, "Reverb",
+              kRowReverbParamFirst, false);
+    l.Add({.offset = 19,
+           .text = Text::Row,
+           .row = kRowReverbReturn,
+           .area = Area::Reverb,
+           .name = "Reverb Return"});
+    l.Add({.offset = 20,
+           .text = Text::Row,
+           .row = kRowReverbPan,
+           .area = Area::Reverb,
+           .name = "Reverb Pan"});
+
+    AddEffect(l, Area::Chorus, FX_CHORUS, img::kChorus, img::kChorusExt, "Chorus",
+              kRowChorusParamFirst, false);
     l.Add({.offset = 39,
            .text = Text::Row,
-           .row = 191,
+           .row = kRowChorusReturn,
            .area = Area::Chorus,
            .name = "Chorus Return"});
-    l.Add(
-        {.offset = 40, .text = Text::Row, .row = 192, .area = Area::Chorus, .name = "Chorus Pan"});
+    l.Add({.offset = 40,
+           .text = Text::Row,
+           .row = kRowChorusPan,
+           .area = Area::Chorus,
+           .name = "Chorus Pan"});
     l.Add({.offset = 41,
            .text = Text::Row,
-           .row = 193,
+           .row = kRowChorusToReverb,
            .area = Area::Chorus,
            .name = "Send Chorus To Reverb"});
 
     const Area var = Area::Variation;
-    AddEffect(l, var, FX_VARIATION, img::kVariation, img::kVariationExt, "Variation", 221, true);
-    l.Add({.offset = 70, .text = Text::Row, .row = 214, .area = var, .name = "Variation Return"});
-    l.Add({.offset = 71, .text = Text::Row, .row = 215, .area = var, .name = "Variation Pan"});
+    AddEffect(l, var, FX_VARIATION, img::kVariation, img::kVariationExt, "Variation",
+              kRowVariationParamFirst, true);
+    l.Add({.offset = 70,
+           .text = Text::Row,
+           .row = kRowVariationReturn,
+           .area = var,
+           .name = "Variation Return"});
+    l.Add({.offset = 71,
+           .text = Text::Row,
+           .row = kRowVariationPan,
+           .area = var,
+           .name = "Variation Pan"});
     l.Add({.offset = 72,
            .text = Text::Row,
-           .row = 216,
+           .row = kRowVariationToReverb,
            .area = var,
            .name = "Send Variation To Reverb"});
     l.Add({.offset = 73,
            .text = Text::Row,
-           .row = 217,
+           .row = kRowVariationToChorus,
            .area = var,
            .name = "Send Variation To Chorus"});
-    l.Add(
-        {.offset = 74, .text = Text::Row, .row = 218, .area = var, .name = "Variation Connection"});
-    l.Add({.offset = 75, .text = Text::Row, .row = 219, .area = var, .name = "Variation Part"});
+    l.Add({.offset = 74,
+           .text = Text::Row,
+           .row = kRowVariationConnection,
+           .area = var,
+           .name = "Variation Connection"});
+    l.Add({.offset = 75,
+           .text = Text::Row,
+           .row = kRowVariationPart,
+           .area = var,
+           .name = "Variation Part"});
     // Control depths of MW, Bend, CAT, AC1, AC2 (PAT has none).
     constexpr std::array<int, 5> kDepthSources{0, 1, 2, 4, 5};
     for (std::size_t i = 0; i < kDepthSources.size(); ++i) {
         const std::string src(kSourceNames[static_cast<std::size_t>(kDepthSources[i])]);
         l.Add({.offset = static_cast<uint16_t>(76 + i),
                .text = Text::Row,
-               .row = 220,
+               .row = kRowVariationDepth,
                .area = var,
                .name = l.Name("Variation " + src + " Control Depth")});
         l.Add({.offset = static_cast<uint16_t>(121 + i),
                .text = Text::Row,
-               .row = 243,
+               .row = kRowInsertionDepth,
                .area = Area::Insertion,
                .name = l.Name("Insertion " + src + " Control Depth")});
     }
@@ -183,31 +217,31 @@ void AddSystemAndEffects(Layout& l) {
         const auto at = [&](int k) { return static_cast<uint16_t>(img::kEq + 1 + 4 * band + k); };
         l.Add({.offset = at(0),
                .text = Text::Row,
-               .row = 158,
+               .row = kRowEqGain,
                .area = Area::Eq,
                .name = l.Name(b + " Gain")});
         l.Add({.offset = at(1),
                .text = Text::Row,
-               .row = 159,
+               .row = kRowEqFrequency,
                .area = Area::Eq,
                .name = l.Name(b + " Frequency")});
         l.Add({.offset = at(2),
                .text = Text::Row,
-               .row = 160,
+               .row = kRowEqQ,
                .area = Area::Eq,
                .name = l.Name(b + " Q")});
         l.Add({.offset = at(3),
                .text = Text::Row,
-               .row = 161,
+               .row = kRowEqShape,
                .area = Area::Eq,
                .name = l.Name(b + " Shape")});
     }
 
     AddEffect(l, Area::Insertion, FX_INSERTION, img::kInsertion, img::kInsertionExt, "Insertion",
-              244, false);
+              kRowInsertionParamFirst, false);
     l.Add({.offset = 120,
            .text = Text::Row,
-           .row = 242,
+           .row = kRowInsertionPart,
            .area = Area::Insertion,
            .name = "Insertion Part"});
 }
@@ -224,24 +258,24 @@ struct PartByte {
 constexpr PartByte kPartBytes[] = {
     {0, "Element Reserve", Text::Plain, -1},      {1, "Bank Select MSB", Text::Plain, -1},
     {2, "Bank Select LSB", Text::Plain, -1},      {3, "Program Number", Text::Program, -1},
-    {4, "Rcv Channel", Text::Row, 79},            {5, "Mono/Poly Mode", Text::MonoPoly, -1},
-    {6, "Same Note Key On Assign", Text::Row, 46}, {7, "Part Mode", Text::PartMode, -1},
-    {8, "Note Shift", Text::Row, 31},
-    {11, "Volume", Text::Row, 29},                {12, "Velocity Sense Depth", Text::Row, 33},
-    {13, "Velocity Sense Offset", Text::Row, 34}, {14, "Pan", Text::Row, 32},
+    {4, "Rcv Channel", Text::Row, kRowRcvChannel},            {5, "Mono/Poly Mode", Text::MonoPoly, -1},
+    {6, "Same Note Key On Assign", Text::Row, kRowKeyOnAssign}, {7, "Part Mode", Text::PartMode, -1},
+    {8, "Note Shift", Text::Row, kRowNoteShift},
+    {11, "Volume", Text::Row, kRowVolume},                {12, "Velocity Sense Depth", Text::Row, kRowVelocitySenseDepth},
+    {13, "Velocity Sense Offset", Text::Row, kRowVelocitySenseOffset}, {14, "Pan", Text::Row, kRowPan},
     {15, "Note Limit Low", Text::NoteName, -1},   {16, "Note Limit High", Text::NoteName, -1},
-    {17, "Dry Level", Text::Row, 43},             {18, "Chorus Send", Text::Row, 41},
-    {19, "Reverb Send", Text::Row, 40},           {20, "Variation Send", Text::Row, 42},
-    {21, "Vibrato Rate", Text::Row, 35},          {22, "Vibrato Depth", Text::Row, 36},
-    {23, "Vibrato Delay", Text::Row, 37},         {24, "Filter Cutoff Frequency", Text::Row, 39},
-    {25, "Filter Resonance", Text::Row, 38},      {26, "EG Attack Time", Text::Row, 144},
-    {27, "EG Decay Time", Text::Row, 145},        {28, "EG Release Time", Text::Row, 146},
+    {17, "Dry Level", Text::Row, kRowDryLevel},             {18, "Chorus Send", Text::Row, kRowChorusSend},
+    {19, "Reverb Send", Text::Row, kRowReverbSend},           {20, "Variation Send", Text::Row, kRowVariationSend},
+    {21, "Vibrato Rate", Text::Row, kRowVibratoRate},          {22, "Vibrato Depth", Text::Row, kRowVibratoDepth},
+    {23, "Vibrato Delay", Text::Row, kRowVibratoDelay},         {24, "Filter Cutoff Frequency", Text::Row, kRowFilterCutoff},
+    {25, "Filter Resonance", Text::Row, kRowFilterResonance},      {26, "EG Attack Time", Text::Row, kRowEgAttack},
+    {27, "EG Decay Time", Text::Row, kRowEgDecay},        {28, "EG Release Time", Text::Row, kRowEgRelease},
     {82, "AC1 Controller Number", Text::Controller, -1},
     {89, "AC2 Controller Number", Text::Controller, -1},
-    {96, "Portamento Switch", Text::OnOff, -1},   {97, "Portamento Time", Text::Row, 47},
-    {98, "Pitch EG Initial Level", Text::Row, 150}, {99, "Pitch EG Attack Time", Text::Row, 151},
-    {100, "Pitch EG Release Level", Text::Row, 152}, {101, "Pitch EG Release Time", Text::Row, 153},
-    {102, "Velocity Limit Low", Text::Row, 155},  {103, "Velocity Limit High", Text::Row, 154},
+    {96, "Portamento Switch", Text::OnOff, -1},   {97, "Portamento Time", Text::Row, kRowPortamentoTime},
+    {98, "Pitch EG Initial Level", Text::Row, kRowPitchInitialLevel}, {99, "Pitch EG Attack Time", Text::Row, kRowPitchAttackTime},
+    {100, "Pitch EG Release Level", Text::Row, kRowPitchReleaseLevel}, {101, "Pitch EG Release Time", Text::Row, kRowPitchReleaseTime},
+    {102, "Velocity Limit Low", Text::Row, kRowVelocityLimitLow},  {103, "Velocity Limit High", Text::Row, kRowVelocityLimitHigh},
 };
 // Receive switches at 08 p 30..40.
 constexpr std::string_view kRcvNames[] = {
@@ -268,7 +302,7 @@ void AddPart(Layout& l, int p) {
            .size = 2,
            .decode = Decode::Nibbles,
            .text = Text::Row,
-           .row = 30,
+           .row = kRowDetune,
            .area = Area::Part,
            .index = idx,
            .name = "Detune"});
@@ -290,7 +324,7 @@ void AddPart(Layout& l, int p) {
     for (int n = 0; n < TableSize(ValueTable::NoteName); ++n)
         l.Add({.offset = at(58 + static_cast<std::size_t>(n)),
                .text = Text::Row,
-               .row = 45,
+               .row = kRowScaleTuning,
                .area = Area::Part,
                .index = idx,
                .name = l.Name("Scale Tuning " + TableText(ValueTable::NoteName, n))});
@@ -304,14 +338,14 @@ struct AdByte {
     int16_t row;
 };
 constexpr AdByte kAdBytes[] = {
-    {0, "Input Gain", Text::Row, 269},
-    {4, "Rcv Channel", Text::Row, 266},
-    {11, "Volume", Text::Row, 260},
-    {14, "Pan", Text::Row, 261},
-    {17, "Dry Level", Text::Row, 265},
-    {18, "Chorus Send", Text::Row, 263},
-    {19, "Reverb Send", Text::Row, 262},
-    {20, "Variation Send", Text::Row, 264},
+    {0, "Input Gain", Text::Row, kRowAdInputGain},
+    {4, "Rcv Channel", Text::Row, kRowAdRcvChannel},
+    {11, "Volume", Text::Row, kRowAdVolume},
+    {14, "Pan", Text::Row, kRowAdPan},
+    {17, "Dry Level", Text::Row, kRowAdDryLevel},
+    {18, "Chorus Send", Text::Row, kRowAdChorusSend},
+    {19, "Reverb Send", Text::Row, kRowAdReverbSend},
+    {20, "Variation Send", Text::Row, kRowAdVariationSend},
     {23, "Rcv Program Change", Text::OnOff, -1},
     {24, "Rcv Control Change", Text::OnOff, -1},
     {30, "Rcv Volume", Text::OnOff, -1},
@@ -356,22 +390,22 @@ struct DrumByte {
     int16_t row;
 };
 constexpr DrumByte kDrumBytes[img::kDrumKeySize] = {
-    {"Pitch Coarse", 170},
-    {"Pitch Fine", 169},
-    {"Level", 168},
-    {"Alternate Group", 186},
-    {"Pan", 171},
-    {"Reverb Send", 179},
-    {"Chorus Send", 180},
-    {"Variation Send", 181},
-    {"Key Assign", 185},
-    {"Rcv Note Off", 173},
-    {"Rcv Note On", 172},
-    {"Filter Cutoff Frequency", 178},
-    {"Filter Resonance", 177},
-    {"EG Attack", 188},
-    {"EG Decay 1", 189},
-    {"EG Decay 2", 190},
+    {"Pitch Coarse", kRowDrumPitchCoarse},
+    {"Pitch Fine", kRowDrumPitchFine},
+    {"Level", kRowDrumLevel},
+    {"Alternate Group", kRowDrumAlternateGroup},
+    {"Pan", kRowDrumPan},
+    {"Reverb Send", kRowDrumReverbSend},
+    {"Chorus Send", kRowDrumChorusSend},
+    {"Variation Send", kRowDrumVariationSend},
+    {"Key Assign", kRowDrumKeyAssign},
+    {"Rcv Note Off", kRowDrumRcvNoteOff},
+    {"Rcv Note On", kRowDrumRcvNoteOn},
+    {"Filter Cutoff Frequency", kRowDrumFilterCutoff},
+    {"Filter Resonance", kRowDrumFilterResonance},
+    {"EG Attack", kRowDrumEgAttack},
+    {"EG Decay 1", kRowDrumEgDecay1},
+    {"EG Decay 2", kRowDrumEgDecay2},
 };
 
 void AddDrums(Layout& l) {
@@ -569,6 +603,45 @@ std::optional<ParamField> FieldAt(std::size_t offset) {
     return ParamField{f->offset, f->size};
 }
 
+ByteRange FieldByteRange(std::size_t offset) {
+    const FieldDef* f = FieldFor(offset);
+    if (!f) return {};
+    switch (f->decode) {
+    case Decode::Nibbles:
+    case Decode::TuneNibbles:
+        return {0, 0x0F};
+    case Decode::Pair7:
+    case Decode::TypePair:
+        return {};
+    case Decode::Byte:
+        break;
+    }
+    switch (f->text) {
+    case Text::OnOff:
+    case Text::MonoPoly:
+        return {0, 1};
+    case Text::PartMode:
+        return {0, kLastPartMode};
+    case Text::EqType:
+        return {0, static_cast<uint8_t>(EqTypeNames().size() - 1)};
+    case Text::Row:
+        break;
+    default:
+        return {};
+    }
+    // Effect parameters read by the type: any value may be the type's.
+    if (f->area != Area::Part && f->area != Area::AdPart && f->area != Area::Drum &&
+        f->area != Area::System && f->name.find("Parameter") != std::string_view::npos)
+        return {};
+    // The channels, then 7F for OFF: no one range.
+    if (f->name == "Rcv Channel") return {};
+    const auto b = FindBinding(f->row);
+    if (!b || b->size != 1 || b->minValue < 0 || b->maxValue > 0x7F || b->minValue > b->maxValue ||
+        b->defValue < b->minValue || b->defValue > b->maxValue)
+        return {};
+    return {static_cast<uint8_t>(b->minValue), static_cast<uint8_t>(b->maxValue)};
+}
+
 std::string ParamArea(std::size_t offset) {
     const FieldDef* f = FieldFor(offset);
     return f ? AreaText(*f) : std::string{};
@@ -614,7 +687,7 @@ std::optional<std::size_t> RowOffset(int row, int part, const EditState& s) {
     if (!loc) return std::nullopt;
     if (b->index == kRowScaleTuning && s.scaleNote >= 0 && s.scaleNote < 12)
         return loc->offset + static_cast<std::size_t>(s.scaleNote);
-    if (IsControlDepthRow(b->index) && s.ctrlSource != SRC_PAT)
+    if (IsControlDepthRow(*b) && s.ctrlSource != SRC_PAT)
         return loc->offset + static_cast<std::size_t>(ControlDepthSlot(s.ctrlSource));
     return loc->offset;
 }

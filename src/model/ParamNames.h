@@ -8,6 +8,7 @@
 #include "model/ParamImage.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,15 @@ struct ParamField {
 
 // The field that holds image byte `offset`; std::nullopt past the image.
 std::optional<ParamField> FieldAt(std::size_t offset);
+
+// The values each byte of a field may hold, as the XG tables give them: a
+// message carrying a byte outside them is refused. Fields whose range hangs
+// on something else (effect parameters by type) take any 7-bit value.
+struct ByteRange {
+    uint8_t low = 0;
+    uint8_t high = 0x7F;
+};
+ByteRange FieldByteRange(std::size_t offset);
 
 // The area a byte belongs to, for grouping: "System", "Reverb", "Chorus",
 // "Variation", "EQ", "Insertion", "Part 3", "A/D Part 1", "Drum Setup 2",

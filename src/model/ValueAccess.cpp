@@ -34,14 +34,19 @@ constexpr std::array<std::array<uint8_t, 3>, kEffectBlocks> kEffectTypeAddress{
     {{0x02, 0x01, 0x00}, {0x02, 0x01, 0x20}, {0x02, 0x01, 0x40}, {0x03, 0x00, 0x00}}};
 
 // Parameter number 0..15 of an effect parameter row, or -1.
-constexpr int EffectParamNumber(int index) {
-    for (int first : {13, 198, 221, 244})
-        if (In(index, first, first + 15)) return index - first;
-    return -1;
+constexpr int EffectParamNumber(const ParamBinding& b) {
+    return b.text == ValueText::EffectParam ? b.run : -1;
 }
 
-constexpr bool IsVariationPairRow(int index) {
-    return In(index, 221, 230);
+// The rows of the part matrix address their own part, whatever the current one.
+constexpr bool IsPartMatrixRow(const ParamBinding& b) {
+    return (b.rule == RowRule::RcvChannel || b.rule == RowRule::ElementReserve) &&
+           In(b.run, 0, kParts - 1) && b.imageOffset != kNoStorage;
+}
+
+// The two drum parts (10 and 26) reserve no elements on the smaller models.
+constexpr bool IsDrumPartReserve(const ParamBinding& b) {
+    return b.run == 9 || b.run == 25;
 }
 
 // The context default of a row read from DefaultImage; nullopt: read the image.
@@ -49,7 +54,7 @@ std::optional<int16_t> ContextDefault(const ParamImage& work, const EditState& s
                                       const ParamBinding& b) {
     const int family = DefaultsFamily(s.synthFamily);
 
-    if (const int p = EffectParamNumber(b.index); p >= 0 && In(s.effectBlock, 0, 3)) {
+    if (const int p = EffectParamNumber(b); p >= 0 && In(s.effectBlock, 0, 3)) {
         const auto types = EffectBlock(s.effectBlock).types;
         const int entry = s.effectType[Z(s.effectBlock)];
         if (In(entry, 0, static_cast<int>(types.size()) - 1))
@@ -69,8 +74,8 @@ std::optional<int16_t> ContextDefault(const ParamImage& work, const EditState& s
         if (!In(kit, 0, kDrumKits - 1)) kit = 0; // no kit chosen yet: the standard kit
         return I16(DrumDefaultsKey(family, kit, s.drumKey)[Z(b.imageOffset)]);
     }
-    if (In(b.index, 111, 142) && family == FAMILY_SMALL)
-        return I16((b.index == 120 || b.index == 136) ? 0 : 2);
+    if (b.rule == RowRule::ElementReserve && family == FAMILY_SMALL)
+        return I16(IsDrumPartReserve(b) ? 0 : 2);
     return std::nullopt;
 }
 
@@ -95,7 +100,7 @@ class Planner {
         }
         // A changed controller destination is heard at once with the
         // source's current test position.
-        if (In(b_.index, 49, 54) && s_.ctrlTest != 0 &&
+        if (b_.follow == FollowUp::PlayControllerTest && s_.ctrlTest != 0 &&
             In(s_.currentChannel, 0, kTestChannels - 1) && In(s_.ctrlSource, 0, kCtrlSources - 1))
             Test(s_.ctrlSource, s_.ctrlTestValues[Z(s_.currentChannel)][Z(s_.ctrlSource)]);
     }
@@ -123,7 +128,28 @@ class Planner {
         w_.actionValue = value;
     }
     void Redraw(int control) { w_.redraw = control; }
-    ParamWrite Done() { return w_; }
+    // The plan with the row's follow-up: only a write that stores, sends or
+    // changes the selection is followed up.
+    ParamWrite Done() {
+        const bool wrote =
+            w_.byteCount != 0 || w_.changeCount != 0 || w_.controllerForm || w_.state.has_value();
+        if (!wrote) return w_;
+        switch (b_.follow) {
+        case FollowUp::RedrawScaleTuning:
+            Redraw(kRowScaleTuning);
+            break;
+        case FollowUp::RedrawFreeElements:
+            Redraw(kRowFreeElements);
+            break;
+        case FollowUp::PanelUpdate:
+            Act(WriteAction::PanelUpdate);
+            break;
+        case FollowUp::PlayControllerTest:
+        case FollowUp::None:
+            break;
+        }
+        return w_;
+    }
 
   private:
     const EditState& s_;
@@ -132,7 +158,7 @@ class Planner {
 };
 
 void PlanElementReserve(Planner& plan, const ParamImage& work, const ParamBinding& b, int value) {
-    const int target = b.index - 111;
+    const int target = b.run;
     const std::size_t o = img::Part(target) + Z(b.imageOffset);
     const int current = work[o];
     const int first = target < 16 ? 0 : 16;
@@ -170,8 +196,7 @@ void PlanBank(Planner& plan, const EditState& s, const ParamBinding& b, int valu
     plan.Commit(loc->offset + 1, {loc->address[0], loc->address[1], 0x02}, low, controllerValue);
 }
 
-void PlanNoteLimits(Planner& plan, const EditState& s, const ParamBinding& b, int value,
-                    int part) {
+void PlanNoteLimits(Planner& plan, const EditState& s, const ParamBinding& b, int value, int part) {
     if (s.drumKeyMode != 0 || s.ctrlMessages != 0 || value < 0) return;
     const auto loc = LocateParam(b, part, s);
     if (!loc || !Fits(loc->offset, 2)) return;
@@ -189,37 +214,37 @@ void PlanNoteLimits(Planner& plan, const EditState& s, const ParamBinding& b, in
 
 int16_t ReadParam(const ParamImage& image, const ParamImage& work, const EditState& s,
                   const ParamBinding& b, int part) {
-    switch (b.index) {
-    case 4:
+    switch (b.rule) {
+    case RowRule::DeviceNumber:
         return I16(s.deviceNumber);
-    case 44:
+    case RowRule::ScaleNote:
         return I16(s.scaleNote);
-    case 57:
+    case RowRule::CtrlSource:
         return I16(s.ctrlSource);
-    case 58:
+    case RowRule::EffectBlock:
         return 0;
-    case 143:
+    case RowRule::FreeElements:
         return I16(s.freeElements);
-    case 157:
+    case RowRule::EqBand:
         return I16(s.eqBand + 1);
-    case 163:
+    case RowRule::MidiThru:
         return I16(s.midiThru);
-    case 164:
+    case RowRule::CtrlMessages:
         return I16(s.ctrlMessages);
-    case 165:
+    case RowRule::DrumKeyMode:
         return I16(s.drumKeyMode);
-    case 311:
+    case RowRule::CtrlTest:
         return I16(s.ctrlTest);
-    case 310:
+    case RowRule::CtrlWheel:
         if (!In(s.currentChannel, 0, kTestChannels - 1) || !In(s.ctrlSource, 0, kCtrlSources - 1))
             return 64;
         return s.ctrlTestValues[Z(s.currentChannel)][Z(s.ctrlSource)];
-    case 59: {
+    case RowRule::EffectType: {
         if (!In(s.effectBlock, 0, kEffectBlocks - 1)) return 64;
         const std::size_t e = kEffectTypeOffset[Z(s.effectBlock)];
         return I16(image[e] * 256 + image[e + 1]);
     }
-    case 78:
+    case RowRule::NoteLimits:
         if (s.drumKeyMode != 0) return I16(s.drumKey * 256 + s.drumKey);
         break;
     default:
@@ -229,37 +254,39 @@ int16_t ReadParam(const ParamImage& image, const ParamImage& work, const EditSta
     if (&image == &DefaultImage())
         if (const auto v = ContextDefault(work, s, b)) return *v;
 
-    // The part matrix: each row addresses its own part, whatever `part` is.
-    if (In(b.index, 79, 142) && b.imageOffset != kNoStorage) {
-        const int target = b.index < 111 ? b.index - 79 : b.index - 111;
-        return image[img::Part(target) + Z(b.imageOffset)];
-    }
+    if (IsPartMatrixRow(b)) return image[img::Part(b.run) + Z(b.imageOffset)];
 
     const auto loc = LocateParam(b, part, s);
     if (!loc) return 64;
     const std::size_t o = loc->offset;
-    if (b.index == 2) {
+    switch (b.rule) {
+    case RowRule::MasterTune:
         if (!Fits(o, 4)) return 64;
         return I16(image[o + 1] * 256 + image[o + 2] * 16 + image[o + 3]);
-    }
-    if (b.index == 30 || b.index == 78 || b.index == 147 || IsVariationPairRow(b.index)) {
+    case RowRule::Detune:
         if (!Fits(o, 2)) return 64;
-        if (b.index == 30) return I16(image[o] * 16 + image[o + 1]);
-        if (b.index == 78) return I16(image[o] + image[o + 1] * 256);
-        if (b.index != 147) return I16(image[o] * 128 + image[o + 1]);
+        return I16(image[o] * 16 + image[o + 1]);
+    case RowRule::NoteLimits:
+        if (!Fits(o, 2)) return 64;
+        return I16(image[o] + image[o + 1] * 256);
+    case RowRule::ParamPair:
+        if (!Fits(o, 2)) return 64;
+        return I16(image[o] * 128 + image[o + 1]);
+    case RowRule::Bank:
+        if (!Fits(o, 2)) return 64;
         return I16(BankIndexOf(image[o], image[o + 1]));
-    }
-    if (b.index == 45) {
+    case RowRule::ScaleTuning:
         if (!In(s.scaleNote, 0, 11) || !Fits(o + Z(s.scaleNote), 1)) return 64;
         return image[o + Z(s.scaleNote)];
-    }
-    if (IsControlDepthRow(b.index)) {
+    case RowRule::ControlDepth: {
         if (!In(s.ctrlSource, 0, kCtrlSources - 1)) return 64;
         const int slot = ControlDepthSlot(s.ctrlSource);
         if (slot < 0) return 64;
         return image[o + Z(slot)];
     }
-    return Fits(o, 1) ? image[o] : I16(64);
+    default:
+        return Fits(o, 1) ? image[o] : I16(64);
+    }
 }
 
 // ---- Planning a write --------------------------------------------------------
@@ -267,70 +294,68 @@ int16_t ReadParam(const ParamImage& image, const ParamImage& work, const EditSta
 ParamWrite PlanParamWrite(const ParamImage& work, const EditState& s, const ParamBinding& b,
                           int value, int part) {
     Planner plan(s, b);
-    switch (b.index) {
-    case 4:
+    switch (b.rule) {
+    case RowRule::DeviceNumber:
         plan.State().deviceNumber = value;
         return plan.Done();
-    case 44:
+    case RowRule::ScaleNote:
         plan.State().scaleNote = value;
-        plan.Redraw(45);
         return plan.Done();
-    case 57:
+    case RowRule::CtrlSource:
         plan.State().ctrlSource = value;
         return plan.Done();
-    case 58:
+    case RowRule::EffectBlock:
         return plan.Done();
-    case 143:
+    case RowRule::FreeElements:
         return plan.Done(); // display only: writing it would bypass the element limit
-    case 157:
+    case RowRule::EqBand:
         plan.Act(WriteAction::SelectEqBand, value - 1);
         return plan.Done();
-    case 163:
+    case RowRule::MidiThru:
         plan.State().midiThru = value;
         return plan.Done();
-    case 164:
+    case RowRule::CtrlMessages:
         plan.State().ctrlMessages = value;
-        plan.Act(WriteAction::PanelUpdate);
         return plan.Done();
-    case 165:
+    case RowRule::DrumKeyMode:
         plan.Act(WriteAction::DrumKeyMode, value);
         return plan.Done();
-    case 310:
+    case RowRule::CtrlWheel:
         if (!In(s.currentChannel, 0, kTestChannels - 1) || !In(s.ctrlSource, 0, kCtrlSources - 1))
             return plan.Done();
         plan.State().ctrlTestValues[Z(s.currentChannel)][Z(s.ctrlSource)] = I16(value);
         plan.Test(s.ctrlSource, value);
         return plan.Done();
-    case 311:
+    case RowRule::CtrlTest:
         plan.State().ctrlTest = s.ctrlTest != 0 ? 0 : 127;
         return plan.Done();
-    case 59: {
+    case RowRule::EffectType: {
         if (!In(s.effectBlock, 0, kEffectBlocks - 1)) return plan.Done();
         const std::array<uint8_t, 2> data{U8(value / 256), U8(value % 256)};
-        plan.Commit(kEffectTypeOffset[Z(s.effectBlock)], kEffectTypeAddress[Z(s.effectBlock)],
-                    data, value);
+        plan.Commit(kEffectTypeOffset[Z(s.effectBlock)], kEffectTypeAddress[Z(s.effectBlock)], data,
+                    value);
         return plan.Done();
     }
-    case 78:
+    case RowRule::NoteLimits:
         PlanNoteLimits(plan, s, b, value, part);
         return plan.Done();
-    case 147:
+    case RowRule::Bank:
         PlanBank(plan, s, b, value, part);
         return plan.Done();
     default:
         break;
     }
 
-    if (In(b.index, 79, 110) && b.imageOffset != kNoStorage) {
-        const int target = b.index - 79;
+    if (IsPartMatrixRow(b)) {
+        if (b.rule == RowRule::ElementReserve) {
+            PlanElementReserve(plan, work, b, value);
+            return plan.Done();
+        }
+        const int target = b.run;
         const std::array<uint8_t, 1> data{U8(value)};
         plan.Commit(img::Part(target) + Z(b.imageOffset),
                     {0x08, U8(b.addrMid + target), U8(b.addrLow)}, data, value);
         if (target == s.currentPart) plan.State().currentChannel = value;
-        return plan.Done();
-    }
-    if (In(b.index, 111, 142) && b.imageOffset != kNoStorage) {
-        PlanElementReserve(plan, work, b, value);
         return plan.Done();
     }
 
@@ -338,32 +363,38 @@ ParamWrite PlanParamWrite(const ParamImage& work, const EditState& s, const Para
     if (!loc) return plan.Done();
     std::size_t o = loc->offset;
     auto address = loc->address;
-    if (b.index == 2) {
+    switch (b.rule) {
+    case RowRule::MasterTune: {
         const std::array<uint8_t, 4> data{0, U8((value / 256) % 16), U8((value / 16) % 16),
                                           U8(value % 16)};
         plan.Commit(o, address, data, value);
         return plan.Done();
     }
-    if (b.index == 30) {
+    case RowRule::Detune: {
         const std::array<uint8_t, 2> data{U8((value / 16) % 16), U8(value % 16)};
         plan.Commit(o, address, data, value);
         return plan.Done();
     }
-    if (IsVariationPairRow(b.index)) {
+    case RowRule::ParamPair: {
         const std::array<uint8_t, 2> data{U8(value / 128), U8(value % 128)};
         plan.Commit(o, address, data, value);
         return plan.Done();
     }
-    if (b.index == 45) {
+    case RowRule::ScaleTuning:
         if (!In(s.scaleNote, 0, 11)) return plan.Done();
         o += Z(s.scaleNote);
         address[2] = U8(address[2] + s.scaleNote);
-    } else if (IsControlDepthRow(b.index)) {
+        break;
+    case RowRule::ControlDepth: {
         if (!In(s.ctrlSource, 0, kCtrlSources - 1)) return plan.Done();
         const int slot = ControlDepthSlot(s.ctrlSource);
         if (slot < 0) return plan.Done(); // PAT has no control depth: nothing stored or sent
         o += Z(slot);
         address[2] = U8(address[2] + slot);
+        break;
+    }
+    default:
+        break;
     }
     const std::array<uint8_t, 1> data{U8(value)};
     plan.Commit(o, address, data, value);

@@ -21,8 +21,8 @@ namespace ondrix {
 
 // The variation and insertion control depth rows address one of five stored
 // depths (MW, Bend, CAT, AC1, AC2) by the selected controller source.
-constexpr bool IsControlDepthRow(int index) {
-    return index == kRowVariationDepth || index == kRowInsertionDepth;
+constexpr bool IsControlDepthRow(const ParamBinding& b) {
+    return b.rule == RowRule::ControlDepth;
 }
 
 // Byte offset of a source's control depth inside the five stored depths;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/ValueDisplay.h"
 
-#include "model/ValueTables.h"
+#include "model/BindingTable.h"
 #include "model/EffectTypes.h"
+#include "model/ValueTables.h"
 #include "model/SynthModels.h"
 #include "model/VoiceTables.h"
 
@@ -94,39 +95,36 @@ std::string EffectText(int kind, int v) {
 }
 
 std::string FormatValue(int index, int v, const ValueDisplayContext& ctx) {
-    if (index >= 13 && index <= 28) return EffectParamText(index - 13, v, ctx);
-    if (index >= 198 && index <= 213) return EffectParamText(index - 198, v, ctx);
-    if (index >= 221 && index <= 236) return EffectParamText(index - 221, v, ctx);
-    if (index >= 244 && index <= 259) return EffectParamText(index - 244, v, ctx);
-    if ((index >= 79 && index <= 110) || index == 266) return ReceiveChannel(v, ctx.synthFamily);
-    if (index >= 35 && index <= 39) return Fmt("%3d", v - 64);
-
-    switch (index) {
-    case 2: return Fmt("%3.1f", (v - 1024) / 10.0);
-    case 3: case 31: case 45: case 49: case 169: case 170: case 177: case 178: case 220:
-    case 243: return Fmt("%3d", v - 64);
-    case 4: case 148: return Fmt("%3d", v + 1);
-    case 7: case 192: case 215: case 261: return PanText(v);
-    case 32: case 171:
+    const auto b = FindBinding(index);
+    if (!b) return Plain(v);
+    switch (b->text) {
+    case ValueText::Plain: break;
+    case ValueText::EffectParam: return EffectParamText(b->run, v, ctx);
+    case ValueText::RcvChannel: return ReceiveChannel(v, ctx.synthFamily);
+    case ValueText::Centred: return Fmt("%3d", v - 64);
+    case ValueText::MasterTune: return Fmt("%3.1f", (v - 1024) / 10.0);
+    case ValueText::PlusOne: return Fmt("%3d", v + 1);
+    case ValueText::Pan: return PanText(v);
+    case ValueText::PanRandom:
         if (v == 0) return ctx.ctrlMessages ? "63L" : "RND";
         return PanText(v);
-    case 30: return Fmt("%4.1f%s", (v - 128) / 10.0, "Hz");
-    case 44: return TableText(ValueTable::NoteName, v);
-    case 46: case 185: return v == 0 ? "SGL" : v == 1 ? "MUL" : "INS";
-    case 50: return Fmt("%3d%s", static_cast<int>((v - 64) * 1.5625), "%");
-    case 51: return Fmt("%4d%s", (v - 64) * 150, "c");
-    case 147: return BankText(v);
-    case 158: return Fmt("%3d%s", v - 64, "dB");
-    case 159: return TableText(ValueTable::EqFrequency, v);
-    case 160: return Fmt("%4.1f", v * 0.1);
-    case 161: return v != 0 ? "PEAK" : "SHELF";
-    case 172: case 173: return v != 0 ? "ON" : "OFF";
-    case 186: return v == 0 ? "OFF" : Fmt("%3d", v);
-    case 218: return v != 0 ? "SYS" : "INS";
-    case 219: case 242: return EffectPart(v);
-    case 269: return v != 0 ? "LINE" : "MIC";
-    default: return Plain(v);
+    case ValueText::DetuneHz: return Fmt("%4.1f%s", (v - 128) / 10.0, "Hz");
+    case ValueText::NoteName: return TableText(ValueTable::NoteName, v);
+    case ValueText::KeyAssign: return v == 0 ? "SGL" : v == 1 ? "MUL" : "INS";
+    case ValueText::Percent: return Fmt("%3d%s", static_cast<int>((v - 64) * 1.5625), "%");
+    case ValueText::Cents: return Fmt("%4d%s", (v - 64) * 150, "c");
+    case ValueText::Bank: return BankText(v);
+    case ValueText::Decibel: return Fmt("%3d%s", v - 64, "dB");
+    case ValueText::EqFrequency: return TableText(ValueTable::EqFrequency, v);
+    case ValueText::EqQ: return Fmt("%4.1f", v * 0.1);
+    case ValueText::EqShape: return v != 0 ? "PEAK" : "SHELF";
+    case ValueText::OnOff: return v != 0 ? "ON" : "OFF";
+    case ValueText::OffOrNumber: return v == 0 ? "OFF" : Fmt("%3d", v);
+    case ValueText::Connection: return v != 0 ? "SYS" : "INS";
+    case ValueText::EffectPart: return EffectPart(v);
+    case ValueText::InputGain: return v != 0 ? "LINE" : "MIC";
     }
+    return Plain(v);
 }
 
 } // namespace ondrix

@@ -19,7 +19,7 @@ void TMainDialog::SelectDrumKey(int note) {
         name = DrumKeyDisplayName(kit, key, s.synthFamily);
     }
     // The knobs read the new key at once.
-    for (int id = 29; id <= 47; ++id) Redraw(id);
+    for (int id = kFirstDrumKeySlot; id <= kLastDrumKeySlot; ++id) Redraw(id);
     TStateb* keySwitch = Switch(kDrumKeySwitch);
     keySwitch->setText(QString::fromStdString(name));
     keySwitch->repaint();

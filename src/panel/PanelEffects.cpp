@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Effect block and type, EQ type and the controller lists.
 
-#include "controls/QtText.h"
 #include "controls/KnobDial.h"
 #include "controls/MyCombo.h"
+#include "controls/QtText.h"
 #include "model/EffectTypeResolution.h"
 #include "model/EffectTypes.h"
 #include "model/NameLists.h"
@@ -81,7 +81,8 @@ void TMainDialog::SelectEffectBlock() {
         const EffectTypeList list =
             BuildEffectTypeList(s.effectBlock, core_.GetParam(kRowEffectType, s.currentPart),
                                 s.synthFamily, s.synthModel);
-        for (const EffectTypeListRow& row : list.rows) types->AddRow(QtText(row.name), row.itemData);
+        for (const EffectTypeListRow& row : list.rows)
+            types->AddRow(QtText(row.name), row.itemData);
         types->setCurrentIndex(list.selectedRow);
         s.effectType[static_cast<std::size_t>(s.effectBlock)] = list.selectedEntry;
     }
@@ -134,15 +135,16 @@ void TMainDialog::SelectEqType(int row) {
     const auto preset = EqPreset(row);
     std::copy(preset.begin(), preset.end(),
               core_.WorkImage().begin() + static_cast<std::ptrdiff_t>(kEqBandBytes));
-    for (int id = 158; id <= 161; ++id) Redraw(id);
+    for (int id = kRowEqGain; id <= kRowEqShape; ++id) Redraw(id);
 }
 
 void TMainDialog::SelectCtrlSource(int row) {
     if (row < 0) return;
     core_.SetParam(row, kRowCtrlSource, core_.State().currentPart);
-    for (int id = 49; id <= 54; ++id) Redraw(id);
+    for (int id = kRowPitchControl; id <= kRowLfoFmodDepth; ++id) Redraw(id);
     Redraw(kWheel);
-    Redraw(12); // the variation or insertion control depth of that source
+    // The slot of the variation or insertion control depth of that source.
+    Redraw(kFirstEffectKnob + (kRowVariationDepth - kRowVariationFirst));
     ApplyPanelUpdate();
 }
 

@@ -6,6 +6,7 @@
 // can be read and checked on its own.
 
 #include "controls/logic/ArtCatalog.h"
+#include "model/BindingRows.h"
 
 #include <array>
 #include <string>
@@ -80,6 +81,7 @@ const std::vector<ControlSpec>& PanelLayout();
 const ControlSpec* FindControlSpec(int id);
 
 // ---- Ids the panel works with ------------------------------------------------
+// A control bound to a binding row has the row's number as its id.
 
 inline constexpr int kPanelWidth = 730;
 inline constexpr int kPanelHeight = 458;
@@ -87,29 +89,29 @@ inline constexpr int kPanelHeight = 458;
 inline constexpr int kComboInPort = 312;
 inline constexpr int kComboOutA = 313;
 inline constexpr int kComboOutB = 314;
-inline constexpr int kComboEqType = 156;
-inline constexpr int kComboEffectBlock = 58;
-inline constexpr int kComboEffectType = 59;
+inline constexpr int kComboEqType = kRowEqType;
+inline constexpr int kComboEffectBlock = kRowEffectBlock;
+inline constexpr int kComboEffectType = kRowEffectType;
 // The first of the sixteen effect parameter knobs (slots 13..28).
-inline constexpr int kFirstParamKnob = 13;
+inline constexpr int kFirstParamKnob = kRowReverbParamFirst;
 // Every knob of the effect section: return, pan, sends, then the parameters.
-inline constexpr int kFirstEffectKnob = 6;
-inline constexpr int kLastEffectKnob = 28;
-inline constexpr int kComboCtrlSource = 57;
-inline constexpr int kComboAc1 = 55;
-inline constexpr int kComboAc2 = 56;
+inline constexpr int kFirstEffectKnob = kRowReverbReturn;
+inline constexpr int kLastEffectKnob = kRowReverbParamLast;
+inline constexpr int kComboCtrlSource = kRowCtrlSource;
+inline constexpr int kComboAc1 = kRowAc1Number;
+inline constexpr int kComboAc2 = kRowAc2Number;
 inline constexpr int kPartList = 307;
 inline constexpr int kSoundOffButton = 315;
 inline constexpr int kXgResetButton = 319;
 inline constexpr int kNextBankButtonId = 317;
 inline constexpr int kPreviousBankButton = 318;
-inline constexpr int kDrumKeySwitch = 165;
-inline constexpr int kCtrlMsgSwitch = 164;
+inline constexpr int kDrumKeySwitch = kRowDrumKeyMode;
+inline constexpr int kCtrlMsgSwitch = kRowCtrlMessages;
 // Compare with the saved setup; not a binding row.
 inline constexpr int kCompareSwitch = 361;
-inline constexpr int kLcd = 144;
-inline constexpr int kKeyboard = 78;
-inline constexpr int kWheel = 310;
+inline constexpr int kLcd = kRowEgAttack; // the envelope display
+inline constexpr int kKeyboard = kRowNoteLimits;
+inline constexpr int kWheel = kRowCtrlWheel;
 inline constexpr int kMasterBar = 410;
 inline constexpr int kFirstPartBar = 411;
 inline constexpr int kGaugeId = 160;

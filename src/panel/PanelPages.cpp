@@ -19,18 +19,20 @@ struct BarPage {
     BarMode mode;
 };
 constexpr std::array<BarPage, 5> kBarPages{{
-    {PAGE_REVERB, 6, 40, BarMode::Bottom},
-    {PAGE_CHORUS, 191, 41, BarMode::Bottom},
-    {PAGE_PAN, 0, 32, BarMode::Centre},
-    {PAGE_VOLUME, 0, 29, BarMode::Bottom},
-    {PAGE_VARIATION, 214, 42, BarMode::Bottom},
+    {PAGE_REVERB, kRowReverbReturn, kRowReverbSend, BarMode::Bottom},
+    {PAGE_CHORUS, kRowChorusReturn, kRowChorusSend, BarMode::Bottom},
+    {PAGE_PAN, kRowMasterVolume, kRowPan, BarMode::Centre},
+    {PAGE_VOLUME, kRowMasterVolume, kRowVolume, BarMode::Bottom},
+    {PAGE_VARIATION, kRowVariationReturn, kRowVariationSend, BarMode::Bottom},
 }};
 
 constexpr bool IsEffectReturn(int index) {
-    return index == 0 || index == 6 || index == 191 || index == 214;
+    return index == kRowMasterVolume || index == kRowReverbReturn || index == kRowChorusReturn ||
+           index == kRowVariationReturn;
 }
 constexpr bool IsPartBarRow(int index) {
-    return index == 29 || index == 32 || index == 40 || index == 41 || index == 42;
+    return index == kRowVolume || index == kRowPan || index == kRowReverbSend ||
+           index == kRowChorusSend || index == kRowVariationSend;
 }
 
 } // namespace
@@ -99,7 +101,7 @@ void TMainDialog::AdPartClicked(int radioId) {
         RadioButton(id)->SetChecked(id == radioId);
         if (id == radioId) core_.State().adPart = id - kFirstAdRadio;
     }
-    for (int id = 260; id <= 275; ++id) Redraw(id);
+    for (int id = kRowAdVolume; id <= kRowAdRcvBank; ++id) Redraw(id);
 }
 
 void TMainDialog::ApplyPanelUpdate() {
@@ -107,7 +109,7 @@ void TMainDialog::ApplyPanelUpdate() {
     // band 1's row and the band knobs show band 1 again, so that the knobs
     // never carry one band's range while showing another's value.
     core_.SelectEqBand(0);
-    Redraw(157);
+    Redraw(kRowEqBand);
 
     const PanelAvailability a = ComputePanelUpdate(core_, displayPage_);
     for (const auto& [id, w] : controls_) {
@@ -126,7 +128,9 @@ void TMainDialog::ApplyPanelUpdate() {
 // (note range or drum key), the portamento switch, the labels under knobs 33,
 // 34 and 47, the envelope display and the bank and program displays.
 void TMainDialog::RedrawAfterDrumKeySwitch() {
-    for (int id : {kKeyboard, 48, kLcd, 147, 148}) Redraw(id);
+    for (int id :
+         {int{kKeyboard}, int{kRowPortamentoSwitch}, int{kLcd}, int{kRowBank}, int{kRowProgram}})
+        Redraw(id);
     update(kPartLabelBand);
 }
 
@@ -134,7 +138,8 @@ void TMainDialog::FollowUp(int index, int part, int fromKnob) {
     if (displayPage_ == PAGE_AMP_EG || displayPage_ == PAGE_PITCH_EG || displayPage_ == PAGE_AD)
         return;
     if (IsEffectReturn(index)) {
-        Redraw(fromKnob != 0 ? kMasterBar : (index == 0 ? 0 : 6));
+        Redraw(fromKnob != 0 ? kMasterBar
+                             : (index == kRowMasterVolume ? kRowMasterVolume : kRowReverbReturn));
     } else if (IsPartBarRow(index)) {
         Redraw(fromKnob != 0 ? kFirstPartBar + part : index);
     }

@@ -91,8 +91,8 @@ void TMainDialog::PartRadioClicked(int radioId) {
     const int part = s.currentPart;
     s.currentChannel = core_.GetParam(kRowRcvChannel + part, part);
     if (displayPage_ == PAGE_AMP_EG || displayPage_ == PAGE_PITCH_EG) Redraw(kLcd);
-    for (int id = 60; id <= 77; ++id) Redraw(id);
-    for (int id = 49; id <= 54; ++id) Redraw(id);
+    for (int id = kRowRcvSwitchFirst; id <= kRowMonoPoly; ++id) Redraw(id);
+    for (int id = kRowPitchControl; id <= kRowLfoFmodDepth; ++id) Redraw(id);
     ShowControllerNumbers(core_.GetParam(kRowAc1Number, part), core_.GetParam(kRowAc2Number, part));
     for (int id : {kWheel, kKeyboard, 154, 155}) Redraw(id);
 
@@ -183,8 +183,8 @@ void TMainDialog::ApplyVoice() {
         core_.SetParam(sel.bank, kRowBank, part);
         core_.SetParam(VoiceRowProgram(sel.bank, itemData), kRowProgram, part);
     }
-    Redraw(147);
-    Redraw(148);
+    Redraw(kRowBank);
+    Redraw(kRowProgram);
 }
 
 void TMainDialog::ApplyKit(int row) {

@@ -6,6 +6,7 @@
 // tests use recording ports.
 
 #include "midi/MidiPorts.h"
+#include "platform/PortNotices.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,19 +15,10 @@
 
 namespace ondrix {
 
-enum class PortList { In, OutA, OutB };
-
-// What the MIDI system said about the ports since it was last asked.
-struct PanelPortNotice {
-    enum class Kind : uint8_t {
-        DevicesChanged, // devices appeared, vanished or were renamed
-        DeviceMissing,  // the device `list` plays to or listens to went away
-        DeviceBack,     // it came back under its name and is connected again
-        ServerLost,     // the MIDI system went away; every port is closed
-    };
-    Kind kind = Kind::DevicesChanged;
-    PortList list = PortList::In;
-};
+// The port lists and what the MIDI system said about the ports since it was
+// last asked, as the platform layer names them.
+using PortList = platform::PortList;
+using PanelPortNotice = platform::PortNotice;
 
 class PanelPorts {
   public:

@@ -16,8 +16,9 @@
 #include "controls/TWheel.h"
 #include "controls/TimeButton.h"
 #include "controls/logic/ControlTooltip.h"
-#include "controls/logic/CoreControlHost.h"
 #include "model/BindingTable.h"
+#include "panel/CoreControlHost.h"
+#include "panel/PanelAccessible.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -91,6 +92,8 @@ class TMainDialog::Hooks final : public PanelHooks, public RefreshProgress {
         panel_.CloseOpenLists();
         panel_.update();
         for (auto& [id, w] : panel_.controls_) w->update();
+        // Undo, a load or a received dump: told even while nothing paints.
+        panel_.Announcer().Schedule();
     }
     void ReloadMixer() override {
         if (panel_.onReloadMixer) panel_.onReloadMixer();
@@ -146,15 +149,19 @@ TMainDialog::TMainDialog(const Options& options, QWidget* parent)
     if (options.errors != nullptr) core_.SetErrorReporter(options.errors);
     if (options.clock != nullptr) core_.SetClock(options.clock);
 
+    accessible_ = std::make_unique<Accessible>(*this, *host_);
     BuildControls();
     ConnectControls();
     SetUpPanel();
+    SetUpAccessibility();
     // The set-up image is where the history starts.
     history_.Clear();
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
 bool TMainDialog::eventFilter(QObject* watched, QEvent* event) {
+    // What a control paints anew may be a changed name, value or state.
+    if (event->type() == QEvent::Paint && accessible_) accessible_->Announcer().Schedule();
     if (event->type() == QEvent::ToolTip && watched->isWidgetType()) {
         const QString tip = ToolTipFor(static_cast<QWidget*>(watched));
         if (tip.isEmpty()) return QWidget::eventFilter(watched, event);

@@ -30,6 +30,7 @@ class QProgressBar;
 
 namespace ondrix {
 
+class AccessibleAnnouncer;
 class KnobDial;
 class LCDCtrl;
 class MyBar;
@@ -150,6 +151,9 @@ class TMainDialog : public QWidget {
     // The label painted under effect parameter knob 13 + i.
     const std::string& EffectParamLabel(int i) const;
     PanelResources& Resources() { return resources_; }
+    // What tells the accessibility bus of changed names, values and states
+    // (PanelAccessible.cpp).
+    AccessibleAnnouncer& Announcer();
 
     // ---- Frame side ------------------------------------------------------------
     // What the frame and the SW mixer dialog hear of; empty by default.
@@ -171,14 +175,18 @@ class TMainDialog : public QWidget {
   private:
     class Host;
     class Hooks;
+    class Accessible;
     friend class Host;
     friend class Hooks;
+    friend class Accessible;
 
     // Construction (TMainDialog.cpp).
     void BuildControls();
     QWidget* CreateControl(const ControlSpec& spec);
     void ConnectControls();
     void SetUpPanel();
+    // Accessible objects, names and the keyboard's tab order (PanelAccessible.cpp).
+    void SetUpAccessibility();
 
     // Painting (PanelPaint.cpp).
     void CloseOpenLists();
@@ -249,6 +257,7 @@ class TMainDialog : public QWidget {
     PanelPictures pictures_;
     std::unique_ptr<Host> host_;
     std::unique_ptr<Hooks> hooks_;
+    std::unique_ptr<Accessible> accessible_;
     PanelPorts* ports_;
     MidiErrorReporter* errors_;
     // Per port list (In, Out A, Out B): the device chosen (empty for NONE),

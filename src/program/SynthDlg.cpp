@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,9 +17,13 @@
 namespace ondrix {
 
 SynthDlg::SynthDlg(QWidget* parent, EditState& state, SynthDetector detect)
-    : QDialog(parent), state_(state), detect_(std::move(detect)) {
+    : QDialog(parent), state_(state), openedFamily_(state.synthFamily),
+      openedModel_(state.synthModel), detect_(std::move(detect)) {
     setWindowTitle(QStringLiteral("Select Synth"));
     setObjectName(QStringLiteral("SynthDlg"));
+
+    auto* question = new QLabel(QtText(kSynthQuestion), this);
+    question->setObjectName(QStringLiteral("question"));
 
     auto* group = new QGroupBox(this);
     group->setObjectName(QStringLiteral("group%1").arg(kSynthGroupBoxId));
@@ -30,7 +35,7 @@ SynthDlg::SynthDlg(QWidget* parent, EditState& state, SynthDetector detect)
         r->setObjectName(QStringLiteral("radio%1").arg(m.radioId));
         r->setChecked(m.radioId == current);
         buttons->addButton(r, m.radioId);
-        radios->addWidget(r);
+        radios->addWidget(r, 0, Qt::AlignLeft); // clickable where it reads
         const SynthModelInfo model = m;
         connect(r, &QRadioButton::clicked, this,
                 [this, model] { ApplySynthChoice(state_, model); });
@@ -40,21 +45,37 @@ SynthDlg::SynthDlg(QWidget* parent, EditState& state, SynthDetector detect)
     ok->setObjectName(QStringLiteral("button1"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("button2"));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &QDialog::rejected, this, [this] { Cancel(); });
+
+    auto* detectButton = new QPushButton(QStringLiteral("&Detect"), this);
+    detectButton->setObjectName(QStringLiteral("detect"));
+    detectButton->setEnabled(static_cast<bool>(detect_));
+    connect(detectButton, &QPushButton::clicked, this, [this] { Detect(); });
+    detectText_ = new QLabel(this);
+    detectText_->setObjectName(QStringLiteral("detectText"));
+    detectText_->setWordWrap(true);
+    if (!detect_) detectText_->setText(QtText(kDetectNeedsPorts));
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(question);
     layout->addWidget(group);
-    if (detect_) {
-        auto* detectButton = new QPushButton(QStringLiteral("&Detect"), this);
-        detectButton->setObjectName(QStringLiteral("detect"));
-        connect(detectButton, &QPushButton::clicked, this, [this] { Detect(); });
-        detectText_ = new QLabel(this);
-        detectText_->setObjectName(QStringLiteral("detectText"));
-        detectText_->setWordWrap(true);
-        layout->addWidget(detectButton, 0, Qt::AlignHCenter);
-        layout->addWidget(detectText_);
-    }
-    layout->addWidget(ok, 0, Qt::AlignHCenter);
+    layout->addWidget(detectButton, 0, Qt::AlignHCenter);
+    layout->addWidget(detectText_);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    row->addStretch();
+    layout->addLayout(row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void SynthDlg::Cancel() {
+    state_.synthFamily = openedFamily_;
+    state_.synthModel = openedModel_;
 }
 
 void SynthDlg::Detect() {

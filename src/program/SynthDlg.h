@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Dialog 10040 "Select Synth": the five tone generator models as radio
-// buttons in a group box, and OK. A click on a model changes synthFamily and
-// synthModel at once; OK (or closing the dialog) keeps what was clicked.
-// With a detector, Detect asks the device and clicks the model it names.
+// Dialog 10040 "Select Synth": the question, the five tone generator models
+// as radio buttons in a group box, Detect, OK and Cancel. A click on a model
+// changes synthFamily and synthModel at once; OK keeps what was clicked,
+// Cancel (or closing the dialog) puts back the model it opened with. With a
+// detector, Detect asks the device and clicks the model it names; without
+// one (no ports yet, at the first start) Detect is off and says why.
 
 #include "model/EditState.h"
 #include "program/ProgramDialogs.h"
 
 #include <QDialog>
+#include <string_view>
 
 class QLabel;
 class QRadioButton;
@@ -16,6 +19,9 @@ class QRadioButton;
 namespace ondrix {
 
 inline constexpr int kSynthGroupBoxId = 20005;
+inline constexpr std::string_view kSynthQuestion = "Which tone generator do you have?";
+inline constexpr std::string_view kDetectNeedsPorts =
+    "To detect it, choose OUT A and IN in the panel, then open Select Synth again";
 
 class SynthDlg : public QDialog {
   public:
@@ -26,8 +32,11 @@ class SynthDlg : public QDialog {
 
   private:
     void Detect();
+    void Cancel();
 
     EditState& state_;
+    int openedFamily_;
+    int openedModel_;
     SynthDetector detect_;
     QLabel* detectText_ = nullptr;
 };

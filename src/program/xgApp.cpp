@@ -5,15 +5,15 @@
 #include "app/MessageTitles.h"
 #include "app/ProgramSettings.h"
 #include "app/SynthPull.h"
-#include "controls/MixerDlg.h"
 #include "controls/PanelArt.h"
 #include "controls/QtText.h"
 #include "files/EditorFiles.h"
 #include "files/MidiFileCommands.h"
 #include "files/MidiMerge.h"
-#include "model/ParamNames.h"
 #include "midi/DetectSession.h"
+#include "model/ParamNames.h"
 #include "model/SynthModels.h"
+#include "panel/MixerDlg.h"
 #include "program/FlushingProgress.h"
 #include "program/ProgramArt.h"
 
@@ -27,8 +27,8 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QProgressBar>
-#include <QScreen>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QTimer>
 
 namespace ondrix {
@@ -376,7 +376,8 @@ int xgApp::ZoomForScreen() const {
     // height is allowed for.
     constexpr int kTitleBarAllowance = 32;
     const QRect avail = screen->availableGeometry();
-    const int menu = frame_->menuWidget() != nullptr ? frame_->menuWidget()->sizeHint().height() : 0;
+    const int menu =
+        frame_->menuWidget() != nullptr ? frame_->menuWidget()->sizeHint().height() : 0;
     return FirstStartZoom({panel_->width(), panel_->height()}, {0, menu + kTitleBarAllowance},
                           {avail.width(), avail.height()});
 }
@@ -560,16 +561,15 @@ void xgApp::PullFromSynth(bool compare) {
     const PullOutcome out = pull.Finish();
     const bool nothing = out.result.received == 0;
     if (!compare || nothing || out.differences.empty()) {
-        services_.boxes.ShowBox(OutcomeText(out, purpose),
-                                compare ? kCompareTitle : kGetSetupTitle,
+        services_.boxes.ShowBox(OutcomeText(out, purpose), compare ? kCompareTitle : kGetSetupTitle,
                                 nothing ? BoxIcon::Warning : BoxIcon::Information, BoxButtons::Ok);
         return;
     }
     // From the list: the synth's values into the editor, or the editor's out
     // to the synth.
     const std::string text = OutcomeText(out, purpose) + "\n\n" + std::string(kCompareChoice);
-    const BoxAnswer answer = services_.boxes.ShowBox(text, kCompareTitle, BoxIcon::Information,
-                                                     BoxButtons::YesNoCancel);
+    const BoxAnswer answer =
+        services_.boxes.ShowBox(text, kCompareTitle, BoxIcon::Information, BoxButtons::YesNoCancel);
     if (answer == BoxAnswer::Yes) {
         panel_->History().Record(std::string(kTakeSynthValuesStep),
                                  [&] { pull.TakeSynthValues(); });

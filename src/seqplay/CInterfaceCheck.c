@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 /* Compiled as C only, never linked: the interface headers of the playback
  * library, the port handle and the timer must stay plain C. */
-#include "platform/MidiOutHandle.h"
-#include "platform/timer/MmTimer.h"
+#include "playiface/MidiOutHandle.h"
+#include "playiface/MmTimer.h"
 #include "seqplay/SeqPlay.h"
 
 #include <stddef.h>

@@ -8,7 +8,7 @@
 
 #include "seqplay/SeqPlay.h"
 
-#include "platform/timer/MmTimer.h"
+#include "playiface/MmTimer.h"
 
 #include <algorithm>
 #include <atomic>

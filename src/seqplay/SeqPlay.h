@@ -23,8 +23,8 @@
 #ifndef ONDRIX_SEQPLAY_SEQ_PLAY_H
 #define ONDRIX_SEQPLAY_SEQ_PLAY_H
 
-#include "files/SongEvent.h"
-#include "platform/MidiOutHandle.h"
+#include "playiface/MidiOutHandle.h"
+#include "playiface/SongEvent.h"
 
 #include <stdint.h>
 

@@ -2,9 +2,9 @@
 // ondrix-cli ports and send: what is decided before any MIDI port is asked.
 
 #include "Cli.h"
-#include "support/CliRun.h"
 #include "files/FileIo.h"
 #include "model/ParamImage.h"
+#include "support/CliRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,8 @@ TEST(CliSend, AFileThatIsNoSetupExitsTwoBeforeAnyPortIsOpened) {
     const std::string missing = (dir / "MISSING.XGS").string();
     auto r = RunCli({"send", missing, "--out", "1"});
     EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.err, "Unable to open file: " + missing + "\n");
+    EXPECT_EQ(r.err,
+              "ondrix-cli: Unable to open file: " + missing + ": No such file or directory\n");
 
     for (std::size_t size :
          {std::size_t{0}, std::size_t{104}, std::size_t{8655}, std::size_t{8673}}) {
@@ -54,7 +55,8 @@ TEST(CliSend, AFileThatIsNoSetupExitsTwoBeforeAnyPortIsOpened) {
         ASSERT_TRUE(WriteFileAtomic(file, std::vector<uint8_t>(size, 0)));
         r = RunCli({"send", file, "--out", "1"});
         EXPECT_EQ(r.code, 2) << size;
-        EXPECT_EQ(r.err, "Not an Ondrix File or incorrect file extension: " + file + "\n");
+        EXPECT_EQ(r.err,
+                  "ondrix-cli: Not an Ondrix File or incorrect file extension: " + file + "\n");
     }
 }
 

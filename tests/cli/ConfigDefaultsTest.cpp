@@ -181,12 +181,15 @@ TEST_F(CliConfigTest, AConfigurationThatCannotBeReadExitsTwoAndNothingIsWritten)
         std::string err;
     };
     const Case cases[] = {
-        {{"--config", missing, "new", out}, "Unable to open file: " + missing + "\n"},
-        {{"new", out, "--config", missing}, "Unable to open file: " + missing + "\n"},
-        {{"--config", folder, "new", out}, "Not a file: " + folder + "\n"},
-        {{"--config", large, "new", out}, "File too large: " + large + "\n"},
+        {{"--config", missing, "new", out},
+         "ondrix-cli: Unable to open file: " + missing + ": No such file or directory\n"},
+        {{"new", out, "--config", missing},
+         "ondrix-cli: Unable to open file: " + missing + ": No such file or directory\n"},
+        {{"--config", folder, "new", out}, "ondrix-cli: Not a file: " + folder + "\n"},
+        {{"--config", large, "new", out}, "ondrix-cli: File too large: " + large + "\n"},
         // Before any port is looked at.
-        {{"--config", missing, "ports"}, "Unable to open file: " + missing + "\n"},
+        {{"--config", missing, "ports"},
+         "ondrix-cli: Unable to open file: " + missing + ": No such file or directory\n"},
     };
     for (const Case& c : cases) {
         const auto r = RunCli(c.args);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/EditorCore.h"
 #include "files/FileIo.h"
+#include "files/FileMessages.h"
 #include "files/MidiExport.h"
 #include "files/MidiFileReader.h"
 #include "files/MidiMerge.h"
@@ -193,19 +194,22 @@ TEST_F(MidiFileCommandsTest, FailuresExitTwoAndWriteNothing) {
         std::string err;
     };
     const Case cases[] = {
-        {{"mid", Out("ABSENT.XGS"), "-o", out}, "Unable to open file: " + Out("ABSENT.XGS") + "\n"},
+        {{"mid", Out("ABSENT.XGS"), "-o", out},
+         "ondrix-cli: Unable to open file: " + Out("ABSENT.XGS") + ": No such file or directory\n"},
         {{"mid", shorter, "-o", out},
-         "Not an Ondrix File or incorrect file extension: " + shorter + "\n"},
+         "ondrix-cli: Not an Ondrix File or incorrect file extension: " + shorter + "\n"},
         {{"merge", Out("ABSENT.MID"), "-o", out},
-         "Unable to open file: " + Out("ABSENT.MID") + "\n"},
-        {{"merge", notMidi, "-o", out}, "Midi File Error: Bad Header\n"},
+         "ondrix-cli: Unable to open file: " + Out("ABSENT.MID") + ": No such file or directory\n"},
+        {{"merge", notMidi, "-o", out}, "ondrix-cli: Midi File Error: Bad Header\n"},
         {{"merge", cut, "-o", out, "--mid", Out("OUT.MID")},
-         "Midi File Error: Unexpected File End\n"},
-        {{"merge", Out(""), "-o", out}, "Unable to open file: " + Out("") + "\n"},
-        {{"merge", "/dev/zero", "-o", out}, "Unable to open file: /dev/zero\n"},
-        {{"merge", huge, "-o", out}, "File too large: " + huge + "\n"},
+         "ondrix-cli: Midi File Error: Unexpected File End\n"},
+        {{"merge", Out(""), "-o", out},
+         "ondrix-cli: Unable to open file: " + Out("") + ": Is a directory\n"},
+        {{"merge", "/dev/zero", "-o", out},
+         "ondrix-cli: Unable to open file: /dev/zero: Not a regular file\n"},
+        {{"merge", huge, "-o", out}, "ondrix-cli: File too large: " + huge + "\n"},
         {{"merge", notMidi, "-o", out, "--into", shorter},
-         "Not an Ondrix File or incorrect file extension: " + shorter + "\n"},
+         "ondrix-cli: Not an Ondrix File or incorrect file extension: " + shorter + "\n"},
     };
     for (const auto& c : cases) {
         const auto r = RunCli(c.args);
@@ -217,7 +221,8 @@ TEST_F(MidiFileCommandsTest, FailuresExitTwoAndWriteNothing) {
     const std::string unwritable = Out("no/folder/OUT.MID");
     const auto r = RunCli({"mid", setup, "-o", unwritable});
     EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.err, "Unable to open Midi file for saving: " + unwritable + "\n");
+    EXPECT_EQ(r.err, "ondrix-cli: Unable to open Midi file for saving: " + unwritable +
+                         ": No such file or directory\n");
 }
 
 // A song missing its last byte: nothing is merged, the events read before
@@ -231,7 +236,7 @@ TEST_F(MidiFileCommandsTest, APartlyReadFileKeepsWhatWasReadAndExitsThree) {
     const std::string cut = Write("CUT.MID", song);
     const auto r = RunCli({"merge", cut, "-o", Out("OUT.XGS"), "--mid", Out("OUT.MID")});
     EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(r.err, "Midi File Error: Unexpected End Of File\n");
+    EXPECT_EQ(r.err, "ondrix-cli: Midi File Error: Unexpected End Of File\n");
     // The setup is the initial one: the program change was not merged.
     ParamImage initial{};
     InitWorkImage(initial, 0);
@@ -277,7 +282,8 @@ TEST_F(MidiFileCommandsTest, TheKeptSongIsRescaledAndAnUnusableDivisionIsReporte
         const std::string in = Write("ODD.MID", song);
         const auto odd = RunCli({"merge", in, "-o", Out("ODD.XGS")});
         EXPECT_EQ(odd.code, 0) << division;
-        EXPECT_EQ(odd.err, std::string(kUnusableDivision) + ": " + in + "\n") << division;
+        EXPECT_EQ(odd.err, "ondrix-cli: " + std::string(kUnusableDivision) + ": " + in + "\n")
+            << division;
     }
 }
 

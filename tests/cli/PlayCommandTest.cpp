@@ -58,10 +58,10 @@ TEST(CliPlay, AFileThatCannotBePlayedExitsTwoBeforeAnyPortIsOpened) {
         std::string err;
     };
     const Case cases[] = {
-        {missing, "Unable to open file: " + missing + "\n"},
-        {notMidi, "Midi File Error: Bad Header\n"},
-        {cut, "Midi File Error: Unexpected File End\n"},
-        {"/dev/zero", "Unable to open file: /dev/zero\n"},
+        {missing, "ondrix-cli: Unable to open file: " + missing + ": No such file or directory\n"},
+        {notMidi, "ondrix-cli: Midi File Error: Bad Header\n"},
+        {cut, "ondrix-cli: Midi File Error: Unexpected File End\n"},
+        {"/dev/zero", "ondrix-cli: Unable to open file: /dev/zero: Not a regular file\n"},
     };
     for (const Case& c : cases) {
         const auto r = RunCli({"play", c.file, "--out", "no such device"});

@@ -101,14 +101,16 @@ TEST_F(SetupCommandsTest, SyxFailuresExitTwoAndLeaveTheOutputAlone) {
         std::string err;
     };
     const Case cases[] = {
-        {{"syx", good, "-o", out, "--kind", "drum"}, "Non editable drum....Please save as .XGP\n"},
+        {{"syx", good, "-o", out, "--kind", "drum"},
+         "ondrix-cli: Non editable drum....Please save as .XGP\n"},
         {{"syx", good, "-o", out, "--kind", "drum", "--part", "11"},
-         "Non editable drum....Please save as .XGP\n"},
+         "ondrix-cli: Non editable drum....Please save as .XGP\n"},
         {{"syx", shorter, "-o", out},
-         "Not an Ondrix File or incorrect file extension: " + shorter + "\n"},
+         "ondrix-cli: Not an Ondrix File or incorrect file extension: " + shorter + "\n"},
         {{"syx", part, "-o", out},
-         "Not an Ondrix File or incorrect file extension: " + part + "\n"},
-        {{"syx", Out("ABSENT.XGS"), "-o", out}, "Unable to open file: " + Out("ABSENT.XGS") + "\n"},
+         "ondrix-cli: Not an Ondrix File or incorrect file extension: " + part + "\n"},
+        {{"syx", Out("ABSENT.XGS"), "-o", out},
+         "ondrix-cli: Unable to open file: " + Out("ABSENT.XGS") + ": No such file or directory\n"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteFileAtomic(out, previous));
@@ -121,7 +123,8 @@ TEST_F(SetupCommandsTest, SyxFailuresExitTwoAndLeaveTheOutputAlone) {
     const std::string unwritable = Out("no/folder/OUT.SYX");
     const auto r = RunCli({"syx", good, "-o", unwritable});
     EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.err, "Unable to open SYX file for saving: " + unwritable + "\n");
+    EXPECT_EQ(r.err, "ondrix-cli: Unable to open SYX file for saving: " + unwritable +
+                         ": No such file or directory\n");
 }
 
 TEST_F(SetupCommandsTest, SyxUsageErrorsExitOne) {
@@ -181,11 +184,13 @@ TEST_F(SetupCommandsTest, InfoFailuresExitTwo) {
     const std::string shorter = WriteSetup("SHORT.XGS", nullptr, 100);
     auto r = RunCli({"info", shorter});
     EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.err, "Not an Ondrix File or incorrect file extension: " + shorter + "\n");
+    EXPECT_EQ(r.err,
+              "ondrix-cli: Not an Ondrix File or incorrect file extension: " + shorter + "\n");
     EXPECT_TRUE(r.out.empty());
     r = RunCli({"info", Out("ABSENT.XGS")});
     EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.err, "Unable to open file: " + Out("ABSENT.XGS") + "\n");
+    EXPECT_EQ(r.err, "ondrix-cli: Unable to open file: " + Out("ABSENT.XGS") +
+                         ": No such file or directory\n");
     EXPECT_EQ(RunCli({"info", shorter, "--synth", "XG"}).code, 1);
 }
 

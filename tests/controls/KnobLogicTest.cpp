@@ -158,13 +158,15 @@ TEST_F(KnobTest, KeysStepFromThePaintedValueWithinTheRange) {
     EXPECT_EQ(host.writes.back(), (Write{41, 3, 0}));
 }
 
-TEST_F(KnobTest, FollowUpsByIndex) {
-    KnobLogic reserve(host, Row(115, 0, 32, 2, 9));
+// A knob asks for the write and for the same parameter to be shown elsewhere;
+// what else a row's write brings along (the free elements, the panel update)
+// is planned with the write (PlanParamWrite.FollowUpsComeFromTheRow).
+TEST_F(KnobTest, FollowUpsAreTheWritesOwn) {
+    KnobLogic reserve(host, Row(kRowElementReserve + 4, 0, 32, 2, 9));
     reserve.Char('+');
-    KnobLogic connection(host, Row(218, 0, 1, 1));
+    KnobLogic connection(host, Row(kRowVariationConnection, 0, 1, 1));
     connection.Char('-');
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"follow 115 0 1", "redraw 143",
-                                                    "follow 218 0 1", "update"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"follow 115 0 1", "follow 218 0 1"}));
 }
 
 TEST_F(KnobTest, ProgramKnobRefreshesOnEveryRelease) {

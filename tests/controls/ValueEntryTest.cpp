@@ -69,8 +69,9 @@ TEST(ValueEntry, EveryShownTextReadsBack) {
     const ValueDisplayContext ctx{};
     constexpr int kMaxFullRange = 256;
     constexpr int kSampleStep = 97;
-    for (int row : {kRowVolume, kRowMasterTune, 30, 50, 51, kRowScaleNote, kRowEqFrequency,
-                    kRowEqShape, kRowPan, kRowScaleTuning, kRowProgram, 160}) {
+    for (int row : {kRowVolume, kRowMasterTune, kRowDetune, kRowAmplitudeControl, kRowFilterControl,
+                    kRowScaleNote, kRowEqFrequency, kRowEqShape, kRowPan, kRowScaleTuning,
+                    kRowProgram, kRowEqQ}) {
         const ParamBinding b = LookupBinding(row);
         const int step = b.maxValue - b.minValue > kMaxFullRange ? kSampleStep : 1;
         for (int v = b.minValue; v <= b.maxValue; v += step) {

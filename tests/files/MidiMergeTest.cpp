@@ -5,6 +5,7 @@
 #include "files/SmfBuilder.h"
 #include "files/SongTestSupport.h"
 #include "model/EffectTypes.h"
+#include "model/SynthModels.h"
 #include "support/CoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -166,17 +167,30 @@ TEST_F(MergeTest, ParameterChangeWritesPart3Volume) {
 }
 
 TEST_F(MergeTest, BulkDumpOf41BytesFillsThePartsFirstRangeAnd42IsIgnored) {
-    MergeSetup({SysExEv(0, BulkDump(0x08, 0x05, 0x00, 41, 0x22))});
-    const auto changed = Changed();
-    ASSERT_FALSE(changed.empty());
-    EXPECT_GE(changed.front(), img::Part(5));
-    EXPECT_LE(changed.back(), img::Part(5) + 40);
-    for (std::size_t k = 0; k <= 40; ++k) EXPECT_EQ(PartByte(5, k), 0x22) << k;
+    // Part 6's first range as it stands, with volume and pan 22h.
+    std::vector<uint8_t> run(core.WorkImage().begin() + img::Part(5),
+                             core.WorkImage().begin() + img::Part(5) + 41);
+    run[11] = 0x22;
+    run[14] = 0x22;
+    SmfBytes dump = BulkDump(0x08, 0x05, 0x00, 41, 0);
+    std::copy(run.begin(), run.end(), dump.begin() + 8);
+    int sum = 0;
+    for (std::size_t i = 3; i < dump.size() - 2; ++i) sum += dump[i];
+    dump[dump.size() - 2] = static_cast<uint8_t>((128 - sum % 128) % 128);
+    MergeSetup({SysExEv(0, dump)});
+    EXPECT_EQ(Changed(), (std::vector<std::size_t>{img::Part(5) + 11, img::Part(5) + 14}));
+    for (std::size_t k = 0; k <= 40; ++k) EXPECT_EQ(PartByte(5, k), run[k]) << k;
     EXPECT_TRUE(OnlyTheNotesKept());
 
     MergeSetup({SysExEv(0, BulkDump(0x08, 0x05, 0x00, 42, 0x22))});
     EXPECT_TRUE(Changed().empty());
     EXPECT_TRUE(OnlyTheNotesKept()) << "ignored, but taken out of the song";
+
+    // 22h in every byte puts values out of their ranges (Mono/Poly Mode,
+    // Part Mode): the whole dump is refused.
+    MergeSetup({SysExEv(0, BulkDump(0x08, 0x05, 0x00, 41, 0x22))});
+    EXPECT_TRUE(Changed().empty());
+    EXPECT_TRUE(OnlyTheNotesKept());
 }
 
 TEST_F(MergeTest, MessagesThatWouldLeaveTheirAreaWriteNothing) {
@@ -275,14 +289,50 @@ TEST_F(MergeTest, ControllersWriteTheirPartBytes) {
     }
 }
 
-TEST_F(MergeTest, EveryPartAmongTheFirst16OnTheChannelIsATarget) {
+TEST_F(MergeTest, EveryPartOfTheModelOnTheChannelIsATarget) {
     SetReceiveChannel(4, 0);
-    SetReceiveChannel(16, 0); // parts 17-32 take no channel messages
+    SetReceiveChannel(20, 0); // a part of 17-32 set to a port A channel
     MergeSetup({Ev(0, {0xB0, 7, 55})});
     EXPECT_EQ(PartByte(0, 11), 55);
     EXPECT_EQ(PartByte(4, 11), 55);
-    EXPECT_NE(PartByte(16, 11), 55);
-    EXPECT_EQ(Changed().size(), 2u);
+    EXPECT_EQ(PartByte(20, 11), 55);
+    EXPECT_NE(PartByte(16, 11), 55); // receives B1, not A1
+    EXPECT_EQ(Changed().size(), 3u);
+}
+
+// A format 1 file whose first track says port B and whose second says
+// nothing (port A): the same channel on both.
+SmfBytes TwoPortFile() {
+    return SmfBuilder(1, 96)
+        .Track({MetaEv(0, 0x21, {1}), Ev(0, {0xB0, 7, 55}), Ev(0, {0xC0, 12}),
+                Ev(0, {0xB0, 101, 0}), Ev(0, {0xB0, 100, 0}), Ev(0, {0xB0, 6, 8})})
+        .Track({Ev(0, {0xB0, 7, 66}), Ev(1, {kNoteOn, 60, 100}), Ev(96, {0x80, 60, 0})})
+        .Build();
+}
+
+TEST_F(MergeTest, PortMetaPutsATracksChannelsOnPortB) {
+    const MergeResult r = Merge(TwoPortFile());
+    ASSERT_TRUE(r.read);
+    EXPECT_EQ(PartByte(16, 11), 55); // part 17 receives B1
+    EXPECT_EQ(PartByte(16, part::kProgram), 12);
+    EXPECT_EQ(PartByte(16, 35), 64 + 8); // its own RPN state: bend range +8
+    EXPECT_EQ(PartByte(0, 11), 66);      // A1 from the other track
+    EXPECT_EQ(PartByte(0, 35), before[img::Part(0) + 35]);
+    EXPECT_EQ(Changed().size(), 4u);
+    EXPECT_TRUE(OnlyTheNotesKept()); // the port event is taken out with the setup
+}
+
+TEST_F(MergeTest, PortBChannelsStayInTheSongOnASixteenPartModel) {
+    core.State().synthFamily = FAMILY_SMALL;
+    core.State().synthModel = MODEL_DB50;
+    SetReceiveChannel(0, 0);
+    const MergeResult r = Merge(TwoPortFile());
+    ASSERT_TRUE(r.read);
+    EXPECT_EQ(Changed(), (std::vector<std::size_t>{img::Part(0) + 11}));
+    const auto events = Kept();
+    ASSERT_EQ(events.size(), 7u); // port B's five messages, then the notes
+    EXPECT_EQ(events[0].word, 0x3707B0u);
+    EXPECT_EQ(events[5].status, kNoteOn);
 }
 
 TEST_F(MergeTest, ExpressionIsTakenOutAndOtherControllersStay) {

@@ -3,7 +3,9 @@
 // value access over every binding row, with the selection state moved at
 // random, then exported and merged into a fresh image. SYSEX content and the
 // SYX bulk dumps must give back the same image; Edits Only and XF may differ
-// only where one of the documented rules below explains the byte.
+// only where one of the documented rules below explains the byte. The MIDI
+// exports are taken at every part count the model offers: a 32-part file puts
+// parts 17-32 on port B, which the merge reads from the tracks' port events.
 //
 // The seed of a failing round is printed; ONDRIX_PROPERTY_SEED replays one.
 
@@ -135,8 +137,8 @@ std::vector<uint8_t> SyxAsMidiFile(const std::vector<uint8_t>& syx) {
         i = end + 1;
     }
     for (int b : {0x00, 0xFF, 0x2F, 0x00}) track.push_back(static_cast<uint8_t>(b));
-    std::vector<uint8_t> file{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,
-                              'M', 'T', 'r', 'k'};
+    std::vector<uint8_t> file{'M', 'T', 'h', 'd',  0,    0,   0,   6,   0,
+                              0,   0,   1,   0x01, 0xE0, 'M', 'T', 'r', 'k'};
     const auto n = static_cast<uint32_t>(track.size());
     for (int shift : {24, 16, 8, 0}) file.push_back(static_cast<uint8_t>(n >> shift));
     file.insert(file.end(), track.begin(), track.end());
@@ -175,10 +177,14 @@ int RcvChannel(const ParamImage& image, int p) {
 // Whether another exported part's controllers can reach part p: a controller
 // reaches every part receiving its channel, and a part still receives its
 // default channel until its own receive-channel change is merged.
-// Channels are compared as the file carries them: a port-B channel (16..31)
-// is written on its channel of port B, the same status as on port A.
+// Channels are compared as the file carries them: a 16-part file writes a
+// port-B channel (16..31) on its channel of port B, the same status as on
+// port A; a 32-part file says the port of each part's track.
 bool SharesChannel(const ParamImage& image, int p, int parts) {
-    auto onFile = [](int channel) { return channel < 32 ? channel % 16 : -1; };
+    auto onFile = [parts](int channel) {
+        if (channel >= 32) return -1;
+        return parts == 16 ? channel % 16 : channel;
+    };
     const int own = onFile(RcvChannel(image, p));
     const int initial = onFile(RcvChannel(DefaultImage(), p));
     for (int q = 0; q < parts; ++q) {
@@ -272,8 +278,21 @@ const std::vector<DifferenceRule>& EditsOnlyRules() {
     return rules;
 }
 
-class ModelRoundTrip : public ::testing::TestWithParam<SynthModelInfo> {
+// A MIDI export's case: the model and the part count of the file.
+struct ExportCase {
+    SynthModelInfo model;
+    int parts;
+};
+
+template <typename Param> class RoundTrip : public ::testing::TestWithParam<Param> {
   protected:
+    static SynthModelInfo ModelOf(const SynthModelInfo& m) { return m; }
+    static SynthModelInfo ModelOf(const ExportCase& c) { return c.model; }
+    static int PartsOf(const SynthModelInfo&) { return 16; }
+    static int PartsOf(const ExportCase& c) { return c.parts; }
+    SynthModelInfo Model() const { return ModelOf(this->GetParam()); }
+    int Parts() const { return PartsOf(this->GetParam()); }
+
     static uint32_t FirstSeed() {
         if (const char* s = std::getenv("ONDRIX_PROPERTY_SEED")) return uint32_t(std::stoul(s));
         return 20261221u;
@@ -281,23 +300,24 @@ class ModelRoundTrip : public ::testing::TestWithParam<SynthModelInfo> {
     static int Rounds() { return std::getenv("ONDRIX_PROPERTY_SEED") ? 1 : kRounds; }
 
     // Each round: a randomly edited core for the model, handed to `check`.
-    template <typename Check>
-    void ForEachRound(Check check) {
-        const SynthModelInfo m = GetParam();
+    template <typename Check> void ForEachRound(Check check) {
+        const SynthModelInfo m = Model();
         for (int round = 0; round < Rounds(); ++round) {
             const uint32_t seed = std::getenv("ONDRIX_PROPERTY_SEED")
                                       ? FirstSeed()
                                       : FirstSeed() + uint32_t(round) * 7919u + uint32_t(m.radioId);
             EditorCore edited(m.family, m.model);
             RandomEditor(edited, seed).EditEverything();
-            SCOPED_TRACE("model " + std::string(m.configValue) + ", seed " +
-                         std::to_string(seed) + " (ONDRIX_PROPERTY_SEED replays it)");
+            SCOPED_TRACE("model " + std::string(m.configValue) + ", " + std::to_string(Parts()) +
+                         " parts, seed " + std::to_string(seed) +
+                         " (ONDRIX_PROPERTY_SEED replays it)");
             check(edited);
-            if (HasFailure()) return;
+            if (::testing::Test::HasFailure()) return;
         }
     }
 
-    static ParamImage Merged(const SynthModelInfo& m, std::span<const uint8_t> file) {
+    ParamImage Merged(std::span<const uint8_t> file) const {
+        const SynthModelInfo m = Model();
         EditorCore fresh(m.family, m.model);
         MidiState target;
         const MergeResult r = MergeMidiFile(fresh, target.Files(), file, "ROUND.MID");
@@ -307,19 +327,24 @@ class ModelRoundTrip : public ::testing::TestWithParam<SynthModelInfo> {
     }
 
     ExportFacts Facts() const {
-        const SynthModelInfo m = GetParam();
-        return {16, m.multiEq, m.levelOneParams};
+        const SynthModelInfo m = Model();
+        return {Parts(), m.multiEq, m.levelOneParams};
     }
 
-    static std::vector<uint8_t> Exported(EditorCore& core, int content, int parts = 16) {
+    std::vector<uint8_t> Exported(EditorCore& core, int content) const {
         MidiState source;
         source.settings.content = content;
-        source.settings.parts = parts == 32 ? 1 : 0;
+        source.settings.parts = Parts() == 32 ? 1 : 0;
         MemoryOutput out;
         EXPECT_TRUE(ExportMidiFile(core, source.Files(), out));
         return out.Bytes();
     }
 };
+
+// The SYX files, for every model.
+class ModelRoundTrip : public RoundTrip<SynthModelInfo> {};
+// The MIDI exports, for every model and part count.
+class ExportRoundTrip : public RoundTrip<ExportCase> {};
 
 // The bytes a SYSEX export carries exactly: everything but the sound card and
 // mixer bytes, which no bulk dump of the setup holds.
@@ -330,10 +355,10 @@ std::vector<std::size_t> OutsideSoundCard(const std::vector<std::size_t>& diffs)
     return out;
 }
 
-TEST_P(ModelRoundTrip, SysexContentGivesBackTheImage) {
+TEST_P(ExportRoundTrip, SysexContentGivesBackTheImage) {
     ForEachRound([&](EditorCore& edited) {
         const auto file = Exported(edited, CONTENT_SYSEX);
-        const ParamImage merged = Merged(GetParam(), file);
+        const ParamImage merged = Merged(file);
         EXPECT_EQ(OutsideSoundCard(Differences(merged, edited.WorkImage())),
                   std::vector<std::size_t>{});
     });
@@ -342,7 +367,7 @@ TEST_P(ModelRoundTrip, SysexContentGivesBackTheImage) {
 TEST_P(ModelRoundTrip, SyxBulkDumpsGiveBackTheImage) {
     ForEachRound([&](EditorCore& edited) {
         const std::vector<uint8_t> syx = BuildSyxFile(edited, EXPORT_SETUP);
-        const ParamImage merged = Merged(GetParam(), SyxAsMidiFile(syx));
+        const ParamImage merged = Merged(SyxAsMidiFile(syx));
         EXPECT_EQ(OutsideSoundCard(Differences(merged, edited.WorkImage())),
                   std::vector<std::size_t>{});
     });
@@ -374,17 +399,17 @@ void ExpectOnlyRuledDifferences(const ParamImage& edited, const ParamImage& merg
     }
 }
 
-TEST_P(ModelRoundTrip, EditsOnlyDiffersOnlyByTheRules) {
+TEST_P(ExportRoundTrip, EditsOnlyDiffersOnlyByTheRules) {
     ForEachRound([&](EditorCore& edited) {
         const auto file = Exported(edited, CONTENT_EDITS_ONLY);
-        ExpectOnlyRuledDifferences(edited.WorkImage(), Merged(GetParam(), file), Facts());
+        ExpectOnlyRuledDifferences(edited.WorkImage(), Merged(file), Facts());
     });
 }
 
-TEST_P(ModelRoundTrip, XfDiffersOnlyByTheRules) {
+TEST_P(ExportRoundTrip, XfDiffersOnlyByTheRules) {
     ForEachRound([&](EditorCore& edited) {
         const auto file = Exported(edited, CONTENT_XF);
-        ExpectOnlyRuledDifferences(edited.WorkImage(), Merged(GetParam(), file), Facts());
+        ExpectOnlyRuledDifferences(edited.WorkImage(), Merged(file), Facts());
     });
 }
 
@@ -393,6 +418,18 @@ INSTANTIATE_TEST_SUITE_P(EveryModel, ModelRoundTrip, ::testing::ValuesIn([] {
                              return std::vector<SynthModelInfo>(models.begin(), models.end());
                          }()),
                          [](const auto& test) { return std::string(test.param.configValue); });
+
+INSTANTIATE_TEST_SUITE_P(EveryModelAndPartCount, ExportRoundTrip, ::testing::ValuesIn([] {
+                             std::vector<ExportCase> cases;
+                             for (const SynthModelInfo& m : SynthModels())
+                                 for (int parts : {16, 32})
+                                     if (parts <= m.midiFileParts) cases.push_back({m, parts});
+                             return cases;
+                         }()),
+                         [](const auto& test) {
+                             return std::string(test.param.model.configValue) + "_" +
+                                    std::to_string(test.param.parts) + "Parts";
+                         });
 
 } // namespace
 } // namespace ondrix::model_round_trip

@@ -35,6 +35,12 @@ struct TempFile {
 
 constexpr std::size_t kPart3Volume = img::Part(2) + part::kVolume;
 
+// Drum key byte i: i + 1, but the three on/off switches (Key Assign, Rcv
+// Note Off, Rcv Note On) ON.
+uint8_t KeyByte(int i) {
+    return static_cast<uint8_t>(i >= 8 && i <= 10 ? 1 : i + 1);
+}
+
 // Written by hand: a parameter change (part 3 volume 77, device 0), a GM
 // System On, a bulk dump of drum setup 1 key 36 (device 5) and a running
 // text between them that is no message at all.
@@ -44,7 +50,7 @@ Bytes HandWrittenSyx() {
     f.insert(f.end(), gm.begin(), gm.end());
     f.push_back(0x55); // a stray byte
     Bytes dump = B({0xF0, 0x43, 0x05, 0x4C, 0x00, 0x10, 0x30, 36, 0x00});
-    for (int i = 0; i < 16; ++i) dump.push_back(static_cast<uint8_t>(i + 1));
+    for (int i = 0; i < 16; ++i) dump.push_back(KeyByte(i));
     int sum = 0;
     for (std::size_t i = 4; i < dump.size(); ++i) sum += dump[i];
     dump.push_back(static_cast<uint8_t>((128 - sum % 128) % 128));
@@ -62,9 +68,29 @@ TEST(SyxImport, AHandWrittenFileTakesItsXgMessagesAndCountsTheRest) {
     EXPECT_EQ(r.strayBytes, 1);
     EXPECT_EQ(core.WorkImage()[kPart3Volume], 77);
     for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(core.WorkImage()[img::DrumKey(0, 36) + static_cast<std::size_t>(i)], i + 1);
+        EXPECT_EQ(core.WorkImage()[img::DrumKey(0, 36) + static_cast<std::size_t>(i)], KeyByte(i));
     EXPECT_EQ(SyxImportSummary(r),
               "SYX import: 2 XG messages taken, 0 failed, 1 other System Exclusive skipped");
+}
+
+TEST(SyxImport, XgSystemOnResetsWhatCameBeforeAndCutMessagesCountAsFailed) {
+    EditorCore core(0, MODEL_MU);
+    core.WorkImage()[img::Part(5) + part::kVolume] = 3;
+    // A change, XG System On, a change cut off by the next message, a change.
+    Bytes f = B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x01, 0x0B, 50, 0xF7});
+    for (uint8_t b : B({0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7})) f.push_back(b);
+    for (uint8_t b : B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x03})) f.push_back(b);
+    for (uint8_t b : B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x02, 0x0B, 77, 0xF7})) f.push_back(b);
+    const SyxImportResult r = ImportSyxBytes(core, f);
+    EXPECT_TRUE(r.taken);
+    EXPECT_EQ(r.counts.resets, 1);
+    EXPECT_EQ(r.counts.Failed(), 1);
+    ParamImage expected = DefaultImage();
+    expected[kPart3Volume] = 77;
+    EXPECT_EQ(core.WorkImage(), expected);
+    EXPECT_EQ(SyxImportSummary(r), "SYX import: 3 XG messages taken, 1 failed, 0 other System "
+                                   "Exclusive skipped; XG System On: the setup was reset to the "
+                                   "defaults");
 }
 
 TEST(SyxImport, AFileWithoutAGoodXgMessageIsRefusedAndChangesNothing) {
@@ -79,7 +105,8 @@ TEST(SyxImport, AFileWithoutAGoodXgMessageIsRefusedAndChangesNothing) {
     const Case cases[] = {
         {"only GM System On", B({0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}), kNoXgInSyx},
         {"empty", {}, kNoXgInSyx},
-        {"unfinished XG message", B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x02, 0x0B, 77}), kNoXgInSyx},
+        {"unfinished XG message", B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x02, 0x0B, 77}),
+         kNoGoodXgInSyx},
         {"bad checksum", badChecksum, kNoGoodXgInSyx},
     };
     for (const auto& c : cases) {

@@ -199,7 +199,7 @@ TEST_F(CliPlayJack, AFileWithoutASongIsMergedAndSentThenSaysSo) {
     for (const char* port : {"0", "9", "no such synth"}) {
         const auto failed = RunCli({"play", path, "--out", port, "--api", "jack"});
         EXPECT_EQ(failed.code, 2) << port;
-        EXPECT_EQ(failed.err, "MIDI ERROR: Bad Device ID! \n") << port;
+        EXPECT_EQ(failed.err, "ondrix-cli: MIDI ERROR: Bad Device ID! \n") << port;
     }
     EXPECT_TRUE(synth.WaitQuiet(300ms).empty());
 }
@@ -212,7 +212,8 @@ TEST_F(CliPlayJack, ADivisionOfZeroIsMergedAndSentButNotPlayed) {
             .Build();
     const auto r = RunCli({"play", WriteSong(file), "--out", "play synth", "--api", "jack"});
     EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("\nMidi Error: Unable to Initialise DLL\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\nondrix-cli: Midi Error: Unable to Initialise DLL\n"), std::string::npos)
+        << r.err;
     EXPECT_EQ(BytesOf(synth.WaitQuiet(500ms)), MergeSends(file)) << "the setup and nothing else";
 }
 

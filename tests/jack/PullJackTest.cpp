@@ -30,7 +30,7 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 std::string Total(XgEmulator& e) {
-    return std::to_string(e.With([](XgDevice& d) { return d.Blocks().size(); }));
+    return std::to_string(e.With([](XgDevice& d) { return d.Units().size(); }));
 }
 
 std::vector<std::string> PortArgs(const XgEmulator& e, int device) {
@@ -64,7 +64,7 @@ TEST_P(PullEveryModel, PullWritesTheEmulatorsImage) {
     TempDir dir;
     XgEmulator emulator(synth, device);
     const ParamImage image = emulator.With([&](XgDevice& d) {
-        EditEveryBlock(d.Image(), d.Blocks(), device + 1);
+        d.EditEveryUnit(device + 1);
         return d.Image();
     });
     const auto out = (dir / "pulled.XGS").string();
@@ -72,10 +72,14 @@ TEST_P(PullEveryModel, PullWritesTheEmulatorsImage) {
                                PortArgs(emulator, device)));
     EXPECT_EQ(r.code, 0) << r.err;
     const std::string total = Total(emulator);
-    EXPECT_TRUE(Contains(r.out, "Received " + total + " of " + total + " blocks\n")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "Received " + total + " of " + total + " units\n")) << r.out;
     const auto written = ReadWholeFile(out);
     ASSERT_TRUE(written);
     EXPECT_TRUE(std::equal(written->begin(), written->end(), image.begin(), image.end()));
+    // Listening from before the first request: no answer is lost, so no unit
+    // is asked for twice.
+    const auto seen = emulator.With([](XgDevice& d) { return d.DumpRequestsSeen(); });
+    EXPECT_EQ(std::to_string(seen.size()), total);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, PullEveryModel,
@@ -83,6 +87,26 @@ INSTANTIATE_TEST_SUITE_P(Models, PullEveryModel,
                                            PullCase{"DB50", 7}, PullCase{"SW60", 15},
                                            PullCase{"LVL1", 1}),
                          [](const auto& p) { return std::string(p.param.config); });
+
+// Devices that answer a part's first unit with all of the part's units, and
+// that hand their dumps over in pieces: the file is still the device's image.
+TEST_F(PullJack, WholePartsAtTheFirstUnitAndDumpsInPiecesArriveByteExact) {
+    const auto synth = Model("MU80");
+    TempDir dir;
+    XgEmulator emulator(synth, 0);
+    const ParamImage image = emulator.With([&](XgDevice& d) {
+        d.EditEveryUnit(9);
+        d.wholePartAtFirstUnit = true;
+        d.pieces = 3;
+        return d.Image();
+    });
+    const auto out = (dir / "pulled.XGS").string();
+    const auto r = RunCli(Args({"pull", "-o", out, "--synth", "MU80"}, PortArgs(emulator, 0)));
+    EXPECT_EQ(r.code, 0) << r.err << r.out;
+    const auto written = ReadWholeFile(out);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(std::equal(written->begin(), written->end(), image.begin(), image.end()));
+}
 
 TEST_F(PullJack, CompareListsExactlyTheDevicesChanges) {
     TempDir dir;
@@ -128,11 +152,12 @@ TEST_F(PullJack, MissingBlocksAndBadChecksumsAreReported) {
     const std::string total = Total(emulator);
     EXPECT_TRUE(Contains(r.out, "Received " + std::to_string(std::stoi(total) - 2) + " of " +
                                     total +
-                                    " blocks\n"
-                                    "Missing: Part 3, Drum Setup 1 Key 36\n"))
+                                    " units\n"
+                                    "Missing: Drum Setup 1 Key 36\n"
+                                    "Partly received: Part 3 (08 02 00 missing)\n"))
         << r.out;
-    // Part 6's two dumps once, key 36 twice.
-    EXPECT_TRUE(Contains(r.out, "4 message(s): Checksum wrong — ignored\n")) << r.out;
+    // Part 6's first unit once, key 36 twice.
+    EXPECT_TRUE(Contains(r.out, "3 message(s): Checksum wrong — ignored\n")) << r.out;
     EXPECT_FALSE(ReadWholeFile(out)) << "written without --partial";
 
     emulator.With([](XgDevice& d) {

@@ -99,7 +99,7 @@ bool IsIdentity(std::span<const uint8_t> m) {
     return std::equal(m.begin(), m.end(), kIdentityRequest.begin(), kIdentityRequest.end());
 }
 
-TEST(DetectSession, AsksIdentityThenSystemInformation) {
+TEST(DetectSession, AsksIdentityAndSystemInformationTwiceAndTakesWhicheverAnswers) {
     const auto sw60 = *FindSynthByConfig("SW60");
     struct Case {
         const char* what;
@@ -110,15 +110,15 @@ TEST(DetectSession, AsksIdentityThenSystemInformation) {
         std::string text;
     };
     const Case cases[] = {
-        {"identity", true, false, true, 1,
+        {"identity", true, false, true, 2,
          "Detected SW60XG Sound Card (--synth SW60), from its identity reply"},
         {"no identity", false, false, true, 2,
          "Detected SW60XG Sound Card (--synth SW60), from its System Information"},
         {"unknown code", true, true, true, 2,
          "Detected SW60XG Sound Card (--synth SW60), from its System Information"},
-        {"unknown code, no information", true, true, false, 2,
+        {"unknown code, no information", true, true, false, 4,
          "A Yamaha device answered, but not as an XG model Ondrix knows"},
-        {"silent", false, false, false, 2, "Nothing answered"},
+        {"silent", false, false, false, 4, "Nothing answered"},
     };
     for (const Case& c : cases) {
         DetectRig rig([&](std::span<const uint8_t> m) -> std::vector<uint8_t> {
@@ -133,11 +133,32 @@ TEST(DetectSession, AsksIdentityThenSystemInformation) {
         rig.Run();
         EXPECT_EQ(rig.sent.size(), c.requests) << c.what;
         EXPECT_EQ(DetectText(rig.session), c.text) << c.what;
-        if (c.requests == 2) {
-            const auto dump = DumpRequest(kSystemInfoAddress, 2);
-            EXPECT_EQ(rig.sent[1], std::vector<uint8_t>(dump.begin(), dump.end())) << c.what;
+        // Each asking: the identity request, then the System Information's.
+        const auto dump = DumpRequest(kSystemInfoAddress, 2);
+        for (std::size_t i = 0; i < rig.sent.size(); i += 2) {
+            EXPECT_TRUE(IsIdentity(rig.sent[i])) << c.what;
+            EXPECT_EQ(rig.sent[i + 1], std::vector<uint8_t>(dump.begin(), dump.end())) << c.what;
         }
+        EXPECT_LE(rig.clock.Now(), 600ms) << c.what << ": two waits at most";
     }
+}
+
+TEST(DetectSession, AnAnswerLostTheFirstTimeIsFoundTheSecond) {
+    // Only the System Information, and only from the second asking on: a
+    // first answer lost while the port still connected.
+    int asked = 0;
+    DetectRig rig([&](std::span<const uint8_t> m) -> std::vector<uint8_t> {
+        if (IsIdentity(m) || ++asked < 2) return {};
+        return SystemInfoDump("MU80", 2);
+    });
+    rig.Run();
+    ASSERT_TRUE(rig.session.Model());
+    EXPECT_EQ(rig.session.Model()->configValue, "MU80");
+    EXPECT_EQ(rig.clock.Now(), 300ms) << "asked again after one wait";
+    // An answer that comes before the first request is looked at too.
+    DetectRig early([](std::span<const uint8_t>) { return std::vector<uint8_t>{}; });
+    early.session.Receive(IdentityReply(*FindSynthByConfig("DB50")));
+    EXPECT_EQ(early.session.Model()->configValue, "DB50");
 }
 
 } // namespace

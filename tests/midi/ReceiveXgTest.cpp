@@ -46,7 +46,7 @@ TEST_F(ReceiveXgTest, OtherDevicesAndFailedChecksChangeNothingButAreCounted) {
     EXPECT_TRUE(hooks.lines.empty());
     EXPECT_EQ(Sent().Size(), 0u);
     EXPECT_EQ(core.ReceivedXg().Of(XgCheck::OtherDevice), 1);
-    EXPECT_EQ(core.ReceivedXg().Of(XgCheck::BadChecksum), 1);
+    EXPECT_EQ(core.ReceivedXg().Of(XgCheck::NotAUnit), 1) << "one byte of a 41-byte unit";
     EXPECT_EQ(core.ReceivedXg().Failed(), 2);
 
     // By the setting, any device number is taken.

@@ -4,6 +4,7 @@
 #include "midi/XgMessages.h"
 #include "model/EditState.h"
 #include "model/EffectTypeResolution.h"
+#include "model/ParamNames.h"
 #include "support/CoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,13 @@ Bytes Change(int device, std::array<uint8_t, 3> address, const Bytes& data) {
 
 constexpr std::size_t kDecodedPart3Volume = img::Part(2) + part::kVolume;
 
+// `n` bytes of the default image from `offset`: values in their ranges.
+Bytes Defaults(std::size_t offset, std::size_t n) {
+    const ParamImage d = DefaultImage();
+    return Bytes(d.begin() + static_cast<std::ptrdiff_t>(offset),
+                 d.begin() + static_cast<std::ptrdiff_t>(offset + n));
+}
+
 // ---- The checks -------------------------------------------------------------
 
 TEST(XgDecode, EveryCheckOnATableOfMessages) {
@@ -61,16 +69,23 @@ TEST(XgDecode, EveryCheckOnATableOfMessages) {
     Bytes longDump = Dump(0, {0x08, 0x02, 0x00}, Bytes(4, 1));
     longDump.insert(longDump.end() - 1, 0x00); // a byte after the checksum
     const Bytes volume = Change(0, {0x08, 0x02, 0x0B}, {100});
+    const Bytes drumKey = Defaults(img::DrumKey(1, 36), img::kDrumKeySize);
+    Bytes badKey = drumKey;
+    badKey[9] = 2; // Rcv Note Off
     Bytes highBit = Change(0, {0x08, 0x02, 0x0B}, {100});
     highBit[7] = 0x90;
     const Case cases[] = {
-        {"part 3 volume", Change(0, {0x08, 0x02, 0x0B}, {100}), any, XgCheck::Ok, kDecodedPart3Volume},
-        {"without F0", Bytes(volume.begin() + 1, volume.end()), any, XgCheck::Ok, kDecodedPart3Volume},
+        {"part 3 volume", Change(0, {0x08, 0x02, 0x0B}, {100}), any, XgCheck::Ok,
+         kDecodedPart3Volume},
+        {"without F0", Bytes(volume.begin() + 1, volume.end()), any, XgCheck::Ok,
+         kDecodedPart3Volume},
         {"system dump", Dump(0, {0, 0, 0}, {0, 4, 0, 0, 127, 0, 64}), any, XgCheck::Ok, 0},
-        {"drum key 36 of setup 2", Dump(0, {0x31, 36, 0}, Bytes(16, 5)), any, XgCheck::Ok,
+        {"drum key 36 of setup 2", Dump(0, {0x31, 36, 0}, drumKey), any, XgCheck::Ok,
          img::DrumKey(1, 36)},
-        {"second part run", Dump(0, {0x08, 31, 0x30}, Bytes(img::kPartRun2Size, 2)), any,
-         XgCheck::Ok, img::Part(31) + img::kPartRun2},
+        {"second part run",
+         Dump(0, {0x08, 31, 0x30}, Defaults(img::Part(31) + img::kPartRun2, img::kPartRun2Size)),
+         any, XgCheck::Ok, img::Part(31) + img::kPartRun2},
+        {"master tune, its four bytes", Change(0, {0, 0, 0}, {0, 4, 0, 1}), any, XgCheck::Ok, 0},
         {"A/D part 2", Change(0, {0x10, 1, 0x30}, {9}), any, XgCheck::Ok,
          img::AdPart(1) + img::kAdRun2},
         {"device 3 for device 3", Change(3, {0x08, 0x02, 0x0B}, {100}), device3, XgCheck::Ok,
@@ -105,8 +120,36 @@ TEST(XgDecode, EveryCheckOnATableOfMessages) {
          XgCheck::OutsideArea, 0},
         {"checksum off by one", Dump(0, {0x08, 0x02, 0x00}, Bytes(41, 3), 1), any,
          XgCheck::BadChecksum, 0},
-        {"checksum ignored without the strict checks", Dump(0, {0x08, 0x02, 0x00}, Bytes(41, 3), 1),
-         lenient, XgCheck::Ok, img::Part(2)},
+        {"checksum ignored without the strict checks",
+         Dump(0, {0x08, 0x02, 0x00}, Defaults(img::Part(2), img::kPartRun1Size), 1), lenient,
+         XgCheck::Ok, img::Part(2)},
+        {"four bytes at part 3 volume", Change(0, {0x08, 0x02, 0x0B}, {1, 2, 3, 4}), any,
+         XgCheck::WrongSize, 0},
+        {"one byte of the two-byte reverb type", Change(0, {0x02, 0x01, 0x00}, {1}), any,
+         XgCheck::WrongSize, 0},
+        {"the second byte of Detune alone", Change(0, {0x08, 0x02, 0x0A}, {1}), any,
+         XgCheck::WrongSize, 0},
+        {"four bytes at part 3 volume taken by the merge",
+         Change(0, {0x08, 0x02, 0x0B}, {1, 2, 3, 4}), lenient, XgCheck::Ok, kDecodedPart3Volume},
+        {"dump from inside a unit", Dump(0, {0x08, 0x02, 0x05}, {1, 1, 1}), any, XgCheck::NotAUnit,
+         0},
+        {"dump of a unit's first bytes", Dump(0, {0x08, 0x02, 0x00}, {0, 0, 0, 1}), any,
+         XgCheck::NotAUnit, 0},
+        {"cut off after the sub-status", B({0xF0, 0x43, 0x10, 0xF7}), any, XgCheck::BadFrame, 0},
+        {"cut off before the model", B({0xF0, 0x43, 0x10}), any, XgCheck::BadFrame, 0},
+        {"100 into an on/off switch", Change(0, {0x08, 0x02, 0x30}, {100}), any,
+         XgCheck::OutOfRange, 0},
+        {"100 into an on/off switch, by the merge too", Change(0, {0x08, 0x02, 0x30}, {100}),
+         lenient, XgCheck::OutOfRange, 0},
+        {"a dump with one value out of range", Dump(0, {0x31, 36, 0}, badKey), any,
+         XgCheck::OutOfRange, 0},
+        {"transpose below its range", Change(0, {0, 0, 6}, {0x27}), any, XgCheck::OutOfRange, 0},
+        {"XG System On is a command", B({0xF0, 0x43, 0x10, 0x4C, 0, 0, 0x7E, 0, 0xF7}), any,
+         XgCheck::Ok, 0},
+        {"All Parameter Reset is a command", B({0xF0, 0x43, 0x10, 0x4C, 0, 0, 0x7F, 0, 0xF7}), any,
+         XgCheck::Ok, 0},
+        {"XG System On is no parameter for the merge",
+         B({0xF0, 0x43, 0x10, 0x4C, 0, 0, 0x7E, 0, 0xF7}), lenient, XgCheck::UnknownAddress, 0},
         {"trailing bytes taken without the strict checks", longDump, lenient, XgCheck::Ok,
          img::Part(2)},
     };
@@ -131,6 +174,28 @@ TEST(XgDecode, EveryCheckOnATableOfMessages) {
                 EXPECT_EQ(image[c.offset + i], d.values[i]) << i;
         }
     }
+}
+
+TEST(XgDecode, XgSystemOnAndAllParameterResetSetTheDefaults) {
+    for (const uint8_t low : {uint8_t{0x7E}, uint8_t{0x7F}}) {
+        ParamImage image = DefaultImage();
+        image[kDecodedPart3Volume] = 5;
+        image[img::DrumKey(0, 40)] = 9;
+        XgReceiveCounts counts;
+        EXPECT_EQ(ReceiveXg(image, B({0xF0, 0x43, 0x10, 0x4C, 0, 0, low, 0, 0xF7}), {}, 0, MODEL_MU,
+                            counts),
+                  XgCheck::Ok);
+        EXPECT_EQ(image, DefaultImage());
+        EXPECT_EQ(counts.resets, 1);
+        EXPECT_EQ(counts.Failed(), 0);
+    }
+    // With a data byte other than 00 it is no command.
+    ParamImage image = DefaultImage();
+    XgReceiveCounts counts;
+    EXPECT_NE(
+        ReceiveXg(image, B({0xF0, 0x43, 0x10, 0x4C, 0, 0, 0x7E, 1, 0xF7}), {}, 0, MODEL_MU, counts),
+        XgCheck::Ok);
+    EXPECT_EQ(counts.resets, 0);
 }
 
 TEST(XgDecode, NeverReadsPastAnyPrefixOfAMessage) {
@@ -175,7 +240,10 @@ TEST(XgWrite, TheBlocksOfTheRefreshRebuildARandomImage) {
     // its bytes back into an image; the checksum check passes on each.
     std::mt19937 random(15);
     ParamImage source = DefaultImage();
-    for (auto& b : source) b = static_cast<uint8_t>(random() % 128);
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const ByteRange r = FieldByteRange(i);
+        source[i] = static_cast<uint8_t>(r.low + random() % (r.high - r.low + 1u));
+    }
     ParamImage target = DefaultImage();
     struct Block {
         int kind;

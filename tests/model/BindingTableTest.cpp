@@ -314,6 +314,15 @@ const ExpectedRow kExpected[] = {
 };
 // clang-format on
 
+// The ten words of a row, without its value rules (checked by name below).
+ParamBinding Words(ParamBinding b) {
+    b.rule = RowRule::Image;
+    b.text = ValueText::Plain;
+    b.run = -1;
+    b.follow = FollowUp::None;
+    return b;
+}
+
 std::vector<int> AllRows() {
     std::vector<int> rows;
     for (int r = 0; r < kBindingTableRows; ++r) rows.push_back(r);
@@ -331,10 +340,10 @@ TEST(BindingTable, EveryRowMatchesTheWrittenOutTable) {
     for (const auto& e : kExpected) {
         SCOPED_TRACE(::testing::Message() << "row " << e.row);
         ASSERT_TRUE(IsBindingRow(e.row));
-        EXPECT_EQ(LookupBinding(e.row), e.words);
+        EXPECT_EQ(Words(LookupBinding(e.row)), e.words);
         const auto found = FindBinding(e.row);
         ASSERT_TRUE(found.has_value());
-        EXPECT_EQ(*found, e.words);
+        EXPECT_EQ(Words(*found), e.words);
     }
 }
 
@@ -388,6 +397,62 @@ TEST(BindingTableDeathTest, LookupOfANonRowAborts) {
     EXPECT_DEATH(LookupBinding(282), "282");
     EXPECT_DEATH(LookupBinding(-1), "-1");
     EXPECT_DEATH(LookupBinding(309), "309");
+}
+
+// The value rules of a row are part of its record: how it is kept, how it
+// reads, its place in a run and what follows a write.
+TEST(BindingTable, RowsCarryTheirValueRules) {
+    struct Case {
+        int row;
+        RowRule rule;
+        ValueText text;
+        int run;
+        FollowUp follow;
+    };
+    const Case cases[] = {
+        {kRowVolume, RowRule::Image, ValueText::Plain, -1, FollowUp::None},
+        {kRowMasterTune, RowRule::MasterTune, ValueText::MasterTune, -1, FollowUp::None},
+        {kRowDeviceNumberWide, RowRule::DeviceNumber, ValueText::PlusOne, -1, FollowUp::None},
+        {kRowDetune, RowRule::Detune, ValueText::DetuneHz, -1, FollowUp::None},
+        {kRowScaleNote, RowRule::ScaleNote, ValueText::NoteName, -1, FollowUp::RedrawScaleTuning},
+        {kRowScaleTuning, RowRule::ScaleTuning, ValueText::Centred, -1, FollowUp::None},
+        {kRowPitchControl, RowRule::Image, ValueText::Centred, -1, FollowUp::PlayControllerTest},
+        {kRowLfoFmodDepth, RowRule::Image, ValueText::Plain, -1, FollowUp::PlayControllerTest},
+        {kRowEffectType, RowRule::EffectType, ValueText::Plain, -1, FollowUp::None},
+        {kRowNoteLimits, RowRule::NoteLimits, ValueText::Plain, -1, FollowUp::None},
+        {kRowRcvChannel + 5, RowRule::RcvChannel, ValueText::RcvChannel, 5, FollowUp::None},
+        {kRowRcvChannelLast, RowRule::RcvChannel, ValueText::RcvChannel, 31, FollowUp::None},
+        {kRowElementReserve, RowRule::ElementReserve, ValueText::Plain, 0,
+         FollowUp::RedrawFreeElements},
+        {kRowElementReserveLast, RowRule::ElementReserve, ValueText::Plain, 31,
+         FollowUp::RedrawFreeElements},
+        {kRowFreeElements, RowRule::FreeElements, ValueText::Plain, -1, FollowUp::None},
+        {kRowBank, RowRule::Bank, ValueText::Bank, -1, FollowUp::None},
+        {kRowEqBand, RowRule::EqBand, ValueText::Plain, -1, FollowUp::None},
+        {kRowEqHighFrequency, RowRule::Image, ValueText::EqFrequency, -1, FollowUp::None},
+        {kRowCtrlMessages, RowRule::CtrlMessages, ValueText::Plain, -1, FollowUp::PanelUpdate},
+        {kRowDrumKeyMode, RowRule::DrumKeyMode, ValueText::Plain, -1, FollowUp::None},
+        {kRowVariationConnection, RowRule::Image, ValueText::Connection, -1, FollowUp::PanelUpdate},
+        {kRowVariationDepth, RowRule::ControlDepth, ValueText::Centred, -1, FollowUp::None},
+        {kRowInsertionDepth, RowRule::ControlDepth, ValueText::Centred, -1, FollowUp::None},
+        {kRowReverbParamFirst, RowRule::Image, ValueText::EffectParam, 0, FollowUp::None},
+        {kRowReverbParamLast, RowRule::Image, ValueText::EffectParam, 15, FollowUp::None},
+        {kRowVariationParamFirst, RowRule::ParamPair, ValueText::EffectParam, 0, FollowUp::None},
+        {kRowVariationPairLast, RowRule::ParamPair, ValueText::EffectParam, 9, FollowUp::None},
+        {kRowVariationPairLast + 1, RowRule::Image, ValueText::EffectParam, 10, FollowUp::None},
+        {kRowInsertionParamLast, RowRule::Image, ValueText::EffectParam, 15, FollowUp::None},
+        {kRowAdRcvChannel, RowRule::Image, ValueText::RcvChannel, -1, FollowUp::None},
+        {kRowCtrlWheel, RowRule::CtrlWheel, ValueText::Plain, -1, FollowUp::None},
+        {kRowCtrlTest, RowRule::CtrlTest, ValueText::Plain, -1, FollowUp::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "row " << c.row);
+        const ParamBinding b = LookupBinding(c.row);
+        EXPECT_EQ(b.rule, c.rule);
+        EXPECT_EQ(b.text, c.text);
+        EXPECT_EQ(b.run, c.run);
+        EXPECT_EQ(b.follow, c.follow);
+    }
 }
 
 } // namespace

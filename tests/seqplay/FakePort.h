@@ -5,7 +5,7 @@
 // messages or leave long messages unfinished. Safe to use from the timer
 // thread.
 
-#include "platform/MidiOutHandle.h"
+#include "playiface/MidiOutHandle.h"
 
 #include <cstdint>
 #include <mutex>

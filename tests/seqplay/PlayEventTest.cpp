@@ -5,7 +5,7 @@
 #include "FakePort.h"
 #include "files/SongList.h"
 #include "files/SongTestSupport.h"
-#include "platform/timer/MmTimer.h"
+#include "playiface/MmTimer.h"
 #include "seqplay/SeqPlay.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 #include "support/XgEmulator.h"
 
 #include <RtMidi.h>
+#include <algorithm>
 #include <cctype>
 
 namespace ondrix::test {
@@ -51,6 +52,25 @@ void XgEmulator::Send(const Bytes& message) {
     out_->sendMessage(message.data(), message.size());
 }
 
+void XgEmulator::SendInPieces(const Bytes& message, int pieces) {
+    if (pieces <= 1) {
+        Send(message);
+        return;
+    }
+    // Each piece its own MIDI event, a period apart, as a slow device's
+    // driver hands a long dump over.
+    const std::size_t step =
+        (message.size() + static_cast<std::size_t>(pieces) - 1) / static_cast<std::size_t>(pieces);
+    for (std::size_t at = 0; at < message.size(); at += step) {
+        const std::size_t n = std::min(step, message.size() - at);
+        {
+            std::lock_guard lock(outMutex_);
+            out_->sendMessage(message.data() + at, n);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds{3});
+    }
+}
+
 void XgEmulator::Work() {
     std::unique_lock lock(queueMutex_);
     for (;;) {
@@ -67,7 +87,7 @@ void XgEmulator::Work() {
         }
         for (const auto& a : answers) {
             if (a.delay.count() > 0) std::this_thread::sleep_for(a.delay);
-            Send(a.bytes);
+            SendInPieces(a.bytes, a.pieces);
         }
         lock.lock();
         busy_ = false;

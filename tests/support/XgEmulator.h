@@ -48,6 +48,7 @@ class XgEmulator {
   private:
     static void OnMessage(double, std::vector<unsigned char>* message, void* self);
     void Work();
+    void SendInPieces(const Bytes& message, int pieces);
 
     // Everything the JACK threads touch exists before the clients do.
     XgDevice device_;

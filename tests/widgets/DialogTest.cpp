@@ -3,6 +3,7 @@
 
 #include "app/SynthChange.h"
 #include "app/VersionBlock.h"
+#include "controls/QtText.h"
 #include "model/SynthModels.h"
 #include "program/HelpWindow.h"
 #include "program/MidiFileSettingsDlg.h"
@@ -21,8 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTextBrowser>
 #include <QTest>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 namespace ondrix {
@@ -88,10 +89,46 @@ TEST(SynthDlgTest, DetectClicksTheModelTheDeviceNames) {
     EXPECT_EQ(state.synthModel, MODEL_SW60) << "nothing answered: the choice stays";
     EXPECT_EQ(text->text(), QStringLiteral("Nothing answered"));
 
-    // Without a detector there is no button.
+    // Without a detector (no ports yet) Detect is off and says what to do.
     EditState other;
     SynthDlg plain(nullptr, other);
-    EXPECT_EQ(plain.findChild<QPushButton*>(QStringLiteral("detect")), nullptr);
+    auto* off = plain.findChild<QPushButton*>(QStringLiteral("detect"));
+    ASSERT_NE(off, nullptr);
+    EXPECT_FALSE(off->isEnabled());
+    EXPECT_EQ(plain.findChild<QLabel*>(QStringLiteral("detectText"))->text(),
+              QtText(kDetectNeedsPorts));
+}
+
+// The dialog asks its question; Cancel (or closing it) puts back the model
+// it opened with, the default one at the first start.
+TEST(SynthDlgTest, AsksWhichAndCancelKeepsTheModelItOpenedWith) {
+    for (const bool viaClose : {false, true}) {
+        SCOPED_TRACE(viaClose ? "closed" : "Cancel");
+        EditState state; // the default model, as at the first start
+        const EditState opened = state;
+        SynthDlg dlg(nullptr, state);
+        dlg.show();
+        EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("question"))->text(),
+                  QStringLiteral("Which tone generator do you have?"));
+        QTest::mouseClick(dlg.RadioButton(20004), Qt::LeftButton);
+        EXPECT_EQ(state.synthModel, MODEL_SW60);
+        if (viaClose)
+            dlg.reject();
+        else
+            QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("button2")),
+                              Qt::LeftButton);
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+        EXPECT_EQ(state.synthFamily, opened.synthFamily);
+        EXPECT_EQ(state.synthModel, opened.synthModel);
+    }
+    // OK keeps the click.
+    EditState state;
+    SynthDlg dlg(nullptr, state);
+    dlg.show();
+    QTest::mouseClick(dlg.RadioButton(20003), Qt::LeftButton);
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("button1")), Qt::LeftButton);
+    EXPECT_EQ(state.synthFamily, 1);
+    EXPECT_EQ(state.synthModel, MODEL_MU);
 }
 
 TEST(SynthDlgTest, FamilyZeroChecksTheMu80WhateverTheModel) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's controls: place, class, title, binding row and creation style,
-// against rows typed from the panel's control table, and the tab order that
-// follows the creation order.
+// against rows typed from the panel's control table (the tab order is checked
+// with the keyboard's other tests, in AccessibilityTest.cpp).
 
 #include "PanelFixture.h"
 #include "controls/KnobDial.h"
@@ -193,25 +193,6 @@ TEST_F(PanelLayoutTest, RadiosKnowTheirGroups) {
         EXPECT_EQ(r->FirstId(), g.first) << g.id;
         EXPECT_EQ(r->LastId(), g.last) << g.id;
     }
-}
-
-TEST_F(PanelLayoutTest, TabWalksTheTabStopsInCreationOrder) {
-    Open();
-    W(312)->setFocus();
-    // The enabled and shown tab stops of a MU80 on the AMP EG page; the
-    // voice-kind radios, bank buttons and drum-key switch are disabled, the
-    // bars and the A/D controls hidden.
-    const std::vector<int> expected{313, 314, 0,   156, 157, 58,  59,  6,  57,  55,  56,  310, 49,
-                                    46,  60,  319, 315, 164, 361, 355, 79, 111, 307, 375, 312};
-    std::vector<int> got;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        int id = -1;
-        for (const Row& r : kRows)
-            if (panel->Control(r.id) == QApplication::focusWidget()) id = r.id;
-        got.push_back(id);
-    }
-    EXPECT_EQ(got, expected);
 }
 
 TEST_F(PanelLayoutTest, StartsOnTheFirstPageWithPartOneAndTheReverbBlock) {

@@ -4,10 +4,9 @@
 // changed; an open port keeps its device by name (nothing is opened again);
 // a device that goes away is shown as missing until it is back.
 
-#include "widgets/PanelFixture.h"
-
 #include "controls/MyCombo.h"
 #include "panel/PanelLayout.h"
+#include "widgets/PanelFixture.h"
 
 #include <QAbstractItemView>
 
@@ -24,7 +23,7 @@ class PortLists : public PanelTest {
     }
     QString Shown(int id) { return C<MyCombo>(id)->currentText(); }
     void Notice(PanelPortNotice::Kind kind, PortList list = PortList::In) {
-        ports.notices.push_back({kind, list});
+        ports.notices.push_back({kind, list, {}});
         panel->ProcessMidiInput();
     }
 };

@@ -4,11 +4,11 @@
 
 #include "ProgramFixture.h"
 #include "app/MenuCommands.h"
-#include "controls/MixerDlg.h"
 #include "controls/NewKnob.h"
 #include "controls/NewStateb.h"
 #include "files/FileIo.h"
 #include "files/SmfBuilder.h"
+#include "panel/MixerDlg.h"
 
 #include <QAction>
 #include <QGraphicsView>

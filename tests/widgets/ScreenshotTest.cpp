@@ -4,7 +4,7 @@
 
 #include "ProgramFixture.h"
 #include "app/MenuCommands.h"
-#include "controls/MixerDlg.h"
+#include "panel/MixerDlg.h"
 #include "program/MidiFileSettingsDlg.h"
 #include "program/SynthDlg.h"
 #include "program/testAboutDlg.h"
@@ -60,8 +60,9 @@ TEST_F(ScreenshotTest, ZoomedWindows) {
         EXPECT_GE(shot.width(), 730 * zoom / 100);
         EXPECT_TRUE(shot.save(RenderDir() + QStringLiteral("/window-MU80-zoom%1.png").arg(zoom)));
         // A piece at its real size, to judge the sharpness by.
-        EXPECT_TRUE(shot.copy(QRect(400, 0, 700, 440))
-                        .save(RenderDir() + QStringLiteral("/window-MU80-zoom%1-detail.png").arg(zoom)));
+        EXPECT_TRUE(
+            shot.copy(QRect(400, 0, 700, 440))
+                .save(RenderDir() + QStringLiteral("/window-MU80-zoom%1-detail.png").arg(zoom)));
     }
 }
 

@@ -57,7 +57,7 @@ TEST_F(SynthPullProgram, GetSetupFromSynthTakesTheDevicesSetup) {
     app->Command(cmd::kGetSetupFromSynth);
     ASSERT_FALSE(boxes.asked.empty());
     EXPECT_EQ(boxes.asked.back().title, kGetSetupTitle);
-    EXPECT_EQ(boxes.asked.back().text, "Received 176 of 176 blocks");
+    EXPECT_EQ(boxes.asked.back().text, "Received 197 of 197 units");
     EXPECT_EQ(Core().WorkImage()[img::Part(2) + part::kVolume], 77);
     EXPECT_TRUE(Core().UnsavedEdits());
 }
@@ -71,7 +71,7 @@ TEST_F(SynthPullProgram, CompareWithSynthListsTheDifferenceAndKeepsTheEditor) {
     ASSERT_FALSE(boxes.asked.empty());
     EXPECT_EQ(boxes.asked.back().title, kCompareTitle);
     EXPECT_EQ(boxes.asked.back().text,
-              "Received 176 of 176 blocks\nPart 3 Volume: editor 100, synth 77\n\n" +
+              "Received 197 of 197 units\nPart 3 Volume: editor 100, synth 77\n\n" +
                   std::string(kCompareChoice));
     EXPECT_EQ(boxes.asked.back().buttons, BoxButtons::YesNoCancel);
     EXPECT_EQ(Core().WorkImage()[img::Part(2) + part::kVolume], 100);

@@ -17,10 +17,6 @@
 namespace ondrix::test {
 namespace {
 
-constexpr int kFirstDrumRow = 168; // rows the part knobs show in drum-key edit
-constexpr int kLastDrumRow = 190;
-constexpr int kFirstPartKnob = 29;
-constexpr int kLastPartKnob = 43;
 constexpr int kLastParamKnob = kFirstParamKnob + kEffectParams - 1;
 
 const KnobImageSet& ImagesOf(const ControlSpec& s) {
@@ -57,9 +53,9 @@ std::set<std::string> TextsOf(const ControlSpec& s) {
         return out;
     }
     if (s.row != kNoRow) AddRowTexts(out, s.row);
-    if (s.id >= kFirstPartKnob && s.id <= kLastPartKnob)
-        for (int row = kFirstDrumRow; row <= kLastDrumRow; ++row)
-            if (IsBindingRow(row)) AddRowTexts(out, row);
+    // In drum-key edit the part knobs show the drum key's rows.
+    if (s.id >= kFirstDrumKeySlot && s.id <= kLastDrumKeySlot)
+        AddRowTexts(out, s.id + kDrumKeyRowShift);
     return out;
 }
 

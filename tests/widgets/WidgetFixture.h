@@ -5,10 +5,10 @@
 
 #include "app/EditorCore.h"
 #include "controls/PanelArt.h"
-#include "controls/logic/CoreControlHost.h"
 #include "midi/Clock.h"
 #include "midi/RecordingPort.h"
 #include "model/BindingTable.h"
+#include "panel/CoreControlHost.h"
 
 #include <QApplication>
 #include <QTest>

@@ -92,10 +92,14 @@ std::string BarLogic::Type(std::string_view typed) {
     const ValueEntryResult r = ParseValueEntry(typed, binding_.index, binding_.minValue,
                                                binding_.maxValue, host_.DisplayContext());
     if (!r.value) return r.error;
-    current_ = ModelValue();
-    value_ = *r.value;
-    WriteIfChanged();
+    MoveTo(*r.value);
     return {};
+}
+
+bool BarLogic::MoveTo(int target) {
+    current_ = ModelValue();
+    value_ = target;
+    return WriteIfChanged();
 }
 
 } // namespace ondrix

@@ -54,6 +54,10 @@ class BarLogic {
     // As KnobLogic's: the value as its text, and a typed value written as one edit.
     std::string ShownText() const;
     std::string Type(std::string_view typed);
+    // The value now, and a move to `target` (clamped) as one edit; true when
+    // it changed the value.
+    int Value() const { return ModelValue(); }
+    bool MoveTo(int target);
 
     bool Dragging() const { return dragging_; }
     float Scale() const { return anchor_.scale; }

@@ -8,6 +8,7 @@
 #include "controls/logic/ControlHost.h"
 #include "controls/logic/DragMath.h"
 #include "controls/logic/PanelPalette.h"
+#include "model/BindingRows.h"
 
 #include <array>
 #include <optional>
@@ -24,13 +25,9 @@ inline constexpr int kHandleSize = 9; // drawn from (x, y) to (x + 9, y + 9)
 enum class EnvelopeMode : int { Pitch = 0, Amplitude = 1 };
 
 // Binding rows the display edits.
-inline constexpr std::array<int, 3> kAmpEnvelopeRows{144, 145, 146}; // attack, decay, release time
-inline constexpr std::array<int, 3> kDrumEnvelopeRows{188, 189,
-                                                      190}; // attack, decay 1, decay 2 rate
-inline constexpr int kRowPitchAttackTime = 151;
-inline constexpr int kRowPitchInitialLevel = 150;
-inline constexpr int kRowPitchReleaseTime = 153;
-inline constexpr int kRowPitchReleaseLevel = 152;
+inline constexpr std::array<int, 3> kAmpEnvelopeRows{kRowEgAttack, kRowEgDecay, kRowEgRelease};
+inline constexpr std::array<int, 3> kDrumEnvelopeRows{kRowDrumEgAttack, kRowDrumEgDecay1,
+                                                      kRowDrumEgDecay2};
 
 // Values of the five points: a (a time or rate) and b (a level, pitch only).
 struct EnvelopeValues {

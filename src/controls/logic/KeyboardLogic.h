@@ -6,6 +6,7 @@
 
 #include "controls/logic/ControlHost.h"
 #include "controls/logic/DragMath.h"
+#include "model/BindingRows.h"
 
 #include <array>
 #include <cstdint>
@@ -16,7 +17,6 @@ inline constexpr int kOctavePixels = 56; // 14 units of 4 pixels
 inline constexpr int kWhiteKeyPixels = 8;
 inline constexpr int kHighestNote = 127;
 inline constexpr uint8_t kNoteOn = 0x90;
-inline constexpr int kRowVelocityLimitHigh = 154; // the velocity the keyboard plays with
 
 // Left edge of note n.
 constexpr int KeyX(int n) {

@@ -76,7 +76,7 @@ bool KnobLogic::Move(Point p, bool leftHeld) {
 
 void KnobLogic::LeftUp() {
     dragging_ = false;
-    if (binding_.index == kIndexProgram) host_.ProgramFollowUp();
+    if (binding_.index == kRowProgram) host_.ProgramFollowUp();
 }
 
 bool KnobLogic::RightDown(Point p, bool leftHeld) {
@@ -95,7 +95,7 @@ void KnobLogic::RightUp(Point p, bool leftHeld) {
         if (dragging_) Anchor(p, kCoarseScale);
         return;
     }
-    if (binding_.index == kIndexProgram) host_.ProgramFollowUp();
+    if (binding_.index == kRowProgram) host_.ProgramFollowUp();
 }
 
 bool KnobLogic::Char(int ch) {
@@ -114,11 +114,16 @@ std::string KnobLogic::Type(std::string_view typed) {
     const ValueEntryResult r = ParseValueEntry(typed, binding_.index, binding_.minValue,
                                                binding_.maxValue, host_.DisplayContext());
     if (!r.value) return r.error;
-    current_ = ModelValue();
-    value_ = *r.value;
-    Apply();
-    if (binding_.index == kIndexProgram) host_.ProgramFollowUp();
+    MoveTo(*r.value);
     return {};
+}
+
+bool KnobLogic::MoveTo(int target) {
+    current_ = ModelValue();
+    value_ = target;
+    const bool changed = Apply();
+    if (binding_.index == kRowProgram) host_.ProgramFollowUp();
+    return changed;
 }
 
 bool KnobLogic::Apply() {
@@ -129,12 +134,10 @@ bool KnobLogic::Apply() {
     return true;
 }
 
+// What else the write changes (the free elements, the panel update) is the
+// write's own follow-up, planned with it.
 void KnobLogic::AfterWrite() {
-    const int index = binding_.index;
-    host_.BarAndKnobFollowUp(index, host_.CurrentPart(), 1);
-    if (index >= kIndexFirstReserve && index <= kIndexLastReserve)
-        host_.RedrawControl(kIndexFreeElements);
-    if (index == kIndexVariationConnection) host_.PanelUpdate();
+    host_.BarAndKnobFollowUp(binding_.index, host_.CurrentPart(), 1);
 }
 
 } // namespace ondrix

@@ -6,6 +6,7 @@
 
 #include "controls/logic/ControlHost.h"
 #include "controls/logic/DragMath.h"
+#include "model/BindingRows.h"
 
 #include <string>
 #include <string_view>
@@ -46,13 +47,6 @@ Point MixerKnobDotPosition(int value);
 // high for the small box, 12 for every other kind.
 Rect KnobTextRect(int style, int width);
 
-// Control indexes with their own follow-ups.
-inline constexpr int kIndexProgram = 148;      // runs the program follow-up on release
-inline constexpr int kIndexFirstReserve = 111; // element reserves of parts 1..32
-inline constexpr int kIndexLastReserve = 142;
-inline constexpr int kIndexFreeElements = 143;        // redrawn after a reserve changes
-inline constexpr int kIndexVariationConnection = 218; // triggers the panel update
-
 class KnobLogic {
   public:
     KnobLogic(ControlHost& host, const ParamBinding& binding);
@@ -85,6 +79,11 @@ class KnobLogic {
     // A typed value (see ValueEntry.h), applied and sent as one edit. Returns
     // what may be typed when the entry names no value of the range, else "".
     std::string Type(std::string_view typed);
+    // The value now (current part), and a move to `target` (clamped to the
+    // range) as one edit with the follow-ups a typed value has; true when it
+    // changed the value.
+    int Value() const { return ModelValue(); }
+    bool MoveTo(int target);
     void FocusChanged(bool focused) { focused_ = focused; }
 
     bool Dragging() const { return dragging_; }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controls/MixerDlg.h"
+#include "panel/MixerDlg.h"
 
 #include "app/SwMixer.h"
 #include "controls/ControlSupport.h"

@@ -3,7 +3,7 @@
 // outside a callback, one-shot timers, waiting for the end, and the
 // resolution bookkeeping.
 
-#include "platform/timer/MmTimer.h"
+#include "playiface/MmTimer.h"
 
 #include <atomic>
 #include <chrono>

@@ -2,7 +2,7 @@
 // The timer's calling schedule against a test clock: deadlines stay at
 // start + k x period whatever the calls before them cost.
 
-#include "platform/timer/TimerSchedule.h"
+#include "timer/TimerSchedule.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // sets: its address in the card's mixer block (model 7Ah 00 00 xx), or the
 // card's own and the XG parameters for the switches on the right.
 
-#include "controls/MixerDlg.h"
 #include "controls/PanelArt.h"
+#include "panel/MixerDlg.h"
 
 #include <QLinearGradient>
 #include <QPainter>

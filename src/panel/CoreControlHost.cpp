@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controls/logic/CoreControlHost.h"
+#include "panel/CoreControlHost.h"
 
-#include "midi/ControllerPath.h"
 #include "controls/logic/ControlTooltip.h"
+#include "midi/ControllerPath.h"
 #include "model/ParamImage.h"
 #include "model/ParamNames.h"
 

@@ -8,9 +8,9 @@
 // down by this library's own unload hook instead, which the loader runs after
 // those of the libraries that depend on it.
 
-#include "platform/timer/MmTimer.h"
+#include "playiface/MmTimer.h"
 
-#include "platform/timer/TimerSchedule.h"
+#include "timer/TimerSchedule.h"
 
 #include <chrono>
 #include <condition_variable>

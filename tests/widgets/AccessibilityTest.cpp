@@ -1,0 +1,433 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The panel as a screen reader sees it: the accessible tree walked from the
+// panel, every control's role, name and value against the panel's own texts
+// and the names table, values set and stepped through the accessible
+// interfaces against the bytes a mouse or a key edit sends, the change events,
+// and the keyboard's way through the panel.
+
+#include "PanelFixture.h"
+#include "controls/AccessibleControls.h"
+#include "controls/KnobDial.h"
+#include "controls/MyBar.h"
+#include "controls/TStateb.h"
+#include "controls/logic/ControlTooltip.h"
+#include "model/BindingRows.h"
+#include "model/ParamNames.h"
+#include "panel/PanelTabOrder.h"
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace ondrix::test {
+namespace {
+
+bool Described(ControlClass c) {
+    return c != ControlClass::GroupBox && c != ControlClass::Gauge;
+}
+
+class Accessibility : public PanelTest {
+  protected:
+    // A bar dragged up (dy > 0) or down.
+    void DragBarBy(int id, int dy) {
+        QWidget* w = W(id);
+        const QPoint start(w->width() / 2, w->height() / 2);
+        QTest::mousePress(w, Qt::LeftButton, {}, start);
+        for (int k = 1; k <= std::abs(dy); ++k)
+            QTest::mouseMove(w, start - QPoint(0, dy > 0 ? k : -k));
+        QTest::mouseRelease(w, Qt::LeftButton, {}, start - QPoint(0, dy));
+    }
+    QAccessibleInterface* Iface(int id) { return QAccessible::queryAccessibleInterface(W(id)); }
+
+    // Every control's interface reached from the panel's, by walking children.
+    std::map<int, QAccessibleInterface*> Walk() {
+        std::map<int, QAccessibleInterface*> found;
+        std::vector<QAccessibleInterface*> todo{QAccessible::queryAccessibleInterface(panel.get())};
+        while (!todo.empty()) {
+            QAccessibleInterface* i = todo.back();
+            todo.pop_back();
+            if (i == nullptr) continue;
+            if (i->object() != nullptr && i->object()->isWidgetType()) {
+                const int id = panel->ControlId(static_cast<QWidget*>(i->object()));
+                if (id >= 0) {
+                    EXPECT_TRUE(found.emplace(id, i).second) << "control " << id << " twice";
+                }
+            }
+            for (int c = 0; c < i->childCount(); ++c) todo.push_back(i->child(c));
+        }
+        return found;
+    }
+
+    // The name the parameter-names table gives the row a control shows.
+    std::string TableName(const ParamBinding& b, int part) const {
+        const std::string name =
+            RowParamName(b.index, part, panel->Core().State(), panel->Core().WorkImage());
+        return name.empty() ? std::string(EditorRowName(b.index)) : name;
+    }
+
+    // The value text of the control's tooltip: "Name — 40 (0…127)".
+    static QString TooltipValue(const QString& tip) {
+        const QString v = tip.section(QStringLiteral(" \u2014 "), 1);
+        return v.left(v.lastIndexOf(QStringLiteral(" (")));
+    }
+
+    // Checks every control of the panel as the walk finds it.
+    void CheckTree(const char* state) {
+        SCOPED_TRACE(state);
+        const auto found = Walk();
+        const int part = panel->Core().State().currentPart;
+        for (const ControlSpec& s : PanelLayout()) {
+            if (!Described(s.cls)) continue;
+            SCOPED_TRACE(testing::Message() << "control " << s.id << " (" << s.title << ")");
+            const auto it = found.find(s.id);
+            ASSERT_NE(it, found.end()) << "not in the accessible tree";
+            QAccessibleInterface* i = it->second;
+            EXPECT_FALSE(i->text(QAccessible::Name).isEmpty());
+            const QAccessible::Role role = i->role();
+            EXPECT_NE(role, QAccessible::Client);
+            EXPECT_NE(role, QAccessible::NoRole);
+            QWidget* w = W(s.id);
+            const std::set<QAccessible::Role>* roles = nullptr;
+            static const std::set<QAccessible::Role> kValueRoles{
+                QAccessible::Dial, QAccessible::Slider, QAccessible::SpinBox};
+            static const std::set<QAccessible::Role> kSwitchRoles{QAccessible::CheckBox};
+            static const std::set<QAccessible::Role> kRadioRoles{QAccessible::PageTab,
+                                                                 QAccessible::RadioButton};
+            static const std::set<QAccessible::Role> kButtonRoles{QAccessible::Button};
+            static const std::set<QAccessible::Role> kComboRoles{QAccessible::ComboBox};
+            static const std::set<QAccessible::Role> kListRoles{QAccessible::List};
+            switch (s.cls) {
+            case ControlClass::Knob:
+            case ControlClass::Bar:
+            case ControlClass::Wheel:
+                roles = &kValueRoles;
+                break;
+            case ControlClass::Switch:
+            case ControlClass::LampButton:
+                roles = &kSwitchRoles;
+                break;
+            case ControlClass::Radio:
+                roles = &kRadioRoles;
+                break;
+            case ControlClass::PicButton:
+            case ControlClass::TimeButton:
+                roles = &kButtonRoles;
+                break;
+            case ControlClass::Combo:
+                roles = &kComboRoles;
+                break;
+            case ControlClass::List:
+                roles = &kListRoles;
+                break;
+            default:
+                break;
+            }
+            if (roles != nullptr) {
+                EXPECT_TRUE(roles->count(role)) << "role " << role;
+            }
+
+            // A value control: the value and name the panel shows.
+            const ParamBinding* b = nullptr;
+            int shownPart = part;
+            QString shown;
+            if (auto* knob = dynamic_cast<KnobDial*>(w)) {
+                b = &knob->Binding();
+                shown = QString::fromStdString(knob->Logic().ShownText());
+            } else if (auto* bar = dynamic_cast<MyBar*>(w)) {
+                b = &bar->Binding();
+                shownPart = bar->Part();
+                shown = TooltipValue(panel->ToolTipFor(w));
+            }
+            if (s.cls == ControlClass::Knob || s.cls == ControlClass::Bar ||
+                s.cls == ControlClass::Wheel) {
+                QAccessibleValueInterface* v = i->valueInterface();
+                ASSERT_NE(v, nullptr) << "no value interface";
+                if (s.cls == ControlClass::Wheel) { // shows no text
+                    EXPECT_FALSE(i->text(QAccessible::Value).isEmpty());
+                } else {
+                    EXPECT_EQ(i->text(QAccessible::Value), shown);
+                }
+                EXPECT_LE(v->minimumValue().toInt(), v->maximumValue().toInt());
+                EXPECT_TRUE(i->actionInterface()->actionNames().contains(
+                                QAccessibleActionInterface::increaseAction()) ||
+                            !w->isEnabled());
+            }
+            if (b != nullptr) {
+                const std::string name = TableName(*b, shownPart);
+                if (!name.empty()) {
+                    EXPECT_EQ(i->text(QAccessible::Name).toStdString(), name);
+                }
+                EXPECT_EQ(i->valueInterface()->currentValue().toInt(),
+                          panel->Core().GetParam(*b, shownPart));
+            }
+            if (auto* sw = dynamic_cast<TStateb*>(w)) {
+                const std::string name = TableName(sw->Binding(), part);
+                if (!name.empty()) {
+                    EXPECT_EQ(i->text(QAccessible::Name).toStdString(), name);
+                }
+                EXPECT_EQ(i->state().checked, panel->Core().GetParam(sw->Binding(), part) != 0);
+            }
+        }
+    }
+};
+
+// The tree at a few states: the first page, part 3 on the volume and pan
+// pages (the bars rebound), the chorus block, drum-key edit and the A/D page.
+TEST_F(Accessibility, EveryControlHasARoleANameAndThePanelsValue) {
+    Open();
+    CheckTree("first page");
+    panel->SelectPart(2);
+    panel->SelectPage(PAGE_VOLUME);
+    CheckTree("part 3, volume page");
+    panel->SelectPage(PAGE_PAN);
+    CheckTree("pan page");
+    ChooseComboRow(kComboEffectBlock, 1);
+    CheckTree("chorus block");
+    panel->SelectOfferedPage(7);
+    CheckTree("A/D page");
+
+    EXPECT_EQ(Iface(40)->text(QAccessible::Name), QStringLiteral("Part 3 Reverb Send"));
+    EXPECT_EQ(Iface(40)->text(QAccessible::Value), QStringLiteral("40"));
+    EXPECT_EQ(Iface(40)->role(), QAccessible::Dial);
+    EXPECT_EQ(Iface(46)->role(), QAccessible::SpinBox);
+    EXPECT_EQ(Iface(kCompareSwitch)->text(QAccessible::Name), QStringLiteral("Compare A/B"));
+    EXPECT_EQ(Iface(kFirstPartRadio + 2)->role(), QAccessible::PageTab);
+    EXPECT_TRUE(Iface(kFirstPartRadio + 2)->state().checked);
+    EXPECT_FALSE(Iface(kFirstPartRadio)->state().checked);
+}
+
+TEST_F(Accessibility, PanValuesReadAsThePanelShowsThem) {
+    Open();
+    panel->SelectPage(PAGE_PAN);
+    QAccessibleInterface* bar = Iface(kFirstPartBar);
+    bar->valueInterface()->setCurrentValue(44);
+    EXPECT_EQ(bar->text(QAccessible::Value), QStringLiteral("20L"));
+    EXPECT_EQ(bar->text(QAccessible::Name), QStringLiteral("Part 1 Pan"));
+    EXPECT_EQ(bar->text(QAccessible::Description), QStringLiteral("RND \u2026 63R"));
+}
+
+TEST_F(Accessibility, ListsAndDropDownsAreNamedByWhatTheyChoose) {
+    Open();
+    auto* listener = &panel->Announcer();
+    listener->SetListener([](QAccessibleEvent&) {});
+    EXPECT_EQ(Iface(kComboOutA)->text(QAccessible::Name), QStringLiteral("OUT A"));
+    EXPECT_EQ(Iface(kComboInPort)->text(QAccessible::Name), QStringLiteral("IN"));
+    EXPECT_EQ(Iface(kComboEffectType)->text(QAccessible::Name), QStringLiteral("Reverb Type"));
+    EXPECT_EQ(Iface(kComboEffectType)->text(QAccessible::Value), QStringLiteral("HALL 1"));
+    EXPECT_EQ(Iface(kComboEqType)->text(QAccessible::Name), QStringLiteral("EQ Type"));
+    EXPECT_EQ(Iface(kPartList)->text(QAccessible::Name), QStringLiteral("Part List"));
+    ChooseComboRow(kComboEffectBlock, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(Iface(kComboEffectType)->text(QAccessible::Name), QStringLiteral("Chorus Type"));
+}
+
+// What an edit through the interfaces sends, against the same edit by mouse
+// or key; each is one undo step.
+TEST_F(Accessibility, SettingAndSteppingSendWhatTheMouseAndKeysSend) {
+    Open();
+    panel->SelectPage(PAGE_VOLUME);
+    struct Case {
+        int id;
+        bool bar;
+        int pixels; // dragged by
+    };
+    for (const Case c :
+         {Case{40, false, 2}, Case{0, false, -2}, Case{6, false, 2}, Case{155, false, 2},
+          Case{kFirstPartBar + 3, true, -2}, Case{kMasterBar, true, -2}}) {
+        SCOPED_TRACE(testing::Message() << "control " << c.id);
+        QAccessibleInterface* i = Iface(c.id);
+        QAccessibleValueInterface* v = i->valueInterface();
+        ASSERT_NE(v, nullptr);
+        const int before = v->currentValue().toInt();
+
+        // The mouse: a short drag.
+        if (c.bar)
+            DragBarBy(c.id, c.pixels);
+        else
+            DragKnob(c.id, c.pixels);
+        const int dragged = v->currentValue().toInt();
+        ASSERT_NE(dragged, before);
+        const Bytes mouse = Sent().back();
+        ASSERT_TRUE(panel->History().Undo());
+        ASSERT_EQ(v->currentValue().toInt(), before);
+
+        // The same value set through the interface: the same bytes, one step.
+        Log().Clear();
+        const std::size_t steps = panel->History().UndoSteps();
+        v->setCurrentValue(dragged);
+        EXPECT_EQ(Sent(), std::vector<Bytes>{mouse});
+        EXPECT_EQ(v->currentValue().toInt(), dragged);
+        EXPECT_EQ(panel->History().UndoSteps(), steps + 1);
+        ASSERT_TRUE(panel->History().Undo());
+        EXPECT_EQ(v->currentValue().toInt(), before);
+
+        // Increase (decrease at the top): what the Up (Down) key sends.
+        const bool up = c.pixels > 0;
+        W(c.id)->setFocus();
+        Log().Clear();
+        QTest::keyClick(W(c.id), up ? Qt::Key_Up : Qt::Key_Down);
+        const std::vector<Bytes> key = Sent();
+        ASSERT_EQ(key.size(), 1u);
+        panel->History().Flush();
+        ASSERT_TRUE(panel->History().Undo());
+        Log().Clear();
+        i->actionInterface()->doAction(up ? QAccessibleActionInterface::increaseAction()
+                                          : QAccessibleActionInterface::decreaseAction());
+        EXPECT_EQ(Sent(), key);
+        ASSERT_TRUE(panel->History().Undo());
+    }
+}
+
+TEST_F(Accessibility, SwitchesAndTabsArePressed) {
+    Open();
+    QAccessibleInterface* thru = Iface(kRowMidiThru);
+    const bool was = thru->state().checked;
+    thru->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_NE(thru->state().checked, was);
+
+    QAccessibleInterface* part5 = Iface(kFirstPartRadio + 4);
+    part5->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(panel->Core().State().currentPart, 4);
+    EXPECT_TRUE(part5->state().checked);
+    EXPECT_EQ(Iface(40)->text(QAccessible::Name), QStringLiteral("Part 5 Reverb Send"));
+}
+
+TEST_F(Accessibility, NoEditWhileComparing) {
+    Open();
+    std::vector<std::string> refused;
+    panel->onEditRefused = [&](std::string_view t) { refused.emplace_back(t); };
+    DragKnob(40, 2); // something to compare with
+    panel->Compare().Toggle();
+    ASSERT_TRUE(panel->Compare().Active());
+    Log().Clear();
+    QAccessibleInterface* i = Iface(40);
+    const int shown = i->valueInterface()->currentValue().toInt();
+    i->valueInterface()->setCurrentValue(shown + 5);
+    i->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(i->valueInterface()->currentValue().toInt(), shown);
+    EXPECT_EQ(refused.size(), 2u);
+    EXPECT_TRUE(Sent().empty());
+    panel->Compare().Toggle();
+}
+
+// The events a screen reader hears: a mouse edit, an undo, a received edit,
+// a part change (names), a page change (states).
+TEST_F(Accessibility, ChangesAreAnnounced) {
+    Open();
+    struct Heard {
+        QAccessible::Event type;
+        int id;
+    };
+    std::vector<Heard> heard;
+    panel->Announcer().SetListener([&](QAccessibleEvent& e) {
+        const QWidget* w = e.object() != nullptr && e.object()->isWidgetType()
+                               ? static_cast<QWidget*>(e.object())
+                               : nullptr;
+        heard.push_back({e.type(), panel->ControlId(w)});
+    });
+    auto heardOf = [&](QAccessible::Event type, int id) {
+        QTest::qWait(20); // the repaint, then the comparison after it
+        const bool got = std::any_of(heard.begin(), heard.end(),
+                                     [&](const Heard& h) { return h.type == type && h.id == id; });
+        heard.clear();
+        return got;
+    };
+
+    DragKnob(40, 2);
+    EXPECT_TRUE(heardOf(QAccessible::ValueChanged, 40)) << "mouse edit";
+    ASSERT_TRUE(panel->History().Undo());
+    EXPECT_TRUE(heardOf(QAccessible::ValueChanged, 40)) << "undo";
+    // Part 1 Reverb Send from the device (XG parameter change, part 0, 0x13).
+    ports.queued = {Part(0, 0x13, 90)};
+    panel->ProcessMidiInput();
+    EXPECT_EQ(Iface(40)->text(QAccessible::Value), QStringLiteral("90"));
+    EXPECT_TRUE(heardOf(QAccessible::ValueChanged, 40)) << "received edit";
+    panel->SelectPart(3);
+    EXPECT_TRUE(heardOf(QAccessible::NameChanged, 40)) << "another part";
+    panel->SelectPage(PAGE_VOLUME);
+    EXPECT_TRUE(heardOf(QAccessible::StateChanged, kPageRadios[PAGE_VOLUME])) << "page";
+    // Nothing changed, nothing said.
+    W(40)->update();
+    EXPECT_FALSE(heardOf(QAccessible::ValueChanged, 40));
+}
+
+// ---- The keyboard --------------------------------------------------------------
+
+TEST(PanelTabOrder, HoldsEveryControlOnce) {
+    std::multiset<int> order(PanelTabOrder().begin(), PanelTabOrder().end());
+    std::multiset<int> controls;
+    for (const ControlSpec& s : PanelLayout())
+        if (Described(s.cls)) controls.insert(s.id);
+    EXPECT_EQ(order, controls);
+}
+
+class Keyboard : public PanelTest {
+  protected:
+    int FocusId() const { return panel->ControlId(QApplication::focusWidget()); }
+
+    // The controls Tab may reach now, in tab order.
+    std::vector<int> Reachable() const {
+        std::vector<int> ids;
+        for (int id : PanelTabOrder()) {
+            QWidget* w = panel->Control(id);
+            if (w->isVisible() && w->isEnabled()) ids.push_back(id);
+        }
+        return ids;
+    }
+    // Where `key` goes from the first reachable control, round to it.
+    std::vector<int> Walk(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        const std::vector<int> ids = Reachable();
+        W(ids.front())->setFocus(Qt::TabFocusReason);
+        std::vector<int> got;
+        for (std::size_t k = 0; k < ids.size(); ++k) {
+            QTest::keyClick(QApplication::focusWidget(), key, mods);
+            got.push_back(FocusId());
+        }
+        return got;
+    }
+};
+
+TEST_F(Keyboard, TabVisitsEveryControlOnceInOrder) {
+    Open();
+    for (int page : {PAGE_AMP_EG, PAGE_VOLUME, 7}) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        panel->SelectOfferedPage(page);
+        std::vector<int> expected = Reachable();
+        std::rotate(expected.begin(), expected.begin() + 1, expected.end());
+        EXPECT_EQ(Walk(Qt::Key_Tab), expected);
+        std::vector<int> back = Reachable();
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(Walk(Qt::Key_Tab, Qt::ShiftModifier), back);
+    }
+}
+
+// The keys on a focused knob and bar, as the manual lists them.
+TEST_F(Keyboard, KeysMoveTheFocusedValue) {
+    Open();
+    panel->SelectPage(PAGE_VOLUME);
+    struct Case {
+        Qt::Key key;
+        int from, to;
+    };
+    for (int id : {40, kFirstPartBar}) {
+        QWidget* w = W(id);
+        QAccessibleValueInterface* v = QAccessible::queryAccessibleInterface(w)->valueInterface();
+        w->setFocus();
+        for (const Case c :
+             {Case{Qt::Key_Up, 40, 41}, Case{Qt::Key_Right, 40, 41}, Case{Qt::Key_Down, 40, 39},
+              Case{Qt::Key_Left, 40, 39}, Case{Qt::Key_PageUp, 40, 50},
+              Case{Qt::Key_PageDown, 40, 30}, Case{Qt::Key_PageUp, 125, 127},
+              Case{Qt::Key_Home, 40, 0}, Case{Qt::Key_End, 40, 127}}) {
+            SCOPED_TRACE(testing::Message() << "control " << id << " key " << c.key);
+            v->setCurrentValue(c.from);
+            ASSERT_EQ(v->currentValue().toInt(), c.from);
+            QTest::keyClick(w, c.key);
+            EXPECT_EQ(v->currentValue().toInt(), c.to);
+        }
+    }
+}
+
+} // namespace
+} // namespace ondrix::test

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The focus mark at every zoom: each kind of control looks different with
+// the keyboard focus, by at least a frame's worth of pixels, in the program
+// window as shown. The pictures land under the build folder
+// (renders/program/focus-*.png).
+
+#include "ProgramFixture.h"
+#include "app/MenuCommands.h"
+#include "panel/PanelLayout.h"
+
+#include <QDir>
+#include <QImage>
+
+namespace ondrix::test {
+namespace {
+
+QString FocusRenderDir() {
+    const QString dir = QStringLiteral(ONDRIX_RENDER_DIR "/program");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+int DifferentPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) ++n;
+    return n;
+}
+
+class FocusMark : public ProgramTest {};
+
+TEST_F(FocusMark, EveryKindOfControlShowsItAtEveryZoom) {
+    WriteConfigText("[OPTIONS]\nSynth=MU80\n");
+    Start();
+    TMainDialog& panel = app->Panel();
+    panel.SelectPage(PAGE_VOLUME); // the bars shown
+    // A knob, a value box, a bar, a switch, a lamp switch, a button, a
+    // drop-down list, a page tab, a part tab, the wheel, the keyboard, the list.
+    const std::vector<int> ids{40,
+                               46,
+                               kFirstPartBar,
+                               163,
+                               kCompareSwitch,
+                               kXgResetButton,
+                               kComboEffectBlock,
+                               kPageRadios[PAGE_VOLUME],
+                               kFirstPartRadio + 1,
+                               kWheel,
+                               kKeyboard,
+                               kPartList};
+    for (int zoom : {100, 150, 200}) {
+        app->Command(ZoomCommand(zoom));
+        QApplication::processEvents();
+        for (int id : ids) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom << " control " << id);
+            QWidget* w = panel.Control(id);
+            ASSERT_NE(w, nullptr);
+            panel.setFocus(Qt::OtherFocusReason); // on no control
+            QApplication::processEvents();
+            const QImage without = app->Frame().grab().toImage();
+            w->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            ASSERT_TRUE(w->hasFocus());
+            const QImage with = app->Frame().grab().toImage();
+            // At least half a frame around the control.
+            const int frame = (w->width() + w->height()) * zoom / 100;
+            EXPECT_GE(DifferentPixels(without, with), frame);
+            if (id == 40)
+                with.save(FocusRenderDir() + QStringLiteral("/focus-knob-zoom%1.png").arg(zoom));
+            if (id == kFirstPartBar)
+                with.save(FocusRenderDir() + QStringLiteral("/focus-bar-zoom%1.png").arg(zoom));
+        }
+    }
+}
+
+} // namespace
+} // namespace ondrix::test
