@@ -11,6 +11,7 @@
 #include "files/MidiFileCommands.h"
 #include "files/MidiMerge.h"
 #include "midi/DetectSession.h"
+#include "midi/MidiErrors.h"
 #include "model/ParamNames.h"
 #include "model/SynthModels.h"
 #include "panel/MixerDlg.h"
@@ -55,6 +56,14 @@ void StepUntilDone(const std::function<bool()>& step) {
 
 } // namespace
 
+void ProgramMidiErrors::ReportMidiError(int code) {
+    if (startStatus_ != nullptr && code == MIDIERR_NO_DRIVER) {
+        startStatus_->ShowStatus(StatusKind::MidiSystem, kNoMidiSystem);
+        return;
+    }
+    boxes_.ReportMidiError(code);
+}
+
 xgApp::xgApp(ProgramServices services, AppOptions options)
     : services_(std::move(services)), options_(std::move(options)), prompt_(services_.boxes),
       midiErrors_(services_.boxes), fileErrors_(services_.boxes), fileMessages_(services_.boxes),
@@ -94,6 +103,7 @@ void xgApp::InitMainWindow() {
     }
 
     // The ports first: the panel sends through them.
+    midiErrors_.SetStartStatus(frame_.get());
     ports_ = services_.makePorts(midiErrors_);
     TMainDialog::Options panelOptions;
     panelOptions.synthFamily = synth->family;
@@ -133,6 +143,8 @@ void xgApp::InitMainWindow() {
     if (!options_.zoom && !HasZoomSetting(configDoc_)) zoom_ = ZoomForScreen();
     SetZoom(zoom_);
     UpdateMenus();
+    // Started: from now on a MIDI error is one the user must see.
+    midiErrors_.SetStartStatus(nullptr);
 }
 
 DeviceLists xgApp::PortLists() const {

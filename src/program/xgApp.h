@@ -19,8 +19,8 @@
 #include "files/SongList.h"
 #include "panel/PanelPorts.h"
 #include "panel/TMainDialog.h"
-#include "program/ProgramDialogs.h"
 #include "program/MidiMonitorWindow.h"
+#include "program/ProgramDialogs.h"
 #include "program/TMainFrame.h"
 
 #include <filesystem>
@@ -56,6 +56,20 @@ struct AppOptions {
     std::optional<SynthChoice> synth;
     std::optional<int> zoom; // instead of the stored zoom
     bool fitWithinScreen = true;
+};
+
+// MIDI errors in boxes, except a missing MIDI system while the program
+// starts: that is no error of the user's, and the status line says it.
+class ProgramMidiErrors final : public MidiErrorReporter {
+  public:
+    explicit ProgramMidiErrors(MessageBoxes& boxes) : boxes_(boxes) {}
+    void ReportMidiError(int code) override;
+    // Where a missing MIDI system is told while starting; nullptr afterwards.
+    void SetStartStatus(StatusSink* status) { startStatus_ = status; }
+
+  private:
+    BoxMidiErrors boxes_;
+    StatusSink* startStatus_ = nullptr;
 };
 
 class xgApp final : private SynthChangeHost, private CloseCheckHost {
@@ -145,7 +159,7 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     ProgramServices services_;
     AppOptions options_;
     BoxPrompt prompt_;
-    BoxMidiErrors midiErrors_;
+    ProgramMidiErrors midiErrors_;
     BoxMidiFileErrors fileErrors_;
     BoxFileMessages fileMessages_;
     BoxPlaybackErrors playbackErrors_;
