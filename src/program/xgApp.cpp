@@ -156,6 +156,10 @@ void xgApp::ApplyConfig(const ConfigValues& values) {
     panel_->SelectPortEntry(PortList::In, values.inEntry);
     panel_->SelectPortEntry(PortList::OutA, values.outAEntry);
     panel_->SelectPortEntry(PortList::OutB, values.outBEntry);
+    // Devices named but absent: shown missing, opened when they appear.
+    panel_->RememberPortDevice(PortList::In, values.inName);
+    panel_->RememberPortDevice(PortList::OutA, values.outAName);
+    panel_->RememberPortDevice(PortList::OutB, values.outBName);
     EditState& s = Core().State();
     s.deviceNumber = values.deviceNumber;
     s.midiThru = values.midiThru;
@@ -679,6 +683,9 @@ void xgApp::ConfigValuesNow(ConfigValues& values) const {
     values.inEntry = panel_->PortEntry(PortList::In);
     values.outAEntry = panel_->PortEntry(PortList::OutA);
     values.outBEntry = panel_->PortEntry(PortList::OutB);
+    values.inName = panel_->PortDevice(PortList::In);
+    values.outAName = panel_->PortDevice(PortList::OutA);
+    values.outBName = panel_->PortDevice(PortList::OutB);
     const EditState& s = panel_->Core().State();
     values.deviceNumber = s.deviceNumber;
     values.midiThru = s.midiThru;
