@@ -81,13 +81,8 @@ XgCheck EditorCore::ReceiveSysEx(std::span<const uint8_t> message) {
     if (status_ != nullptr)
         status_->ShowStatus(StatusKind::ReceivedEdit,
                             ReceivedEditText(d, work_, state_.synthFamily, state_.synthModel));
-    // The panel follows the image as after a merge; the device's own drum
-    // data stays. Nothing here sends.
-    RefreshPartsKeepingDrumData(*this);
-    RefreshFromImage();
-    hooks_->ReloadMixer();
-    hooks_->InvalidatePanel();
-    unsaved_ = true;
+    // The device's own drum data stays. Nothing here sends.
+    AdoptImage(ImageCause::Received);
     return check;
 }
 

@@ -373,7 +373,7 @@ TEST_F(ProgramTest, SynthChangeAnsweredYesResetsForTheNewModel) {
 // ---- Whole device -----------------------------------------------------------------
 
 // Counts the paint events of a widget.
-class PaintCounter final : public QObject {
+class PanelPaintCounter final : public QObject {
   public:
     int paints = 0;
 
@@ -391,7 +391,7 @@ TEST_F(ProgramTest, RefreshShowsTheGaugeWhileSendingAndHidesIt) {
     // still be painted at its steps while the send holds the program.
     app->Command(cmd::kZoom200);
     QApplication::processEvents();
-    PaintCounter counter;
+    PanelPaintCounter counter;
     app->Gauge().installEventFilter(&counter);
     app->Command(cmd::kRefreshSynth);
     EXPECT_GE(counter.paints, 36); // start, effects, EQ, 32 parts, A/D, 4 drum setups
