@@ -12,6 +12,7 @@
 #include "files/MidiFileCommands.h"
 #include "files/MidiMerge.h"
 #include "midi/DetectSession.h"
+#include "midi/MidiErrors.h"
 #include "model/ParamNames.h"
 #include "model/SynthModels.h"
 #include "panel/MixerDlg.h"
@@ -57,6 +58,14 @@ void StepUntilDone(const std::function<bool()>& step) {
 
 } // namespace
 
+void ProgramMidiErrors::ReportMidiError(int code) {
+    if (startStatus_ != nullptr && code == MIDIERR_NO_DRIVER) {
+        startStatus_->ShowStatus(StatusKind::MidiSystem, kNoMidiSystem);
+        return;
+    }
+    boxes_.ReportMidiError(code);
+}
+
 xgApp::xgApp(ProgramServices services, AppOptions options)
     : services_(std::move(services)), options_(std::move(options)), prompt_(services_.boxes),
       midiErrors_(services_.boxes), fileErrors_(services_.boxes), fileMessages_(services_.boxes),
@@ -97,6 +106,7 @@ void xgApp::InitMainWindow() {
     }
 
     // The ports first: the panel sends through them.
+    midiErrors_.SetStartStatus(frame_.get());
     ports_ = services_.makePorts(midiErrors_);
     if (ports_ && services_.builtInSynth)
         ports_ = std::make_unique<SynthPanelPorts>(std::move(ports_),
@@ -139,6 +149,8 @@ void xgApp::InitMainWindow() {
     if (!options_.zoom && !HasZoomSetting(configDoc_)) zoom_ = ZoomForScreen();
     SetZoom(zoom_);
     UpdateMenus();
+    // Started: from now on a MIDI error is one the user must see.
+    midiErrors_.SetStartStatus(nullptr);
 }
 
 synth::XgSynth* xgApp::StartBuiltInSynth() {
@@ -204,6 +216,10 @@ void xgApp::ApplyConfig(const ConfigValues& values) {
         outA = static_cast<SynthPanelPorts&>(*ports_).SynthEntry();
     panel_->SelectPortEntry(PortList::OutA, outA);
     panel_->SelectPortEntry(PortList::OutB, values.outBEntry);
+    // Devices named but absent: shown missing, opened when they appear.
+    panel_->RememberPortDevice(PortList::In, values.inName);
+    panel_->RememberPortDevice(PortList::OutA, values.outAName);
+    panel_->RememberPortDevice(PortList::OutB, values.outBName);
     EditState& s = Core().State();
     s.deviceNumber = values.deviceNumber;
     s.midiThru = values.midiThru;
@@ -821,6 +837,9 @@ void xgApp::ConfigValuesNow(ConfigValues& values) const {
     values.inEntry = panel_->PortEntry(PortList::In);
     values.outAEntry = panel_->PortEntry(PortList::OutA);
     values.outBEntry = panel_->PortEntry(PortList::OutB);
+    values.inName = panel_->PortDevice(PortList::In);
+    values.outAName = panel_->PortDevice(PortList::OutA);
+    values.outBName = panel_->PortDevice(PortList::OutB);
     const EditState& s = panel_->Core().State();
     values.deviceNumber = s.deviceNumber;
     values.midiThru = s.midiThru;

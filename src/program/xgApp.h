@@ -65,6 +65,20 @@ struct AppOptions {
     bool fitWithinScreen = true;
 };
 
+// MIDI errors in boxes, except a missing MIDI system while the program
+// starts: that is no error of the user's, and the status line says it.
+class ProgramMidiErrors final : public MidiErrorReporter {
+  public:
+    explicit ProgramMidiErrors(MessageBoxes& boxes) : boxes_(boxes) {}
+    void ReportMidiError(int code) override;
+    // Where a missing MIDI system is told while starting; nullptr afterwards.
+    void SetStartStatus(StatusSink* status) { startStatus_ = status; }
+
+  private:
+    BoxMidiErrors boxes_;
+    StatusSink* startStatus_ = nullptr;
+};
+
 class xgApp final : private SynthChangeHost, private CloseCheckHost {
   public:
     xgApp(ProgramServices services, AppOptions options);
@@ -165,7 +179,7 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     ProgramServices services_;
     AppOptions options_;
     BoxPrompt prompt_;
-    BoxMidiErrors midiErrors_;
+    ProgramMidiErrors midiErrors_;
     BoxMidiFileErrors fileErrors_;
     BoxFileMessages fileMessages_;
     BoxPlaybackErrors playbackErrors_;

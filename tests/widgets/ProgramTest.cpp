@@ -6,6 +6,7 @@
 #include "app/MenuCommands.h"
 #include "controls/NewKnob.h"
 #include "controls/NewStateb.h"
+#include "controls/QtText.h"
 #include "files/FileIo.h"
 #include "files/SmfBuilder.h"
 #include "panel/MixerDlg.h"
@@ -165,6 +166,15 @@ TEST_F(CloseTest, NoClosesWithoutSavingAndStoresTheSettings) {
                             "Format", "Tempo", "Zoom"})
         EXPECT_NE(ConfigKey("OPTIONS", key), "(none)") << key;
     EXPECT_TRUE(log.Messages().empty());
+}
+
+// No MIDI system at start: no box, the status line says it and what to do.
+TEST_F(ProgramTest, NoMidiSystemAtStartIsToldOnTheStatusLineNotInABox) {
+    WriteConfigText("[OPTIONS]\nSynth=MU80\n");
+    noMidiSystem = true;
+    Start();
+    EXPECT_TRUE(boxes.asked.empty());
+    EXPECT_EQ(app->Frame().StatusMessage(), QtText(kNoMidiSystem));
 }
 
 // A device that is not there at start is not erased from the configuration.
