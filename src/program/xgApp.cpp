@@ -158,8 +158,6 @@ synth::XgSynth* xgApp::StartBuiltInSynth() {
     if (synthFailed_) return nullptr;
     const SynthSettings settings = ReadSynthSettings(configDoc_);
     platform::SynthAudioOptions o;
-    o.system =
-        platform::ParseAudioSystem(settings.audioSystem).value_or(platform::AudioSystem::Jack);
     o.soundFont = settings.soundFont;
     o.sampleRate = settings.sampleRate;
     o.bufferFrames = settings.bufferFrames;
@@ -167,8 +165,21 @@ synth::XgSynth* xgApp::StartBuiltInSynth() {
     const EditState& s = Core().State();
     o.synthFamily = s.synthFamily;
     o.synthModel = s.synthModel;
+    // The audio system chosen, else the first of them that works.
+    std::vector<platform::AudioSystem> systems{platform::AudioSystem::Jack,
+                                               platform::AudioSystem::PulseAudio,
+                                               platform::AudioSystem::Alsa};
+    if (const auto chosen = platform::ParseAudioSystem(settings.audioSystem)) systems = {*chosen};
     std::string error;
-    synthAudio_ = platform::SynthAudio::Start(o, error);
+    bool noAudio = false;
+    for (platform::AudioSystem system : systems) {
+        o.system = system;
+        synthAudio_ = platform::SynthAudio::Start(o, error, &noAudio);
+        if (synthAudio_ || !noAudio) break;
+    }
+    if (!synthAudio_ && noAudio && systems.size() > 1)
+        error = "The built-in synth found no audio system to play through (JACK, PulseAudio / "
+                "PipeWire or ALSA). Ondrix goes on without it; Setup > Built-in Synth chooses one.";
     if (!synthAudio_) {
         synthFailed_ = true; // said once; the editor goes on without it
         services_.boxes.ShowBox(error, kProgramTitle, BoxIcon::Warning, BoxButtons::Ok);
