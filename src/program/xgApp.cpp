@@ -19,6 +19,7 @@
 #include "panel/SynthPanelPorts.h"
 #include "program/FlushingProgress.h"
 #include "program/ProgramArt.h"
+#include "program/TransportBar.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -32,6 +33,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 namespace ondrix {
@@ -126,6 +128,19 @@ void xgApp::InitMainWindow() {
     progress_ = std::make_unique<FlushingProgress>(core.GetProgress());
     core.SetProgress(progress_.get());
     playback_ = std::make_unique<PlaybackControl>(core, playbackTimer_, playbackErrors_);
+    transport_ = std::make_unique<SongTransport>(*playback_, Files(),
+                                                 [this] { return Core().GetClock().Now(); });
+    transportBar_ = new TransportBar(frame_.get(), *transport_);
+    transportBar_->SetCommand([this](void (SongTransport::*step)()) {
+        if (busy_) return;
+        LeaveCompare();
+        (transport_.get()->*step)();
+    });
+    frame_->addToolBar(Qt::BottomToolBarArea, transportBar_);
+    // Space plays and pauses wherever the focus is in the window.
+    auto* space = new QShortcut(QKeySequence(Qt::Key_Space), frame_.get());
+    QObject::connect(space, &QShortcut::activated, frame_.get(),
+                     [this] { transportBar_->Run(&SongTransport::PlayPause); });
 
     mixerArt_ = std::make_unique<PanelResources>();
     mixer_ = new MixerDlg(frame_.get(), core, *mixerArt_);
@@ -300,6 +315,8 @@ bool xgApp::CommandAvailable(int id) const {
 }
 
 void xgApp::UpdateMenus() {
+    // The player shows the song a command kept, replaced or stopped.
+    if (transportBar_) transportBar_->Refresh();
     for (auto& [id, action] : actions_) action->setEnabled(CommandAvailable(id));
     Action(cmd::kSaveMidiFiles)->setChecked(config_.midiFile != 0);
     Action(cmd::kSaveSyx)->setChecked(config_.syxFile != 0);
@@ -364,7 +381,7 @@ void xgApp::Command(int id) {
         Refresh();
         break;
     case cmd::kPlayMidi:
-        playback_->PlayMidi(songs_, midiSettings_.tempo);
+        transport_->PlayFromStart();
         break;
     case cmd::kStopMidi:
         StopPlayback();
@@ -812,7 +829,8 @@ bool xgApp::CanClose() {
 }
 
 void xgApp::StopPlayback() {
-    if (playback_) playback_->StopMidi();
+    if (transport_) transport_->Stop();
+    if (transportBar_) transportBar_->Refresh();
 }
 
 bool xgApp::HasUnsavedEdits() const {
