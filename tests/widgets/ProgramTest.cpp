@@ -628,7 +628,9 @@ TEST_F(ProgramTest, ALargerWindowShowsLightGreyAroundThePanel) {
     for (int zoom : {100, 150}) {
         app->Command(ZoomCommand(zoom));
         const QSize panel = app->Frame().View().ZoomedPanelSize();
-        app->Frame().resize(panel.width() + 100, panel.height() + 120);
+        // The menu, the player and the status line keep their heights.
+        const int bars = app->Frame().height() - app->Frame().View().height();
+        app->Frame().resize(panel.width() + 100, panel.height() + 120 + bars);
         QApplication::processEvents();
         const QImage shot = app->Frame().View().grab().toImage();
         EXPECT_EQ(shot.pixelColor(panel.width() + 50, 10), QColor(192, 192, 192)) << zoom;
