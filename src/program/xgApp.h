@@ -19,8 +19,9 @@
 #include "files/SongList.h"
 #include "panel/PanelPorts.h"
 #include "panel/TMainDialog.h"
-#include "program/ProgramDialogs.h"
+#include "platform/SynthAudio.h"
 #include "program/MidiMonitorWindow.h"
+#include "program/ProgramDialogs.h"
 #include "program/TMainFrame.h"
 
 #include <filesystem>
@@ -28,8 +29,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QAction;
+class QMenu;
 class QProgressBar;
 
 namespace ondrix {
@@ -47,6 +51,9 @@ struct ProgramServices {
     FileDialogs& files;
     // The MIDI ports; nullptr: no MIDI system (the port lists offer NONE only).
     std::function<std::unique_ptr<PanelPorts>(MidiErrorReporter&)> makePorts;
+    // The output lists offer the built-in synth ("ONDRIX SYNTH"), which is
+    // OUT A whenever the stored OUT A names no device there.
+    bool builtInSynth = false;
 };
 
 struct AppOptions {
@@ -89,6 +96,13 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     // The close check of the main window: true lets it close.
     bool CanClose();
 
+    // Opens a file as the File menu would (a setup or SYX file as Load, a
+    // MIDI file as Merge Midi), after the unsaved-edits question; for a file
+    // given at start or chosen from the recent files.
+    void OpenFile(const std::string& path);
+    // The recent files as the File menu offers them, newest first.
+    const std::vector<std::string>& RecentFiles() const { return recent_; }
+
   private:
     void BuildMenus();
     void UpdateMenus();
@@ -108,7 +122,13 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     MidiFileContext Files() { return MidiFileContext{songs_, midiSettings_, kept_}; }
     void ShowPartsIfVoices();
     void SaveCommand(int fallbackKind);
+    // Save: the file being edited again, or Save As when there is none.
+    void SaveInPlace();
     void LoadCommand();
+    // Load or merge a chosen file by its kind, as one undo step.
+    void OpenChosen(const std::string& path);
+    void NoteRecentFile(const std::string& path);
+    void FillRecentMenu();
     // A setup file's differences from the edited setup, named, in a dialog.
     void CompareWithFileCommand();
     void MergeCommand();
@@ -163,6 +183,13 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     std::optional<DrumKeyCopy> drumKeyCopy_;
     std::optional<EffectCopy> effectCopy_;
 
+    // The built-in synth and its audio output, started when an output list
+    // first chooses it; outlives the ports, which send to it. A start that
+    // failed was reported and is not tried again.
+    std::unique_ptr<platform::SynthAudio> synthAudio_;
+    bool synthFailed_ = false;
+    synth::XgSynth* StartBuiltInSynth();
+    void BuiltInSynthSettings();
     // The ports outlive the panel, which sends through them.
     std::unique_ptr<PanelPorts> ports_;
     std::unique_ptr<PanelResources> mixerArt_;
@@ -176,6 +203,8 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     // Plays through the core's port A; ended before the windows go.
     std::unique_ptr<PlaybackControl> playback_;
     std::map<int, QAction*> actions_;
+    std::vector<std::string> recent_; // newest first
+    QMenu* recentMenu_ = nullptr;
 };
 
 } // namespace ondrix

@@ -3,14 +3,19 @@
 """Checks the files installed beside the program: the HTML manual, the
 desktop entry and the icon.
 
-    check_resources.py SOURCE_ROOT links|menus|wording|desktop|icon
+    check_resources.py SOURCE_ROOT links|menus|wording|desktop|mime|icon|license
 
 links    every link and anchor inside the manual resolves, nothing is loaded
          from outside it, every page can be reached from the contents
 menus    every menu command appears in the manual exactly as the menus show it
 wording  the manual speaks of the program only, not of documents behind it
-desktop  the desktop entry has the keys the desktop needs to list and start us
+desktop  the desktop entry has the keys the desktop needs to list and start us,
+         opens a file given (%f), offers the file types of the MIME data and is
+         named after the AppStream id
+mime     the file types are valid shared-mime-info with a glob for each
 icon     the icon is a self-contained SVG and matches what tools/gen_icon.py draws
+license  every source file starts with the SPDX line of GPL-3.0-or-later; the
+         Debian copyright file and the AppStream data name the same licence
 
 Prints one line per problem and exits 1 when there is any.
 """
@@ -29,7 +34,8 @@ from urllib.parse import urlsplit, unquote
 # with their mnemonic ampersands removed (the letter is underlined instead).
 # Typed from the command table, not taken from the program's code.
 MENU_TEXTS = [
-    "Save Editor File...",
+    "Save",
+    "Save As...",
     "Load Editor File...",
     "Compare With File...",
     "Merge Midi",
@@ -45,6 +51,7 @@ MENU_TEXTS = [
     "Save SYX",
     "Select Synth...",
     "SW Mixer",
+    "Built-in Synth...",
     "Refresh Synth",
     "Play Midi",
     "Stop Midi",
@@ -209,8 +216,28 @@ def check_menus(root: Path) -> list[str]:
     return problems
 
 
+APPSTREAM = "io.github.ondrix.ondrix"
+MIME_NS = "{http://www.freedesktop.org/standards/shared-mime-info}"
+SPDX_LINE = "SPDX-License-Identifier: GPL-3.0-or-later"
+LICENSE = "GPL-3.0-or-later"
+
+
+def appstream_id(root: Path) -> str:
+    metainfo = root / "resources" / f"{APPSTREAM}.metainfo.xml"
+    return ET.parse(metainfo).getroot().findtext("id") or ""
+
+
+def mime_types(root: Path) -> dict[str, list[str]]:
+    """Each type of the MIME data with its glob patterns."""
+    tree = ET.parse(root / "resources" / f"{APPSTREAM}.mime.xml")
+    return {t.get("type"): [g.get("pattern") for g in t.iter(MIME_NS + "glob")]
+            for t in tree.getroot().iter(MIME_NS + "mime-type")}
+
+
 def check_desktop(root: Path) -> list[str]:
-    path = root / "resources" / "ondrix.desktop"
+    path = root / "resources" / f"{appstream_id(root)}.desktop"
+    if not path.is_file():
+        return [f"no desktop entry named after the AppStream id: {path.name}"]
     lines = path.read_text(encoding="utf-8").splitlines()
     problems = []
     if not lines or lines[0] != "[Desktop Entry]":
@@ -228,7 +255,7 @@ def check_desktop(root: Path) -> list[str]:
         if key in keys:
             problems.append(f"key {key} given twice")
         keys[key] = value
-    expected = {"Type": "Application", "Name": "Ondrix", "Exec": "ondrix", "Icon": "ondrix"}
+    expected = {"Type": "Application", "Name": "Ondrix", "Exec": "ondrix %f", "Icon": "ondrix"}
     for key, value in expected.items():
         if keys.get(key) != value:
             problems.append(f"{key} is {keys.get(key)!r}, expected {value!r}")
@@ -240,6 +267,75 @@ def check_desktop(root: Path) -> list[str]:
             problems.append(f"Categories lacks {c}")
     if not keys.get("Categories", "").endswith(";"):
         problems.append("Categories must end with ';'")
+    offered = [t for t in keys.get("MimeType", "").split(";") if t]
+    own = mime_types(root)
+    for t in own:
+        if t not in offered:
+            problems.append(f"MimeType lacks {t}, a type of the MIME data")
+    for t in offered:
+        if t not in own and t != "audio/midi":
+            problems.append(f"MimeType {t} is neither ours nor audio/midi")
+    if "audio/midi" not in offered:
+        problems.append("MimeType lacks audio/midi: MIDI files would not open")
+    for a in (root / "resources").glob("*.desktop"):
+        if a != path:
+            problems.append(f"{a.name}: a second desktop entry")
+    return problems
+
+
+def check_mime(root: Path) -> list[str]:
+    problems = []
+    try:
+        types = mime_types(root)
+    except (ET.ParseError, OSError) as e:
+        return [f"MIME data: {e}"]
+    wanted = {"*.xgs", "*.xgp", "*.xgd", "*.syx"}
+    globs = {g for patterns in types.values() for g in patterns}
+    for g in sorted(wanted - globs):
+        problems.append(f"no type has the glob {g}")
+    for t, patterns in types.items():
+        if not patterns:
+            problems.append(f"{t}: no glob")
+        if not re.fullmatch(r"[a-z]+/[a-z0-9.+-]+", t or ""):
+            problems.append(f"{t!r}: not a media type name")
+    return problems
+
+
+def source_files(root: Path) -> list[Path]:
+    """The files of the repository that are program or build source."""
+    listed = subprocess.run(["git", "-C", str(root), "ls-files"], capture_output=True,
+                            text=True, check=True).stdout.split()
+    out = []
+    for name in listed:
+        path = root / name
+        if not path.is_file():
+            continue
+        if path.suffix in (".cpp", ".h", ".c", ".py", ".cmake", ".inc", ".in") or \
+                path.name == "CMakeLists.txt":
+            out.append(path)
+        elif name.startswith(("scripts/", ".ci/", "bench/")) and not path.suffix:
+            out.append(path)
+    return out
+
+
+def check_license(root: Path) -> list[str]:
+    problems = []
+    for path in source_files(root):
+        head = path.read_text(encoding="utf-8", errors="replace").splitlines()[:3]
+        if not any(SPDX_LINE in line for line in head):
+            problems.append(f"{path.relative_to(root)}: no '{SPDX_LINE}' line at its head")
+    if not (root / "LICENSE").is_file() or "GNU GENERAL PUBLIC LICENSE" not in \
+            (root / "LICENSE").read_text(encoding="utf-8")[:200]:
+        problems.append("LICENSE does not hold the GNU GPL")
+    copyright = (root / "packaging" / "copyright").read_text(encoding="utf-8")
+    if not copyright.startswith("Format: https://www.debian.org/doc/packaging-manuals/"
+                                "copyright-format/1.0/"):
+        problems.append("packaging/copyright is not in the machine-readable format")
+    if not re.search(rf"^License: {re.escape(LICENSE)}$", copyright, re.M):
+        problems.append(f"packaging/copyright does not name {LICENSE}")
+    metainfo = ET.parse(root / "resources" / f"{APPSTREAM}.metainfo.xml").getroot()
+    if metainfo.findtext("project_license") != LICENSE:
+        problems.append(f"the AppStream data's project_license is not {LICENSE}")
     return problems
 
 
@@ -284,7 +380,8 @@ def check_wording(root: Path) -> list[str]:
 
 
 CHECKS = {"links": check_links, "menus": check_menus, "wording": check_wording,
-          "desktop": check_desktop, "icon": check_icon}
+          "desktop": check_desktop, "mime": check_mime, "icon": check_icon,
+          "license": check_license}
 
 
 def main(argv: list[str]) -> int:
