@@ -141,8 +141,6 @@ def main():
         except Exception as e:  # the bus or the toolkit may not offer it
             text = "(%s)" % e
         print("  its value text: %s; description: %s" % (text, k.description))
-        for n in nodes[:0]:
-            pass
     else:
         print("no knob named 'Part 1 Reverb Send'")
     print("combo names:", sorted({n.name for n in nodes if n.getRoleName() == "combo box"}))
@@ -155,7 +153,6 @@ def main():
             focused.append((event.source.name, event.source.getRoleName()))
 
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
-    tab_code = 23
     visible_controls = [n for n in nodes if n.getState().contains(pyatspi.STATE_FOCUSABLE) and
                         n.getState().contains(pyatspi.STATE_SHOWING) and
                         n.getState().contains(pyatspi.STATE_ENABLED)]
@@ -167,6 +164,7 @@ def main():
                 ctx.iteration(False)
             time.sleep(0.01)
 
+    tab = 0xFF09  # the keysym of Tab
     first = next((n for n in nodes if n.name == "IN"), None)
     if first is not None:
         focus_largest_window()
@@ -178,14 +176,13 @@ def main():
             return [n.name for n in nodes if n.getState().contains(pyatspi.STATE_FOCUSED)]
         print("focused after grab:", focus_now(), "events", focused)
         for _ in range(3):
-            pyatspi.Registry.generateKeyboardEvent(0xFF09, None, pyatspi.KEY_SYM)
+            pyatspi.Registry.generateKeyboardEvent(tab, None, pyatspi.KEY_SYM)
             pump(0.3)
             print("after a Tab:", focus_now(), "events", focused[-2:])
     focused.clear()
-    tab = 23  # the X keycode of Tab
     presses = len(visible_controls) + 5
     for _ in range(presses):
-        pyatspi.Registry.generateKeyboardEvent(0xFF09, None, pyatspi.KEY_SYM)
+        pyatspi.Registry.generateKeyboardEvent(tab, None, pyatspi.KEY_SYM)
         pump(0.03)
     pump(2.0)
     pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")

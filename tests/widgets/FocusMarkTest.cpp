@@ -9,6 +9,7 @@
 #include "panel/PanelLayout.h"
 #include "panel/PanelTabOrder.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QImage>
 #include <QTest>
@@ -108,6 +109,35 @@ TEST_F(FocusMark, TabGoesRoundAtEveryZoom) {
         EXPECT_EQ(got, expected);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         EXPECT_EQ(panel.ControlId(panel.focusWidget()), reachable.back());
+    }
+}
+
+// The zoomed panel is in the window's accessible tree, once, as the plain one is.
+TEST_F(FocusMark, TheZoomedPanelIsInTheWindowsAccessibleTree) {
+    WriteConfigText("[OPTIONS]\nSynth=MU80\n");
+    Start();
+    QWidget* knob = app->Panel().Control(40);
+    for (int zoom : {100, 150, 200}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        app->Command(ZoomCommand(zoom));
+        QApplication::processEvents();
+        // Down from the application, counting where the knob is found.
+        int found = 0;
+        std::vector<QAccessibleInterface*> todo{QAccessible::queryAccessibleInterface(qApp)};
+        while (!todo.empty()) {
+            QAccessibleInterface* i = todo.back();
+            todo.pop_back();
+            if (i->object() == knob) {
+                ++found;
+                // And up again to the main window.
+                QAccessibleInterface* up = i;
+                while (up != nullptr && up->object() != &app->Frame()) up = up->parent();
+                EXPECT_NE(up, nullptr) << "the knob's parents do not reach the window";
+            }
+            for (int c = 0; c < i->childCount(); ++c)
+                if (QAccessibleInterface* child = i->child(c)) todo.push_back(child);
+        }
+        EXPECT_EQ(found, 1);
     }
 }
 
