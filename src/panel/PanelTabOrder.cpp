@@ -8,8 +8,10 @@
 namespace ondrix {
 namespace {
 
+// One by one: GCC 12 at -O3 takes the inlined range insert for an overflow
+// (a false -Wstringop-overflow that fails the package build).
 void Ids(std::vector<int>& out, std::initializer_list<int> ids) {
-    out.insert(out.end(), ids);
+    for (int id : ids) out.push_back(id);
 }
 void Range(std::vector<int>& out, int first, int last) {
     for (int id = first; id <= last; ++id) out.push_back(id);
