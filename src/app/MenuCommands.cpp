@@ -10,8 +10,9 @@ namespace {
 
 using enum MenuCheck;
 
-constexpr std::array<MenuItem, 8> kFile{{
-    {cmd::kSaveEditorFile, "&Save Editor File...", "Ctrl+S"},
+constexpr std::array<MenuItem, 9> kFile{{
+    {cmd::kSave, "&Save", "Ctrl+S"},
+    {cmd::kSaveEditorFile, "Save &As...", "Ctrl+Shift+S"},
     {cmd::kLoadEditorFile, "&Load Editor File...", "Ctrl+O"},
     {cmd::kCompareWithFile, "Compare &With File...", {}},
     {0, {}, {}},

@@ -14,7 +14,9 @@ namespace ondrix {
 
 // Command identifiers.
 namespace cmd {
-inline constexpr int kSaveEditorFile = 24339;
+// File > Save writes the file being edited again; Save As asks for a name.
+inline constexpr int kSave = 24341;
+inline constexpr int kSaveEditorFile = 24339; // Save As...
 inline constexpr int kLoadEditorFile = 101;
 // File > Compare With File: the named differences of a setup file and the edited setup.
 inline constexpr int kCompareWithFile = 24515;

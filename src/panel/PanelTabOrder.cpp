@@ -8,8 +8,8 @@
 namespace ondrix {
 namespace {
 
-// One by one: GCC 12 at -O3 takes the inlined range insert for an overflow
-// (a false -Wstringop-overflow that fails the package build).
+// One push at a time: g++ 12's release build misreads a range insert of an
+// initializer list as an overflow.
 void Ids(std::vector<int>& out, std::initializer_list<int> ids) {
     for (int id : ids) out.push_back(id);
 }

@@ -27,6 +27,7 @@ LINKS = {
     "controls": ["controls/logic"],
     "panel": ["app", "controls", "platform"],
     "program": ["panel"],
+    "program/icons": ["program"],  # draws the PNG icons at build time
     "cli": ["app", "platform"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z]+(?:/logic)?)/[^"]+"', re.M)
