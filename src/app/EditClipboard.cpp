@@ -161,7 +161,7 @@ EffectPaste PasteEffect(EditorCore& core, EditHistory& history, const EffectCopy
                 before[r.ext + k] = work[r.ext + k] ^ 1;
         }
         core.SetUnsavedEdits(true);
-        RedrawImage(core);
+        core.AdoptImage(ImageCause::Paste);
         SendImageChanges(core, before);
     });
     return EffectPaste::Pasted;

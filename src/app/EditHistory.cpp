@@ -209,7 +209,7 @@ void EditHistory::Apply(const Step& step, bool forward) {
         }
     };
     write();
-    RedrawImage(core_);
+    core_.AdoptImage(ImageCause::Undo);
     // The redraw's part refresh fills a drum setup with its kit's defaults when
     // the kit changes; the step's own bytes of it are what the state holds.
     write();
@@ -289,15 +289,6 @@ void SendImageChanges(EditorCore& core, const ParamImage& before) {
         if (std::find(blocks.begin(), blocks.end(), block) == blocks.end()) blocks.push_back(block);
     }
     for (const auto& [kind, index] : blocks) core.SendBlock(kind, index);
-}
-
-void RedrawImage(EditorCore& core) {
-    core.RefreshParts();
-    core.RefreshFromImage();
-    PanelHooks& hooks = core.GetPanelHooks();
-    hooks.PanelUpdate();
-    hooks.ReloadMixer();
-    hooks.InvalidatePanel();
 }
 
 } // namespace ondrix

@@ -30,10 +30,6 @@ class EditorCore;
 // changed parameters as parameter changes when they are few, else the bulk
 // dumps of the blocks they are in, paced as a refresh paces them.
 void SendImageChanges(EditorCore& core, const ParamImage& before);
-// The panel redrawn from the working image: part list, FREE counter, effect
-// types and page, controller numbers, EQ type, enabled controls, mixer, the
-// whole panel.
-void RedrawImage(EditorCore& core);
 
 struct HistoryLimits {
     std::size_t maxSteps = 1000;

@@ -86,23 +86,71 @@ void EditorCore::SetFramePath(std::string path) {
     hooks_->SetFrameCaption(framePath_);
 }
 
-void EditorCore::RefreshFromImage() {
+namespace {
+
+// How the part list is read again from a replaced image.
+enum class PartRead : uint8_t {
+    None,        // the replacing step read it already
+    KitDefaults, // a drum setup whose kit changed takes the kit's defaults
+    OwnDrumData, // the image brought its own drum data, which stays
+};
+
+enum class UnsavedFlag : uint8_t { Keep, Clear, Set };
+
+// What adopting an image of each cause does besides reading it again.
+struct Adoption {
+    bool drumKeyOff;
+    PartRead parts;
+    bool eqBandOne;
+    UnsavedFlag unsaved;
+    bool panelUpdate;
+    bool reloadMixer;
+};
+
+constexpr Adoption AdoptionOf(ImageCause cause) {
+    using enum PartRead;
+    using enum UnsavedFlag;
+    switch (cause) {
+    case ImageCause::Reset:
+        return {true, KitDefaults, true, Clear, false, false};
+    case ImageCause::FileLoad:
+        return {true, None, false, Clear, false, true};
+    case ImageCause::Merge:
+        return {true, OwnDrumData, false, Clear, false, true};
+    case ImageCause::Syx:
+    case ImageCause::Pull:
+        return {true, OwnDrumData, false, Set, false, true};
+    case ImageCause::Received:
+        return {false, OwnDrumData, false, Set, false, true};
+    case ImageCause::Undo:
+    case ImageCause::Paste:
+        break;
+    }
+    return {false, KitDefaults, false, Keep, true, true};
+}
+
+} // namespace
+
+void EditorCore::AdoptImage(ImageCause cause, bool sendAll) {
+    const Adoption a = AdoptionOf(cause);
+    if (a.drumKeyOff) SetParam(0, kRowDrumKeyMode, state_.currentPart);
+    // The part refresh also takes the current part's receive channel, which
+    // thru and the test controller follow, from the new image.
+    if (a.parts == PartRead::OwnDrumData) RefreshPartsKeepingDrumData(*this);
+    if (a.parts == PartRead::KitDefaults) RefreshParts();
     const int p = state_.currentPart;
     RecountFreeElements();
     FindCurrentEffectTypes();
     hooks_->RefreshEffectPage();
     hooks_->SelectControllerNumbers(GetParam(kRowAc1Number, p), GetParam(kRowAc2Number, p));
+    if (a.eqBandOne) SelectEqBand(0);
     // The EQ type list shows a selection of its own, which a repaint would
     // not change.
     hooks_->SelectEqType(GetParam(kRowEqType, p));
-}
-
-void EditorCore::UpdateAfterFileRead(bool sendAll) {
-    SetParam(0, kRowDrumKeyMode, state_.currentPart);
-    RefreshFromImage();
-    unsaved_ = false;
+    if (a.unsaved != UnsavedFlag::Keep) unsaved_ = a.unsaved == UnsavedFlag::Set;
     if (sendAll) RefreshSynth();
-    hooks_->ReloadMixer();
+    if (a.panelUpdate) hooks_->PanelUpdate();
+    if (a.reloadMixer) hooks_->ReloadMixer();
     hooks_->InvalidatePanel();
 }
 

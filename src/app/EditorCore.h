@@ -7,6 +7,7 @@
 // it hands references to its own parts to the collaborators it calls.
 
 #include "app/EditorHooks.h"
+#include "app/StatusLine.h"
 #include "files/SetupEditor.h"
 #include "midi/Clock.h"
 #include "midi/ControllerPath.h"
@@ -109,13 +110,17 @@ class EditorCore final : public SetupEditor {
     // dialogs take their initial names from it. Setting it tells the panel.
     const std::string& FramePath() const override { return framePath_; }
     void SetFramePath(std::string path) override;
-    // After a file replaced the image (editor file load, MIDI merge): drum-key
-    // edit off, effect types read again and the effect page redrawn, the AC1,
-    // AC2 and EQ type selectors taken from the image, the unsaved-edits flag
-    // cleared, the whole image sent when `sendAll` (the program always; the
-    // command line, having no tone generator, not), the mixer reloaded and
-    // the panel repainted. The part list must already have been refreshed.
-    void UpdateAfterFileRead(bool sendAll) override;
+    // After the image was replaced as a whole: drum-key edit off (not for
+    // received changes, undo or paste), the part list read again (with the
+    // image's own drum data kept where the cause brings its own, not after a
+    // file load, whose load read it), FREE recounted, the effect types read
+    // again and the effect page redrawn, the AC1, AC2 and EQ type selectors
+    // taken from the image (the EQ back to band 1 on a reset), the
+    // unsaved-edits flag as the cause says, the whole image sent when
+    // `sendAll` (the program always; the command line, having no tone
+    // generator, not), the panel update after undo and paste, the mixer
+    // reloaded (not on a reset) and the panel repainted.
+    void AdoptImage(ImageCause cause, bool sendAll = false) override;
 
     // ---- Control slots -----------------------------------------------------
     // The binding row a control currently holds (its own row until rebound).
@@ -199,11 +204,6 @@ class EditorCore final : public SetupEditor {
     // The FREE counter taken again from the image, after the image was
     // replaced (synth change, load, merge, reset).
     void RecountFreeElements();
-    // After the image changed other than by value access: the FREE counter
-    // and the effect types read again, the effect page redrawn, and the AC1,
-    // AC2 and EQ type selectors, which keep selections of their own, taken
-    // from the image. Nothing is sent.
-    void RefreshFromImage();
     // The panel's XG reset button: asks only with unsaved edits; unless the
     // answer is No sends XG System On and resets the editor.
     bool XgReset();
@@ -248,6 +248,9 @@ class EditorCore final : public SetupEditor {
         progress_ = progress ? progress : &nullProgress_;
     }
     void SetErrorReporter(MidiErrorReporter* r) { output_.SetErrorReporter(r); }
+    // Where received edits and failed checks are told; nullptr: nowhere.
+    void SetStatusSink(StatusSink* sink) { status_ = sink; }
+    StatusSink* GetStatusSink() const { return status_; }
     Clock& GetClock() const { return output_.GetClock(); }
     Prompt& GetPrompt() const { return *prompt_; }
     PanelHooks& GetPanelHooks() const { return *hooks_; }
@@ -280,6 +283,7 @@ class EditorCore final : public SetupEditor {
     PanelHooks* hooks_ = &nullHooks_;
     Prompt* prompt_ = &noPrompt_;
     RefreshProgress* progress_ = &nullProgress_;
+    StatusSink* status_ = nullptr;
 };
 
 } // namespace ondrix

@@ -64,19 +64,7 @@ bool EditorCore::XgReset() {
 
 void EditorCore::ResetEditor() {
     ResetWorkImage(work_, state_.synthFamily);
-    unsaved_ = false;
-    SetParam(0, kRowDrumKeyMode, state_.currentPart);
-    // The part refresh also takes the current part's receive channel, which
-    // thru and the test controller follow, from the new image.
-    RefreshParts();
-    RecountFreeElements();
-    FindCurrentEffectTypes();
-    hooks_->RefreshEffectPage();
-    hooks_->SelectControllerNumbers(GetParam(kRowAc1Number, state_.currentPart),
-                                    GetParam(kRowAc2Number, state_.currentPart));
-    SelectEqBand(0);
-    hooks_->SelectEqType(GetParam(kRowEqType, state_.currentPart));
-    hooks_->InvalidatePanel();
+    AdoptImage(ImageCause::Reset);
 }
 
 } // namespace ondrix

@@ -30,13 +30,14 @@ constexpr std::array<MenuItem, 5> kEdit{{
     {cmd::kPaste, "&Paste", "Ctrl+V"},
 }};
 
-constexpr std::array<MenuItem, 6> kSetup{{
+constexpr std::array<MenuItem, 7> kSetup{{
     {cmd::kSaveMidiFiles, "&Save Midi Files", {}, Toggle},
     {cmd::kSetupMidi, "Set&up Midi", {}},
     {cmd::kSaveSyx, "Save S&YX", {}, Toggle},
     {0, {}, {}},
     {cmd::kSelectSynth, "S&elect Synth...", {}},
     {cmd::kSwMixer, "SW &Mixer", {}},
+    {cmd::kBuiltInSynth, "&Built-in Synth...", {}},
 }};
 
 constexpr std::array<MenuItem, 8> kUtils{{

@@ -28,6 +28,8 @@ inline constexpr int kSetupMidi = 24322;
 inline constexpr int kSaveSyx = 104; // toggle
 inline constexpr int kSelectSynth = 102;
 inline constexpr int kSwMixer = 103;
+// Setup > Built-in Synth: the built-in synth's SoundFont, audio system and gain.
+inline constexpr int kBuiltInSynth = 24530;
 inline constexpr int kRefreshSynth = 24392;
 inline constexpr int kPlayMidi = 24393;
 inline constexpr int kStopMidi = 24394;

@@ -39,7 +39,7 @@ bool PastePart(EditorCore& core, EditHistory& history, const PartCopy& copy, int
         if (work == before) return;
         core.SetUnsavedEdits(true);
         // The whole panel follows, FREE included (the reserve may differ).
-        RedrawImage(core);
+        core.AdoptImage(ImageCause::Paste);
         SendImageChanges(core, before);
     });
     return true;

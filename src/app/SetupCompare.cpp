@@ -13,7 +13,7 @@ bool SetupCompare::Enter() {
     edited_ = core_.WorkImage();
     edits_ = core_.UnsavedEdits();
     core_.WorkImage() = *saved;
-    RedrawImage(core_);
+    core_.AdoptImage(ImageCause::Undo);
     core_.WorkImage() =
         *saved; // as the saved setup holds it, whatever kit defaults the redraw filled
     SendImageChanges(core_, edited_);
@@ -25,7 +25,7 @@ void SetupCompare::Leave() {
     if (!active_) return;
     const ParamImage shown = core_.WorkImage();
     core_.WorkImage() = edited_;
-    RedrawImage(core_);
+    core_.AdoptImage(ImageCause::Undo);
     core_.WorkImage() = edited_;
     SendImageChanges(core_, shown);
     core_.SetUnsavedEdits(edits_);

@@ -82,9 +82,7 @@ PullOutcome SynthPull::Finish() {
 void SynthPull::ApplyPulled() {
     core_.WorkImage() = pulled_;
     // The synth's own drum data stays, as after a merge; nothing is sent back.
-    RefreshPartsKeepingDrumData(core_);
-    core_.UpdateAfterFileRead(false);
-    core_.SetUnsavedEdits(true);
+    core_.AdoptImage(ImageCause::Pull);
 }
 
 void SynthPull::TakeSynthValues() {

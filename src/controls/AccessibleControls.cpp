@@ -224,7 +224,7 @@ void AccessibleAnnouncer::Compare(bool raise) {
     for (QWidget* w : widgets_()) {
         const std::optional<AccessibleFacts> f = controls_.Facts(*w);
         if (!f) continue;
-        Said now{f->name, f->hasValue ? f->valueText : QString(), f->checked};
+        Said now{f->name, f->valueText, f->description, f->checked};
         const auto it = said_.find(w);
         if (it == said_.end() || !raise) {
             // First seen: what it says now is what a client reads when it asks.
@@ -238,6 +238,10 @@ void AccessibleAnnouncer::Compare(bool raise) {
         }
         if (now.valueText != before.valueText) {
             QAccessibleValueChangeEvent e(w, f->value);
+            Raise(e);
+        }
+        if (now.description != before.description) {
+            QAccessibleEvent e(w, QAccessible::DescriptionChanged);
             Raise(e);
         }
         if (now.checked != before.checked) {

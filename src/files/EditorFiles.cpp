@@ -217,7 +217,7 @@ void LoadEditorFile(SetupEditor& core, FileDialogs& dialogs, FileMessages& messa
         return;
     }
     if (!ReadEditorFile(core, *chosen, messages)) return;
-    core.UpdateAfterFileRead(true);
+    core.AdoptImage(ImageCause::FileLoad, true);
 }
 
 } // namespace ondrix

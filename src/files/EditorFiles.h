@@ -115,7 +115,7 @@ void SaveEditorFileTo(SetupEditor& core, const std::optional<std::string>& chose
 bool IsSavedEditorFile(const std::string& path);
 
 // Load Editor File: the open dialog, ReadEditorFile, then
-// the editor's UpdateAfterFileRead with the whole image sent.
+// the editor adopting the file's image with the whole image sent.
 void LoadEditorFile(SetupEditor& core, FileDialogs& dialogs, FileMessages& messages);
 
 } // namespace ondrix

@@ -263,10 +263,9 @@ class Merger {
 // an editor file updates. Nothing is sent, and nothing waited for, without an
 // output port.
 void UpdateAfterMerge(SetupEditor& core, const std::string& path) {
-    RefreshPartsKeepingDrumData(core);
     core.SetFramePath(path);
     const MidiOutPort* portA = core.Output().Port(OutPort::A);
-    core.UpdateAfterFileRead(portA != nullptr && portA->IsOpen());
+    core.AdoptImage(ImageCause::Merge, portA != nullptr && portA->IsOpen());
 }
 
 } // namespace

@@ -16,6 +16,19 @@
 
 namespace ondrix {
 
+// Why the working image was replaced as a whole; what the editor reads again
+// and how it treats the unsaved-edits flag follows from it (EditorCore::AdoptImage).
+enum class ImageCause : uint8_t {
+    Reset,    // the defaults (reset, XG reset, synth change); the image is saved as is
+    FileLoad, // an editor file; its part refresh was the load's own
+    Merge,    // a merged MIDI song: its own drum data stays
+    Syx,      // a SYX file: its own drum data stays, it differs from every saved file
+    Pull,     // the tone generator's own values: its drum data stays, unsaved
+    Received, // parameter changes and dumps from the device: drum data stays, unsaved
+    Undo,     // undo, redo and the saved-setup compare; the history keeps the flag
+    Paste,    // a pasted part or effect; the paste set the flag
+};
+
 class SetupEditor {
   public:
     virtual ~SetupEditor() = default;
@@ -43,7 +56,12 @@ class SetupEditor {
     // The current file and the steps after one replaced the image.
     virtual const std::string& FramePath() const = 0;
     virtual void SetFramePath(std::string path) = 0;
-    virtual void UpdateAfterFileRead(bool sendAll) = 0;
+    // After an editor file was read into the image.
+    void UpdateAfterFileRead(bool sendAll) { AdoptImage(ImageCause::FileLoad, sendAll); }
+    // The one path after the image was replaced: everything that shows or
+    // derives from it read again as `cause` says; with `sendAll` the whole
+    // image is sent too.
+    virtual void AdoptImage(ImageCause cause, bool sendAll = false) = 0;
 
     // Sending: bulk dumps of the working image, the whole setup, XG System
     // On, and the silencing of both ports.

@@ -88,10 +88,8 @@ bool ReadSyxFile(SetupEditor& core, const std::string& path, bool sendAll, FileM
                                  kFileErrorCaption, MessageIcon::Warning);
         return false;
     }
-    RefreshPartsKeepingDrumData(core);
-    core.UpdateAfterFileRead(sendAll);
     // The image now differs from every saved file.
-    core.SetUnsavedEdits(true);
+    core.AdoptImage(ImageCause::Syx, sendAll);
     return true;
 }
 

@@ -8,8 +8,10 @@
 namespace ondrix {
 namespace {
 
+// One push at a time: g++ 12's release build misreads a range insert of an
+// initializer list as an overflow.
 void Ids(std::vector<int>& out, std::initializer_list<int> ids) {
-    out.insert(out.end(), ids);
+    for (int id : ids) out.push_back(id);
 }
 void Range(std::vector<int>& out, int first, int last) {
     for (int id = first; id <= last; ++id) out.push_back(id);

@@ -171,6 +171,9 @@ class TMainDialog : public QWidget {
     void keyPressEvent(QKeyEvent* e) override;
     // Mouse presses and releases on the controls open and close the gestures.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab from the last control goes to the first, Shift+Tab from the first to
+    // the last, in the zoomed view too (PanelAccessible.cpp).
+    bool focusNextPrevChild(bool next) override;
 
   private:
     class Host;

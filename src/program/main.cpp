@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     options.synth = o.synth;
     options.zoom = o.zoom;
     ProgramServices services{boxes, *dialogs, files,
-                             o.noMidi ? NoPorts : MachinePorts(options.configPath)};
+                             o.noMidi ? NoPorts : MachinePorts(options.configPath), true};
     xgApp app(services, options);
     app.InitMainWindow();
     boxes.SetParent(&app.Frame());

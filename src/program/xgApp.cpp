@@ -5,6 +5,7 @@
 #include "app/MessageTitles.h"
 #include "app/ProgramSettings.h"
 #include "app/SynthPull.h"
+#include "app/SynthSettings.h"
 #include "controls/PanelArt.h"
 #include "controls/QtText.h"
 #include "files/EditorFiles.h"
@@ -14,6 +15,7 @@
 #include "model/ParamNames.h"
 #include "model/SynthModels.h"
 #include "panel/MixerDlg.h"
+#include "panel/SynthPanelPorts.h"
 #include "program/FlushingProgress.h"
 #include "program/ProgramArt.h"
 #include "program/TransportBar.h"
@@ -66,6 +68,7 @@ xgApp::~xgApp() {
     // No more input notices from the MIDI thread, then the windows go.
     if (ports_) ports_->SetInputWakeUp(nullptr);
     services_.dialogs.SetSynthDetector(nullptr);
+    if (panel_ != nullptr) Core().SetStatusSink(nullptr);
     playback_.reset();
     frame_.reset();
 }
@@ -97,6 +100,9 @@ void xgApp::InitMainWindow() {
 
     // The ports first: the panel sends through them.
     ports_ = services_.makePorts(midiErrors_);
+    if (ports_ && services_.builtInSynth)
+        ports_ = std::make_unique<SynthPanelPorts>(std::move(ports_),
+                                                   [this] { return StartBuiltInSynth(); });
     TMainDialog::Options panelOptions;
     panelOptions.synthFamily = synth->family;
     panelOptions.synthModel = synth->model;
@@ -114,7 +120,7 @@ void xgApp::InitMainWindow() {
     playback_ = std::make_unique<PlaybackControl>(core, playbackTimer_, playbackErrors_);
     transport_ = std::make_unique<SongTransport>(*playback_, Files(),
                                                  [this] { return Core().GetClock().Now(); });
-    transportBar_ = new TransportBar(frame_.get(), *transport_);
+    transportBar_ = new TransportBar(frame_.get(), *transport_, *frame_);
     transportBar_->SetCommand([this](void (SongTransport::*step)()) {
         if (busy_) return;
         LeaveCompare();
@@ -131,9 +137,11 @@ void xgApp::InitMainWindow() {
     panel_->onReloadMixer = [this] { mixer_->ReloadFromImage(true); };
     panel_->onBeforePortChange = [this] { StopPlayback(); };
     panel_->onCompareSwitch = [this] { Command(cmd::kCompare); };
+    // A refused gesture needs no answer: the status line says why.
     panel_->onEditRefused = [this](std::string_view text) {
-        services_.boxes.ShowBox(text, kProgramTitle, BoxIcon::Information, BoxButtons::Ok);
+        frame_->ShowStatus(StatusKind::Hint, text);
     };
+    core.SetStatusSink(frame_.get());
     panel_->onFrameCaption = [this](std::string_view path) {
         frame_->setWindowTitle(QtText(path));
     };
@@ -148,6 +156,55 @@ void xgApp::InitMainWindow() {
     UpdateMenus();
 }
 
+synth::XgSynth* xgApp::StartBuiltInSynth() {
+    if (synthAudio_) return &synthAudio_->Synth();
+    if (synthFailed_) return nullptr;
+    const SynthSettings settings = ReadSynthSettings(configDoc_);
+    platform::SynthAudioOptions o;
+    o.system =
+        platform::ParseAudioSystem(settings.audioSystem).value_or(platform::AudioSystem::Jack);
+    o.soundFont = settings.soundFont;
+    o.sampleRate = settings.sampleRate;
+    o.bufferFrames = settings.bufferFrames;
+    o.gain = settings.gainPercent / 100.0;
+    const EditState& s = Core().State();
+    o.synthFamily = s.synthFamily;
+    o.synthModel = s.synthModel;
+    std::string error;
+    synthAudio_ = platform::SynthAudio::Start(o, error);
+    if (!synthAudio_) {
+        synthFailed_ = true; // said once; the editor goes on without it
+        services_.boxes.ShowBox(error, kProgramTitle, BoxIcon::Warning, BoxButtons::Ok);
+        return nullptr;
+    }
+    return &synthAudio_->Synth();
+}
+
+void xgApp::BuiltInSynthSettings() {
+    SynthSettings settings = ReadSynthSettings(configDoc_);
+    if (!services_.dialogs.RunBuiltInSynthSettings(frame_.get(), settings)) return;
+    WriteSynthSettings(configDoc_, settings);
+    if (options_.configPath) {
+        const WriteResult written = SaveSynthSettings(*options_.configPath, settings);
+        if (!written)
+            services_.boxes.ShowBox(written.error, kFileErrorTitle, BoxIcon::Warning,
+                                    BoxButtons::Ok);
+    }
+    // A synth sounding starts again with the new settings, on the outputs
+    // that had it; a start that failed before may be tried again.
+    synthFailed_ = false;
+    if (!ports_ || !services_.builtInSynth || !synthAudio_) return;
+    auto& ports = static_cast<SynthPanelPorts&>(*ports_);
+    const bool onA = ports.SynthChosen(OutPort::A);
+    const bool onB = ports.SynthChosen(OutPort::B);
+    StopPlayback();
+    if (onA) panel_->SelectPortEntry(PortList::OutA, 0);
+    if (onB) panel_->SelectPortEntry(PortList::OutB, 0);
+    synthAudio_.reset();
+    if (onA) panel_->SelectPortEntry(PortList::OutA, ports.SynthEntry());
+    if (onB) panel_->SelectPortEntry(PortList::OutB, ports.SynthEntry());
+}
+
 DeviceLists xgApp::PortLists() const {
     return DeviceLists{panel_->PortNames(PortList::In), panel_->PortNames(PortList::OutA)};
 }
@@ -155,7 +212,12 @@ DeviceLists xgApp::PortLists() const {
 void xgApp::ApplyConfig(const ConfigValues& values) {
     config_ = values;
     panel_->SelectPortEntry(PortList::In, values.inEntry);
-    panel_->SelectPortEntry(PortList::OutA, values.outAEntry);
+    // At the first start, and whenever the stored OUT A is no device here,
+    // the built-in synth plays the panel.
+    int outA = values.outAEntry;
+    if (outA == 0 && services_.builtInSynth && ports_)
+        outA = static_cast<SynthPanelPorts&>(*ports_).SynthEntry();
+    panel_->SelectPortEntry(PortList::OutA, outA);
     panel_->SelectPortEntry(PortList::OutB, values.outBEntry);
     EditState& s = Core().State();
     s.deviceNumber = values.deviceNumber;
@@ -283,6 +345,9 @@ void xgApp::Command(int id) {
         break;
     case cmd::kSwMixer:
         ShowMixer();
+        break;
+    case cmd::kBuiltInSynth:
+        BuiltInSynthSettings();
         break;
     case cmd::kRefreshSynth:
         StopPlayback();

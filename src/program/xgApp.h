@@ -20,6 +20,7 @@
 #include "files/SongList.h"
 #include "panel/PanelPorts.h"
 #include "panel/TMainDialog.h"
+#include "platform/SynthAudio.h"
 #include "program/MidiMonitorWindow.h"
 #include "program/ProgramDialogs.h"
 #include "program/TMainFrame.h"
@@ -52,6 +53,9 @@ struct ProgramServices {
     FileDialogs& files;
     // The MIDI ports; nullptr: no MIDI system (the port lists offer NONE only).
     std::function<std::unique_ptr<PanelPorts>(MidiErrorReporter&)> makePorts;
+    // The output lists offer the built-in synth ("ONDRIX SYNTH"), which is
+    // OUT A whenever the stored OUT A names no device there.
+    bool builtInSynth = false;
 };
 
 struct AppOptions {
@@ -183,6 +187,13 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     std::optional<DrumKeyCopy> drumKeyCopy_;
     std::optional<EffectCopy> effectCopy_;
 
+    // The built-in synth and its audio output, started when an output list
+    // first chooses it; outlives the ports, which send to it. A start that
+    // failed was reported and is not tried again.
+    std::unique_ptr<platform::SynthAudio> synthAudio_;
+    bool synthFailed_ = false;
+    synth::XgSynth* StartBuiltInSynth();
+    void BuiltInSynthSettings();
     // The ports outlive the panel, which sends through them.
     std::unique_ptr<PanelPorts> ports_;
     std::unique_ptr<PanelResources> mixerArt_;

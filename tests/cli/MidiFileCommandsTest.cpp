@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/EditorCore.h"
 #include "files/FileIo.h"
+#include "files/FileMessages.h"
 #include "files/MidiExport.h"
 #include "files/MidiFileReader.h"
 #include "files/MidiMerge.h"

@@ -22,7 +22,7 @@ LINKS = {
     "synth": ["midi"],
     "files": ["midi", "seqplay", "timer", "playiface"],
     "app": ["files", "synth"],
-    "platform": ["midi"],
+    "platform": ["midi", "synth"],
     "controls/logic": ["model"],
     "controls": ["controls/logic"],
     "panel": ["app", "controls", "platform"],

@@ -57,6 +57,7 @@ MENU_TEXTS = [
     "Save SYX",
     "Select Synth...",
     "SW Mixer",
+    "Built-in Synth...",
     "Refresh Synth",
     "Play Midi",
     "Stop Midi",

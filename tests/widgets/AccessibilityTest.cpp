@@ -205,7 +205,7 @@ TEST_F(Accessibility, PanValuesReadAsThePanelShowsThem) {
     bar->valueInterface()->setCurrentValue(44);
     EXPECT_EQ(bar->text(QAccessible::Value), QStringLiteral("20L"));
     EXPECT_EQ(bar->text(QAccessible::Name), QStringLiteral("Part 1 Pan"));
-    EXPECT_EQ(bar->text(QAccessible::Description), QStringLiteral("RND \u2026 63R"));
+    EXPECT_EQ(bar->text(QAccessible::Description), QStringLiteral("20L (RND \u2026 63R)"));
 }
 
 TEST_F(Accessibility, ListsAndDropDownsAreNamedByWhatTheyChoose) {

@@ -7,9 +7,12 @@
 #include "ProgramFixture.h"
 #include "app/MenuCommands.h"
 #include "panel/PanelLayout.h"
+#include "panel/PanelTabOrder.h"
 
 #include <QDir>
 #include <QImage>
+#include <QTest>
+#include <algorithm>
 
 namespace ondrix::test {
 namespace {
@@ -72,6 +75,39 @@ TEST_F(FocusMark, EveryKindOfControlShowsItAtEveryZoom) {
             if (id == kFirstPartBar)
                 with.save(FocusRenderDir() + QStringLiteral("/focus-bar-zoom%1.png").arg(zoom));
         }
+    }
+}
+
+// Tab goes round the panel's controls in the zoomed view as in the plain one.
+TEST_F(FocusMark, TabGoesRoundAtEveryZoom) {
+    WriteConfigText("[OPTIONS]\nSynth=MU80\n");
+    Start();
+    TMainDialog& panel = app->Panel();
+    for (int zoom : {100, 150, 200}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        app->Command(ZoomCommand(zoom));
+        QApplication::processEvents();
+        std::vector<int> reachable;
+        for (int id : PanelTabOrder())
+            if (panel.Control(id)->isVisible() && panel.Control(id)->isEnabled())
+                reachable.push_back(id);
+        // Into the panel: in the zoomed view the first Tab enters it at its
+        // first control.
+        panel.Control(reachable.back())->setFocus(Qt::TabFocusReason);
+        for (int k = 0; k < 2 && panel.ControlId(panel.focusWidget()) != reachable.front(); ++k)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(panel.ControlId(panel.focusWidget()), reachable.front());
+        std::vector<int> got;
+        for (std::size_t k = 0; k < reachable.size(); ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            // The panel's focus child: in the zoomed view the window's is the view.
+            got.push_back(panel.ControlId(panel.focusWidget()));
+        }
+        std::vector<int> expected = reachable;
+        std::rotate(expected.begin(), expected.begin() + 1, expected.end());
+        EXPECT_EQ(got, expected);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(panel.ControlId(panel.focusWidget()), reachable.back());
     }
 }
 
