@@ -118,7 +118,7 @@ class EditorCore final : public SetupEditor {
     // taken from the image (the EQ back to band 1 on a reset), the
     // unsaved-edits flag as the cause says, the whole image sent when
     // `sendAll` (the program always; the command line, having no tone
-    // generator, not), the panel update after undo and paste, the mixer
+    // generator, not), the panel update, the mixer
     // reloaded (not on a reset) and the panel repainted.
     void AdoptImage(ImageCause cause, bool sendAll = false) override;
 

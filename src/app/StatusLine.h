@@ -23,6 +23,10 @@ enum class StatusKind : uint8_t {
     MidiSystem,   // the state of the MIDI system and its ports
 };
 
+inline constexpr std::string_view kNoMidiSystem =
+    "No MIDI system found (start JACK or PipeWire, or load the ALSA sequencer); MIDI ports are "
+    "off";
+
 class StatusSink {
   public:
     virtual ~StatusSink() = default;

@@ -25,7 +25,7 @@ int ReadInt(const ProfileDocument& doc, std::string_view key, int fallback, int 
 SynthSettings ReadSynthSettings(const ProfileDocument& doc) {
     SynthSettings s;
     s.soundFont = doc.GetString(kSynthSection, kSoundFontKey, "");
-    const std::string audio = doc.GetString(kSynthSection, kAudioKey, s.audioSystem);
+    const std::string audio = doc.GetString(kSynthSection, kAudioKey, "");
     if (audio == "jack" || audio == "pulseaudio" || audio == "alsa") s.audioSystem = audio;
     s.sampleRate = ReadInt(doc, kRateKey, s.sampleRate, 22050, 96000);
     s.bufferFrames = ReadInt(doc, kBufferKey, s.bufferFrames, 64, 4096);

@@ -17,11 +17,11 @@ namespace ondrix {
 inline constexpr std::string_view kSynthSection = "SYNTH";
 
 struct SynthSettings {
-    std::string soundFont;            // empty: the system's GM SoundFont
-    std::string audioSystem = "jack"; // "jack", "pulseaudio" or "alsa"
-    int sampleRate = 44100;           // 22050 .. 96000
-    int bufferFrames = 256;           // 64 .. 4096
-    int gainPercent = 60;             // 0 .. 200, FluidSynth's gain x 100
+    std::string soundFont;   // empty: the system's GM SoundFont
+    std::string audioSystem; // "jack", "pulseaudio", "alsa"; empty: the first that works
+    int sampleRate = 44100;  // 22050 .. 96000
+    int bufferFrames = 256;  // 64 .. 4096
+    int gainPercent = 60;    // 0 .. 200, FluidSynth's gain x 100
     bool operator==(const SynthSettings&) const = default;
 };
 

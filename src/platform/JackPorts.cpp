@@ -3,7 +3,6 @@
 
 #include "midi/MidiErrors.h"
 #include "platform/JackTiming.h"
-#include "platform/RtMidiPorts.h"
 
 #include <algorithm>
 #include <array>
@@ -36,10 +35,8 @@ constexpr std::size_t kOutQueueBytes = 64 * 1024;
 // holds many whole-setup dumps.
 constexpr std::size_t kInHeader = 2;
 constexpr std::size_t kInQueueBytes = 256 * 1024;
-// A sender finding its queue full waits this long between looks (holding no
-// lock), for this long at most.
+// A closing output looks this often whether its queue has run out.
 constexpr auto kFullRetry = 1ms;
-constexpr auto kFullWait = 2s;
 // A closing output lets its queue run empty, for this long at most, and
 // waits for this many further periods so that the last message has left.
 constexpr auto kDrainWait = 1s;
@@ -80,7 +77,9 @@ jack_client_t* OpenClient(const std::string& name) {
 // What precedes each message in an output queue.
 struct Stamp {
     uint32_t size;
-    uint32_t unused;
+    // The client it was sent under: what a lost client left in the queue is
+    // not played by the next.
+    uint32_t session;
     jack_time_t sentAt; // jack_get_time() when it was queued
 };
 
@@ -93,7 +92,6 @@ struct OutSide {
     std::atomic<bool> linked{false};
     std::atomic<uint64_t> delivered{0};
     std::atomic<uint64_t> undelivered{0};
-    std::mutex writer; // taken for one message's write, never while waiting
 };
 
 // The state of one connection to a device (the worker's own).
@@ -157,10 +155,11 @@ struct JackPorts::Impl {
     std::atomic<bool> inOpen{false};
     std::array<OutSide, 2> out;
     std::atomic<uint64_t> cycles{0};
-    // The watch on the periods (WatchServer) by the worker and the senders.
-    std::mutex watchMutex;
-    uint64_t watchedCycles = 0;
-    SteadyClock::time_point watchedSince{};
+    std::atomic<uint32_t> session{0}; // one more for each client made
+    // The watch on the periods (WatchServer) by the worker and the senders:
+    // the count last seen and since when (steady clock ticks).
+    std::atomic<uint64_t> watchedCycles{0};
+    std::atomic<SteadyClock::rep> watchedSince{0};
 
     std::atomic<bool> serverLost{false};
     std::atomic<bool> lostToReport{false};
@@ -196,7 +195,8 @@ struct JackPorts::Impl {
         float periodUsecs = 0;
         if (jack_get_cycle_times(s.client, &cycleFrames, &now, &next, &periodUsecs) != 0)
             now = next = 0;
-        for (auto& o : s.out) PlayOut(o, frames, now, next);
+        const uint32_t current = s.session.load(std::memory_order_acquire);
+        for (auto& o : s.out) PlayOut(o, current, frames, now, next);
         ReadIn(s, frames);
         s.cycles.fetch_add(1, std::memory_order_release);
         return 0;
@@ -204,7 +204,8 @@ struct JackPorts::Impl {
 
     // Moves the messages due in this period into the port's buffer, each one
     // period after it was sent, so the gaps between them stay as they were.
-    static void PlayOut(OutSide& o, jack_nframes_t frames, jack_time_t now, jack_time_t next) {
+    static void PlayOut(OutSide& o, uint32_t session, jack_nframes_t frames, jack_time_t now,
+                        jack_time_t next) {
         void* buffer = jack_port_get_buffer(o.port, frames);
         jack_midi_clear_buffer(buffer);
         const bool open = o.open.load(std::memory_order_acquire);
@@ -222,7 +223,7 @@ struct JackPorts::Impl {
                 break;
             const std::size_t whole = sizeof stamp + stamp.size;
             if (jack_ringbuffer_read_space(o.queue) < whole) break; // still being written
-            if (!open) {                                            // a closed port's leftovers
+            if (!open || stamp.session != session) {                // a closed port's leftovers
                 jack_ringbuffer_read_advance(o.queue, whole);
                 continue;
             }
@@ -593,12 +594,10 @@ struct JackPorts::Impl {
             jack_client_close(c);
             return MIDIERR_NO_DRIVER;
         }
-        // No process thread runs yet: the queues can start empty.
-        for (auto& o : out) {
-            std::lock_guard writer(o.writer);
-            jack_ringbuffer_reset(o.queue);
-        }
+        // No process thread runs yet: the input queue can start empty; what
+        // the outputs still hold is of the last session.
         jack_ringbuffer_reset(inQueue);
+        session.fetch_add(1, std::memory_order_release);
         client = c;
         inPort = in;
         for (std::size_t k = 0; k < outs.size(); ++k) out[k].port = outs[k];
@@ -655,25 +654,21 @@ struct JackPorts::Impl {
 
     // A server whose periods stopped without a word is lost, as if its
     // shutdown notice had come.
+    // Lock-free: the senders call it on every send.
     void WatchServer() {
         if (serverLost.load()) return;
         const uint64_t seen = cycles.load(std::memory_order_acquire);
-        const auto now = SteadyClock::now();
-        {
-            std::lock_guard lock(watchMutex);
-            if (seen != watchedCycles || watchedSince == SteadyClock::time_point{}) {
-                watchedCycles = seen;
-                watchedSince = now;
-                return;
-            }
-            if (now - watchedSince < kSilentServer) return;
+        const auto now = SteadyClock::now().time_since_epoch().count();
+        if (seen != watchedCycles.exchange(seen)) {
+            watchedSince.store(now);
+            return;
         }
-        MarkLost();
+        const auto silent = SteadyClock::duration(now - watchedSince.load());
+        if (silent >= kSilentServer) MarkLost();
     }
     void StartWatch() {
-        std::lock_guard lock(watchMutex);
-        watchedCycles = cycles.load(std::memory_order_acquire);
-        watchedSince = SteadyClock::now();
+        watchedCycles.store(cycles.load(std::memory_order_acquire));
+        watchedSince.store(SteadyClock::now().time_since_epoch().count());
     }
 
     // Owner: waits until the output's queue has run out and the periods that
@@ -692,20 +687,6 @@ struct JackPorts::Impl {
             std::this_thread::sleep_for(kFullRetry);
         }
     }
-
-    // One write of the whole message, if it fits now.
-    enum class Write { Done, Full, Closed };
-    Write TryWrite(OutSide& o, std::span<const uint8_t> message) {
-        std::lock_guard lock(o.writer);
-        if (!o.open.load()) return Write::Closed;
-        if (jack_ringbuffer_write_space(o.queue) < sizeof(Stamp) + message.size())
-            return Write::Full;
-        const Stamp stamp{static_cast<uint32_t>(message.size()), 0, jack_get_time()};
-        jack_ringbuffer_write(o.queue, reinterpret_cast<const char*>(&stamp), sizeof stamp);
-        jack_ringbuffer_write(o.queue, reinterpret_cast<const char*>(message.data()),
-                              message.size());
-        return Write::Done;
-    }
 };
 
 JackPorts::JackPorts(std::string_view clientName, InputQueue& input)
@@ -723,7 +704,6 @@ JackPorts::~JackPorts() {
 int JackPorts::ListDevices(std::vector<std::string>& inputs, std::vector<std::string>& outputs) {
     inputs.clear();
     outputs.clear();
-    std::vector<std::string> ins, outs;
     Impl& s = *impl_;
     // The lists are filled on the worker and handed over only when it
     // answered in time.
@@ -735,51 +715,55 @@ int JackPorts::ListDevices(std::vector<std::string>& inputs, std::vector<std::st
     return kMidiOk;
 }
 
+int JackPorts::UnknownDeviceCode() const {
+    return MIDIERR_BAD_DEVICE_ID;
+}
+
 int JackPorts::OpenInput(const std::string& device) {
     CloseInput();
     Impl& s = *impl_;
-    const int code = s.Run(
+    return s.Run(
         [&s, device] { return s.OpenLink(Impl::kInLink, device, [&s] { s.inOpen.store(true); }); });
-    return code;
 }
 
 int JackPorts::OpenOutput(OutPort port, const std::string& device) {
     CloseOutput(port);
     Impl& s = *impl_;
     OutSide& o = s.Out(port);
-    const int code = s.Run([&s, &o, port, device] {
+    return s.Run([&s, &o, port, device] {
         return s.OpenLink(Impl::OutLink(port), device, [&o] {
             o.delivered.store(0);
             o.undelivered.store(0);
             o.open.store(true, std::memory_order_release);
         });
     });
-    return code;
 }
 
-void JackPorts::CloseInput() {
+int JackPorts::CloseInput() {
     Impl& s = *impl_;
     s.inOpen.store(false);
     // After a loss the worker forgets everything on its own.
-    if (s.serverLost.load()) return;
+    if (s.serverLost.load()) return kMidiOk;
     s.Run([&s] {
         s.ForgetLink(Impl::kInLink);
         s.ReleaseIfUnused();
         return kMidiOk;
     });
+    return kMidiOk; // a lost server is told once, as a loss
 }
 
-void JackPorts::CloseOutput(OutPort port) {
+int JackPorts::CloseOutput(OutPort port) {
     Impl& s = *impl_;
     OutSide& o = s.Out(port);
     if (o.open.load()) s.Drain(o);
     o.open.store(false);
-    if (s.serverLost.load()) return;
+    if (s.serverLost.load()) return kMidiOk;
     s.Run([&s, port] {
         s.ForgetLink(Impl::OutLink(port));
         s.ReleaseIfUnused();
         return kMidiOk;
     });
+    return kMidiOk;
 }
 
 bool JackPorts::IsInputOpen() const {
@@ -790,25 +774,19 @@ bool JackPorts::IsOutputOpen(OutPort port) const {
     return impl_->Out(port).open.load();
 }
 
-int JackPorts::Send(OutPort port, std::span<const uint8_t> message) {
-    if (message.size() > kMaxJackMessage) return MIDIERR_NO_MEMORY;
+SendAttempt JackPorts::TrySend(OutPort port, std::span<const uint8_t> message) {
+    if (message.size() > kMaxJackMessage) return {SendAttempt::Kind::Failed, MIDIERR_NO_MEMORY};
     Impl& s = *impl_;
     OutSide& o = s.Out(port);
-    const auto deadline = SteadyClock::now() + kFullWait;
     s.WatchServer();
-    for (;;) {
-        switch (s.TryWrite(o, message)) {
-        case Impl::Write::Done:
-            return kMidiOk;
-        case Impl::Write::Closed:
-            return kMidiOk; // skipped, as to any closed port
-        case Impl::Write::Full:
-            break;
-        }
-        if (SteadyClock::now() >= deadline) return MIDIERR_NOT_READY;
-        std::this_thread::sleep_for(kFullRetry);
-        s.WatchServer();
-    }
+    if (!o.open.load()) return {SendAttempt::Kind::Closed, kMidiOk};
+    if (jack_ringbuffer_write_space(o.queue) < sizeof(Stamp) + message.size())
+        return {SendAttempt::Kind::Full, kMidiOk};
+    const Stamp stamp{static_cast<uint32_t>(message.size()),
+                      s.session.load(std::memory_order_acquire), jack_get_time()};
+    jack_ringbuffer_write(o.queue, reinterpret_cast<const char*>(&stamp), sizeof stamp);
+    jack_ringbuffer_write(o.queue, reinterpret_cast<const char*>(message.data()), message.size());
+    return {};
 }
 
 OutputTraffic JackPorts::Traffic(OutPort port) const {
@@ -816,22 +794,18 @@ OutputTraffic JackPorts::Traffic(OutPort port) const {
     return {o.delivered.load(), o.undelivered.load()};
 }
 
-std::vector<PortNotice> JackPorts::TakeNotices() {
+BackendEvents JackPorts::TakeEvents() {
+    BackendEvents events;
+    events.serverLost = impl_->lostToReport.exchange(false);
+    events.inputOverflow = impl_->inputOverflow.exchange(false);
     std::lock_guard lock(impl_->noticeMutex);
-    return std::exchange(impl_->notices, {});
+    events.notices = std::exchange(impl_->notices, {});
+    return events;
 }
 
 void JackPorts::SetNoticeWakeUp(std::function<void()> wake) {
     std::lock_guard lock(impl_->noticeMutex);
     impl_->noticeWake = std::move(wake);
-}
-
-bool JackPorts::TakeServerLost() {
-    return impl_->lostToReport.exchange(false);
-}
-
-bool JackPorts::TakeInputOverflow() {
-    return impl_->inputOverflow.exchange(false);
 }
 
 } // namespace ondrix::platform

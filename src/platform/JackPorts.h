@@ -4,11 +4,10 @@
 // "In", "Out A" and "Out B". The client exists only while at least one of the
 // editor's ports is open: it is made (and its three ports registered) when
 // the first opens and closed with the last, so an idle editor has no JACK
-// client and nothing that wakes it. The device lists are read through a
-// short-lived client that is never activated.
+// client and nothing that wakes it (its worker thread sleeps). The device
+// lists are read through a short-lived client that is never activated.
 //
-// Threads: the owner calls everything except Send, IsOpen and IsInputOpen,
-// which any thread may call. JACK's process callback moves messages through
+// Threads: as PortBackend's. JACK's process callback moves messages through
 // lock-free ring buffers. A worker thread, asleep unless woken, makes every
 // call that asks the server something (open, connect, close, the lists): no
 // lock is held across one, and the owner waits for its answer a moment at
@@ -21,18 +20,12 @@
 // later at the same distance from each other, so their order and pacing
 // survive the trip through the period-sized buffers.
 
-#include "midi/MidiPorts.h"
 #include "platform/InputQueue.h"
-#include "platform/PortNotices.h"
+#include "platform/PortBackend.h"
 
 #include <cstddef>
-#include <cstdint>
-#include <functional>
 #include <memory>
-#include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace ondrix::platform {
 
@@ -40,47 +33,32 @@ namespace ondrix::platform {
 // buffer takes (32 KiB less libjack's bookkeeping), with room to spare.
 inline constexpr std::size_t kMaxJackMessage = 32 * 1024 - 128;
 
-class JackPorts {
+class JackPorts final : public PortBackend {
   public:
     JackPorts(std::string_view clientName, InputQueue& input);
-    ~JackPorts(); // closes what is open
+    ~JackPorts() override; // closes what is open
     JackPorts(const JackPorts&) = delete;
     JackPorts& operator=(const JackPorts&) = delete;
 
-    // The devices every client sees (full "client:port" names), sources in
-    // `inputs`, destinations in `outputs`; the error code, or 0.
-    int ListDevices(std::vector<std::string>& inputs, std::vector<std::string>& outputs);
-
-    // Connect the port to the device named (as ListDevices gives it); the
-    // error code, or 0. The client is made on the first open.
-    int OpenInput(const std::string& device);
-    int OpenOutput(OutPort port, const std::string& device);
-    // Disconnect; an output first lets what is queued leave (for a moment at
-    // most). The client is closed with the last port.
-    void CloseInput();
-    void CloseOutput(OutPort port);
-
-    bool IsInputOpen() const;
-    bool IsOutputOpen(OutPort port) const;
-
-    // Queues one complete message; 0 (also when the port is closed, or
-    // closed meanwhile by a lost server, which is reported once elsewhere),
-    // MIDIERR_NO_MEMORY for a message longer than kMaxJackMessage, or
-    // MIDIERR_NOT_READY when the queue stayed full.
-    int Send(OutPort port, std::span<const uint8_t> message);
-
-    OutputTraffic Traffic(OutPort port) const;
-
-    // Owner: what happened since the last call, oldest first. The first call
-    // after the server went away also joins the helper thread.
-    std::vector<PortNotice> TakeNotices();
-    // Called on a MIDI thread whenever a notice is queued. It must be quick
-    // and must not call back into the ports.
-    void SetNoticeWakeUp(std::function<void()> wake);
-    // Owner: true once per lost server and once per input overflow, so the
-    // caller reports each once.
-    bool TakeServerLost();
-    bool TakeInputOverflow();
+    // The client is made on the first open and closed with the last port.
+    int ListDevices(std::vector<std::string>& inputs, std::vector<std::string>& outputs) override;
+    int UnknownDeviceCode() const override;
+    int OpenInput(const std::string& device) override;
+    int OpenOutput(OutPort port, const std::string& device) override;
+    int CloseInput() override;
+    int CloseOutput(OutPort port) override;
+    bool IsInputOpen() const override;
+    bool IsOutputOpen(OutPort port) const override;
+    std::size_t MaxMessage() const override { return kMaxJackMessage; }
+    // Queues the message for the process callback (the senders of one
+    // output must not overlap); a port closed meanwhile by a lost server,
+    // which is reported once elsewhere, skips it.
+    SendAttempt TrySend(OutPort port, std::span<const uint8_t> message) override;
+    OutputTraffic Traffic(OutPort port) const override;
+    // A lost server once per loss (the owner reports it once), an input
+    // overflow once, and the notices oldest first.
+    BackendEvents TakeEvents() override;
+    void SetNoticeWakeUp(std::function<void()> wake) override;
 
   private:
     struct Impl;

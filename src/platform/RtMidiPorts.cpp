@@ -3,15 +3,11 @@
 
 #include "midi/MidiErrors.h"
 #include "midi/SoundingNotes.h"
-#include "platform/RtMidiErrors.h"
 
-#include <RtMidi.h>
 #include <array>
-#include <atomic>
 #include <cctype>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -20,35 +16,12 @@ namespace ondrix::platform {
 
 namespace {
 
-// The failures RtMidi reports through its error callback while one call of
-// ours runs. The callback may also come from RtMidi's own thread.
-class ErrorSlot {
-  public:
-    void Clear() { code_.store(0); }
-    void Record(RtMidiError::Type type) {
-        const int code = MidiErrorCodeFor(type);
-        if (code == 0) return;
-        int none = 0;
-        code_.compare_exchange_strong(none, code); // keep the first failure
-    }
-    int Take() { return code_.exchange(0); }
+using namespace std::chrono_literals;
 
-  private:
-    std::atomic<int> code_{0};
-};
-
-void OnRtMidiError(RtMidiError::Type type, const std::string&, void* slot) {
-    static_cast<ErrorSlot*>(slot)->Record(type);
-}
-
-void OnRtMidiInput(double, std::vector<unsigned char>* message, void* queue) {
-    if (message == nullptr) return;
-    static_cast<InputQueue*>(queue)->Push(*message);
-}
-
-RtMidi::Api ToRtMidi(MidiApi api) {
-    return api == MidiApi::Alsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
-}
+// A sender finding its output's queue full looks again this often (holding
+// no lock), for this long at most, before it gives up with "not ready".
+constexpr auto kFullRetry = 1ms;
+constexpr auto kFullWait = 2s;
 
 // Our own ports show up among the system's devices (under JACK with the
 // client names "Ondrix", "Ondrix-01", ...); they are left out of the lists so
@@ -65,84 +38,10 @@ bool IsOwnPort(const std::string& name) {
     return true;
 }
 
-// One RtMidi object (input or output) with its error capture.
-template <class Midi> struct Endpoint {
-    std::unique_ptr<Midi> midi;
-    int createError = 0; // the code when the object could not be made
-    ErrorSlot errors;
-    bool open = false;
-
-    void Create(MidiApi api) {
-        try {
-            midi = std::make_unique<Midi>(ToRtMidi(api), std::string(kClientName));
-            midi->setErrorCallback(&OnRtMidiError, &errors);
-        } catch (const RtMidiError& e) {
-            midi.reset();
-            createError = MidiErrorCodeFor(e.getType());
-            if (createError == 0) createError = MIDIERR_UNEXPECTED;
-        } catch (const std::bad_alloc&) {
-            midi.reset();
-            createError = MIDIERR_NO_MEMORY;
-        }
-    }
-
-    // The devices the system offers now, without our own ports; the code of
-    // a failure, when one happened, in `code`.
-    std::vector<std::string> Devices(int& code) {
-        std::vector<std::string> names;
-        code = createError;
-        if (!midi) return names;
-        errors.Clear();
-        const unsigned count = midi->getPortCount();
-        if ((code = errors.Take()) != 0) return names;
-        for (unsigned i = 0; i < count; ++i) {
-            std::string name = midi->getPortName(i);
-            if ((code = errors.Take()) != 0) return names;
-            if (!IsOwnPort(name)) names.push_back(std::move(name));
-        }
-        return names;
-    }
-
-    // The system's current port number of the device called `name`.
-    std::optional<unsigned> FindPort(const std::string& name, int& code) {
-        code = 0;
-        errors.Clear();
-        const unsigned count = midi->getPortCount();
-        for (unsigned i = 0; i < count && (code = errors.Take()) == 0; ++i)
-            if (midi->getPortName(i) == name) return i;
-        if (code == 0) code = errors.Take();
-        if (code == 0) code = MIDIERR_BAD_DEVICE_ID;
-        return std::nullopt;
-    }
-
-    // Opens the device `name`; the failure's code, or 0.
-    int Open(const std::string& name, std::string_view portName) {
-        if (!midi) return createError;
-        int code = 0;
-        const auto port = FindPort(name, code);
-        if (!port) return code;
-        errors.Clear();
-        midi->openPort(*port, std::string(portName));
-        code = errors.Take();
-        if (code == 0 && !midi->isPortOpen()) code = MIDIERR_UNEXPECTED;
-        if (code != 0) {
-            midi->closePort();
-            errors.Clear();
-            return code;
-        }
-        open = true;
-        return 0;
-    }
-
-    // Closes the port; the failure's code, or 0.
-    int Close() {
-        if (!open) return 0;
-        open = false;
-        errors.Clear();
-        midi->closePort();
-        return errors.Take();
-    }
-};
+std::vector<std::string> WithoutOwnPorts(std::vector<std::string> names) {
+    std::erase_if(names, [](const std::string& name) { return IsOwnPort(name); });
+    return names;
+}
 
 // The core's interfaces over one port of the set.
 class OutputView final : public MidiOutPort {
@@ -172,31 +71,34 @@ class InputView final : public MidiInPort {
 
 } // namespace
 
+std::unique_ptr<PortBackend> MakePortBackend(MidiApi api, InputQueue& input) {
+    if (api == MidiApi::Jack) return std::make_unique<JackPorts>(kClientName, input);
+    return std::make_unique<AlsaPorts>(kClientName, input);
+}
+
 struct RtMidiPorts::Impl {
     Impl(RtMidiPorts& self, MidiApi midiApi, MidiErrorReporter& reporter)
         : api(midiApi),
           errors(reporter), outViews{OutputView(self, OutPort::A), OutputView(self, OutPort::B)},
-          inView(self), owner(std::this_thread::get_id()) {}
+          inView(self), owner(std::this_thread::get_id()), system(MakePortBackend(midiApi, input)) {
+    }
 
     MidiApi api;
     MidiErrorReporter& errors;
     std::array<OutputView, 2> outViews;
     InputView inView;
     std::thread::id owner;
-    // The queue outlives the input object, whose thread pushes into it.
+    // The queue outlives the backend, whose threads push into it.
     InputQueue input;
-    // ALSA: RtMidi's objects. JACK: our own client.
-    Endpoint<RtMidiIn> in;
-    std::array<Endpoint<RtMidiOut>, 2> out;
-    std::unique_ptr<JackPorts> jack;
+    std::unique_ptr<PortBackend> system;
     // The owner's view of what is open: it outlives a lost server until the
     // owner has run the close guards.
     bool inOpen = false;
     std::array<bool, 2> outOpen{};
+    // Per output: held for one write and the note it tracks, by every
+    // sender (the playback timer sends on output A beside the owner).
+    std::array<std::mutex, 2> sendMutex;
     std::array<SoundingNotes, 2> sounding;
-    // Held by every send and by the note-offs of a close: the playback timer
-    // sends on output A beside the owner.
-    std::mutex sendMutex;
     std::array<std::function<void()>, 2> closeGuards;
     std::vector<PortNotice> notices;
     std::vector<std::string> inDevices; // as the system names them
@@ -207,34 +109,36 @@ struct RtMidiPorts::Impl {
     void Report(int code) {
         if (code != kMidiOk) errors.ReportMidiError(code);
     }
-    Endpoint<RtMidiOut>& Out(OutPort port) { return out[static_cast<std::size_t>(port)]; }
-    std::size_t Index(OutPort port) const { return static_cast<std::size_t>(port); }
+    static std::size_t Index(OutPort port) { return static_cast<std::size_t>(port); }
     bool OnOwnerThread() const { return std::this_thread::get_id() == owner; }
 
-    // Owner: what the JACK side noticed since the last call. A lost server is
+    // Owner: what the system said since the last call. A lost server is
     // reported once and its ports are closed as the owner would close them,
-    // playback first; the close guards may send and so come back here.
-    // True when it reported a lost server.
+    // playback first; the close guards may send and so come back here. With
+    // nothing open (any more) there was nothing to lose. True when it
+    // reported a lost server.
     bool Service() {
-        if (!jack) return false;
-        const bool lost = jack->TakeServerLost();
-        if (lost) {
+        BackendEvents events = system->TakeEvents();
+        events.serverLost = events.serverLost && (inOpen || outOpen[0] || outOpen[1]);
+        if (events.serverLost) {
             for (OutPort port : {OutPort::A, OutPort::B}) {
                 if (!outOpen[Index(port)]) continue;
                 if (const auto& guard = closeGuards[Index(port)]) guard();
-                std::lock_guard lock(sendMutex);
-                sounding[Index(port)].TakeNoteOffs(); // nowhere to send them
-                jack->CloseOutput(port);
+                {
+                    std::lock_guard lock(sendMutex[Index(port)]);
+                    sounding[Index(port)].TakeNoteOffs(); // nowhere to send them
+                }
+                system->CloseOutput(port);
                 outOpen[Index(port)] = false;
             }
-            jack->CloseInput();
+            system->CloseInput();
             inOpen = false;
             input.Clear();
             Report(MIDIERR_NO_DRIVER);
         }
-        if (jack->TakeInputOverflow()) Report(MIDIERR_NO_MEMORY);
-        for (auto& notice : jack->TakeNotices()) notices.push_back(std::move(notice));
-        return lost;
+        if (events.inputOverflow) Report(MIDIERR_NO_MEMORY);
+        for (auto& notice : events.notices) notices.push_back(std::move(notice));
+        return events.serverLost;
     }
     // An open's failure, unless it was the server going away, which
     // Service reports once.
@@ -242,70 +146,68 @@ struct RtMidiPorts::Impl {
         if (!Service()) Report(code);
     }
 
-    int SendBytes(OutPort port, std::span<const uint8_t> bytes) {
-        if (jack) return jack->Send(port, bytes);
-        auto& o = Out(port);
-        o.errors.Clear();
-        o.midi->sendMessage(bytes.data(), bytes.size());
-        return o.errors.Take();
+    // One message, waiting for room (without the lock) while the queue is
+    // full; `track` runs under the lock once the message is on its way.
+    template <typename Track> int Send(OutPort port, std::span<const uint8_t> bytes, Track track) {
+        const std::size_t k = Index(port);
+        const auto deadline = std::chrono::steady_clock::now() + kFullWait;
+        for (;;) {
+            SendAttempt attempt;
+            {
+                std::lock_guard lock(sendMutex[k]);
+                attempt = system->TrySend(port, bytes);
+                if (attempt.kind == SendAttempt::Kind::Sent) track();
+            }
+            switch (attempt.kind) {
+            case SendAttempt::Kind::Sent:
+            case SendAttempt::Kind::Closed:
+                return kMidiOk;
+            case SendAttempt::Kind::Failed:
+                return attempt.code;
+            case SendAttempt::Kind::Full:
+                break;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) return MIDIERR_NOT_READY;
+            std::this_thread::sleep_for(kFullRetry);
+        }
+    }
+
+    bool OpenIn(const std::string& name) {
+        const int code = system->OpenInput(name);
+        ReportOpen(code);
+        inOpen = code == kMidiOk && system->IsInputOpen();
+        return inOpen;
+    }
+    bool OpenOut(const std::string& name, OutPort port) {
+        const int code = system->OpenOutput(port, name);
+        ReportOpen(code);
+        outOpen[Index(port)] = code == kMidiOk && system->IsOutputOpen(port);
+        return outOpen[Index(port)];
     }
 };
 
 RtMidiPorts::RtMidiPorts(MidiApi api, MidiErrorReporter& errors)
-    : impl_(std::make_unique<Impl>(*this, api, errors)) {
-    if (api == MidiApi::Jack) {
-        // Nothing is asked of the server until a list is read or a port opened.
-        impl_->jack = std::make_unique<JackPorts>(kClientName, impl_->input);
-        return;
-    }
-    impl_->in.Create(api);
-    if (impl_->in.midi) {
-        impl_->in.midi->setCallback(&OnRtMidiInput, &impl_->input);
-        // System Exclusive goes to the editor's XG decoder; timing and active
-        // sensing are kept so that thru can forward them unchanged.
-        impl_->in.midi->ignoreTypes(false, false, false);
-    }
-    for (auto& o : impl_->out) o.Create(api);
-    impl_->in.errors.Clear();
-    for (auto& o : impl_->out) o.errors.Clear();
-}
+    : impl_(std::make_unique<Impl>(*this, api, errors)) {}
 
 RtMidiPorts::~RtMidiPorts() {
     CloseMidiIn();
     CloseMidiOut(OutPort::A);
     CloseMidiOut(OutPort::B);
-    impl_->jack.reset(); // its helper pushes into the input queue
+    impl_->system.reset(); // its threads push into the input queue
 }
 
 MidiApi RtMidiPorts::Api() const {
     return impl_->api;
 }
 
-namespace {
-
-std::vector<std::string> WithoutOwnPorts(std::vector<std::string> names) {
-    std::erase_if(names, [](const std::string& name) { return IsOwnPort(name); });
-    return names;
-}
-
-} // namespace
-
 void RtMidiPorts::FillDeviceLists() {
     impl_->Service();
-    if (impl_->jack) {
-        // One question to the server for both lists, so one report at most.
-        std::vector<std::string> inputs, outputs;
-        const int code = impl_->jack->ListDevices(inputs, outputs);
-        if (code != kMidiOk) impl_->ReportOpen(code);
-        impl_->inDevices = WithoutOwnPorts(std::move(inputs));
-        impl_->outDevices = WithoutOwnPorts(std::move(outputs));
-    } else {
-        int code = 0;
-        impl_->inDevices = impl_->in.Devices(code);
-        impl_->Report(code);
-        impl_->outDevices = impl_->out[0].Devices(code);
-        impl_->Report(code);
-    }
+    std::vector<std::string> inputs, outputs;
+    // One question to the system for both lists, so one report at most.
+    const int code = impl_->system->ListDevices(inputs, outputs);
+    if (code != kMidiOk) impl_->ReportOpen(code);
+    impl_->inDevices = WithoutOwnPorts(std::move(inputs));
+    impl_->outDevices = WithoutOwnPorts(std::move(outputs));
     impl_->inList = MakeDeviceList(impl_->inDevices);
     impl_->outList = MakeDeviceList(impl_->outDevices);
 }
@@ -318,59 +220,56 @@ const DeviceList& RtMidiPorts::OutputList() const {
 }
 
 bool RtMidiPorts::OpenMidiIn(int device) {
-    CloseMidiIn();
     if (device < 0 || static_cast<std::size_t>(device) >= impl_->inDevices.size()) {
-        impl_->Report(impl_->jack || impl_->in.midi ? MIDIERR_BAD_DEVICE_ID
-                                                    : impl_->in.createError);
+        CloseMidiIn();
+        impl_->Report(impl_->system->UnknownDeviceCode());
         return false;
     }
-    const std::string& name = impl_->inDevices[static_cast<std::size_t>(device)];
-    const int code = impl_->jack ? impl_->jack->OpenInput(name) : impl_->in.Open(name, kInPortName);
-    impl_->ReportOpen(code);
-    impl_->inOpen = code == 0;
-    return code == 0;
+    return OpenMidiInNamed(impl_->inDevices[static_cast<std::size_t>(device)]);
+}
+
+bool RtMidiPorts::OpenMidiInNamed(const std::string& device) {
+    CloseMidiIn();
+    return impl_->OpenIn(device);
 }
 
 void RtMidiPorts::CloseMidiIn() {
     impl_->Service();
     if (!impl_->inOpen) return;
     impl_->inOpen = false;
-    if (impl_->jack)
-        impl_->jack->CloseInput();
-    else
-        impl_->Report(impl_->in.Close());
+    impl_->Report(impl_->system->CloseInput());
     // What arrived before the close is no longer wanted.
     impl_->input.Clear();
 }
 
 bool RtMidiPorts::OpenMidiOut(int device, OutPort port) {
-    CloseMidiOut(port);
-    auto& o = impl_->Out(port);
     if (device < 0 || static_cast<std::size_t>(device) >= impl_->outDevices.size()) {
-        impl_->Report(impl_->jack || o.midi ? MIDIERR_BAD_DEVICE_ID : o.createError);
+        CloseMidiOut(port);
+        impl_->Report(impl_->system->UnknownDeviceCode());
         return false;
     }
-    const std::string& name = impl_->outDevices[static_cast<std::size_t>(device)];
-    const int code = impl_->jack ? impl_->jack->OpenOutput(port, name)
-                                 : o.Open(name, kOutPortNames[static_cast<std::size_t>(port)]);
-    impl_->ReportOpen(code);
-    impl_->outOpen[impl_->Index(port)] = code == 0;
-    return code == 0;
+    return OpenMidiOutNamed(impl_->outDevices[static_cast<std::size_t>(device)], port);
+}
+
+bool RtMidiPorts::OpenMidiOutNamed(const std::string& device, OutPort port) {
+    CloseMidiOut(port);
+    return impl_->OpenOut(device, port);
 }
 
 void RtMidiPorts::CloseMidiOut(OutPort port) {
     impl_->Service();
-    const std::size_t k = impl_->Index(port);
+    const std::size_t k = Impl::Index(port);
     if (!impl_->outOpen[k]) return;
     if (const auto& guard = impl_->closeGuards[k]) guard();
-    std::lock_guard lock(impl_->sendMutex);
     // The reset before the close: end every note this port started.
-    for (const auto& off : impl_->sounding[k].TakeNoteOffs()) impl_->SendBytes(port, off);
+    std::vector<std::vector<uint8_t>> offs;
+    {
+        std::lock_guard lock(impl_->sendMutex[k]);
+        offs = impl_->sounding[k].TakeNoteOffs();
+    }
+    for (const auto& off : offs) impl_->Send(port, off, [] {});
     impl_->outOpen[k] = false;
-    if (impl_->jack)
-        impl_->jack->CloseOutput(port);
-    else
-        impl_->Report(impl_->Out(port).Close());
+    impl_->Report(impl_->system->CloseOutput(port));
 }
 
 void RtMidiPorts::SetOutputCloseGuard(OutPort port, std::function<void()> guard) {
@@ -394,29 +293,27 @@ int RtMidiPorts::SelectPort(PortList list, int entry) {
 }
 
 bool RtMidiPorts::IsInputOpen() const {
-    return impl_->jack ? impl_->jack->IsInputOpen() : impl_->in.open;
+    return impl_->system->IsInputOpen();
 }
 bool RtMidiPorts::IsOutputOpen(OutPort port) const {
-    return impl_->jack ? impl_->jack->IsOutputOpen(port) : impl_->Out(port).open;
+    return impl_->system->IsOutputOpen(port);
 }
 
 int RtMidiPorts::SendShort(OutPort port, uint8_t status, uint8_t data1, uint8_t data2) {
     if (impl_->OnOwnerThread()) impl_->Service();
     if (!IsOutputOpen(port) || status < 0x80 || status == 0xF0 || status == 0xF7) return kMidiOk;
-    std::lock_guard lock(impl_->sendMutex);
     const std::array<uint8_t, 3> bytes{status, data1, data2};
-    const int code = impl_->SendBytes(
-        port, std::span(bytes.data(), static_cast<std::size_t>(ShortMessageLength(status))));
-    if (code == kMidiOk) impl_->sounding[impl_->Index(port)].Track(status, data1, data2);
-    return code;
+    auto& sounding = impl_->sounding[Impl::Index(port)];
+    return impl_->Send(
+        port, std::span(bytes.data(), static_cast<std::size_t>(ShortMessageLength(status))),
+        [&] { sounding.Track(status, data1, data2); });
 }
 
 int RtMidiPorts::SendLong(OutPort port, std::span<const uint8_t> message) {
     if (impl_->OnOwnerThread()) impl_->Service();
     if (!IsOutputOpen(port) || message.empty()) return kMidiOk;
-    if (message.size() > MaxLongMessage(impl_->api)) return MIDIERR_NO_MEMORY;
-    std::lock_guard lock(impl_->sendMutex);
-    return impl_->SendBytes(port, message);
+    if (message.size() > impl_->system->MaxMessage()) return MIDIERR_NO_MEMORY;
+    return impl_->Send(port, message, [] {});
 }
 
 MidiOutPort& RtMidiPorts::Output(OutPort port) {
@@ -428,7 +325,7 @@ MidiInPort& RtMidiPorts::Input() {
 }
 
 void RtMidiPorts::SetInputWakeUp(std::function<void()> wake) {
-    if (impl_->jack) impl_->jack->SetNoticeWakeUp(wake);
+    impl_->system->SetNoticeWakeUp(wake);
     impl_->input.SetWakeUp(std::move(wake));
 }
 
@@ -447,7 +344,7 @@ std::vector<PortNotice> RtMidiPorts::TakeNotices() {
 }
 
 OutputTraffic RtMidiPorts::Traffic(OutPort port) const {
-    return impl_->jack ? impl_->jack->Traffic(port) : OutputTraffic{};
+    return impl_->system->Traffic(port);
 }
 
 } // namespace ondrix::platform

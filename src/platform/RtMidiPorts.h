@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's MIDI ports on a real MIDI system: the ALSA sequencer through
-// RtMidi, or JACK through a client of our own (JackPorts). One input, used
-// for thru, and the outputs A and B.
+// RtMidi (AlsaPorts), or JACK through a client of our own (JackPorts), both
+// behind one PortBackend. One input, used for thru, and the outputs A and B.
 //
 // Every failing open, close or list query is reported once to the error
 // reporter with the code of the MIDI error box and leaves its port closed.
@@ -11,7 +11,8 @@
 // thread, the owner; incoming messages are queued on the MIDI system's thread
 // and taken by the owner, which runs thru. The one exception: the sends
 // (SendShort, SendLong and those of Output()) may also come from the playback
-// timer thread while the owner sends, and are serialised; the owner opens and
+// timer thread while the owner sends. Each send holds its output's lock for
+// the one write; a full queue is waited on without it. The owner opens and
 // closes an output only while no playback is using it.
 //
 // When the JACK server goes away the ports are closed at once (sends from
@@ -20,10 +21,12 @@
 // notice. A device that vanishes is followed by name when it comes back.
 
 #include "midi/MidiPorts.h"
+#include "platform/AlsaPorts.h"
 #include "platform/DeviceNames.h"
 #include "platform/InputQueue.h"
 #include "platform/JackPorts.h"
 #include "platform/MidiApi.h"
+#include "platform/PortBackend.h"
 #include "platform/PortNotices.h"
 
 #include <chrono>
@@ -31,27 +34,24 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace ondrix::platform {
 
-// The client every port belongs to, and the names of the three ports. Under
-// JACK they are the ports of one client: "Ondrix:In", "Ondrix:Out A",
-// "Ondrix:Out B", there while any of them is open; under ALSA all three are
-// ports of clients "Ondrix".
-inline constexpr std::string_view kClientName = "Ondrix";
-inline constexpr std::string_view kInPortName = "In";
-inline constexpr std::string_view kOutPortNames[2] = {"Out A", "Out B"};
-
-// The longest message sent whole: under JACK what one period's buffer takes,
-// under ALSA what RtMidi's encoder was measured to carry. A longer one is
-// refused with "Out of memory!" rather than dropped without a word.
+// The longest message each system sends whole (a longer one is refused with
+// "Out of memory!" rather than dropped without a word): under JACK what one
+// period's buffer takes, under ALSA what RtMidi's encoder was measured to
+// carry.
 inline constexpr std::size_t kMaxJackLongMessage = kMaxJackMessage;
-inline constexpr std::size_t kMaxAlsaLongMessage = 16379;
+inline constexpr std::size_t kMaxAlsaLongMessage = kMaxAlsaMessage;
 constexpr std::size_t MaxLongMessage(MidiApi api) {
     return api == MidiApi::Jack ? kMaxJackLongMessage : kMaxAlsaLongMessage;
 }
+
+// The backend of a MIDI system, its input into `input`.
+std::unique_ptr<PortBackend> MakePortBackend(MidiApi api, InputQueue& input);
 
 class RtMidiPorts {
   public:
@@ -76,6 +76,10 @@ class RtMidiPorts {
     bool OpenMidiIn(int device);
     void CloseMidiIn();
     bool OpenMidiOut(int device, OutPort port);
+    // The same by the device's name as the system gives it (as the lists
+    // were made from): for a port opened again after its system came back.
+    bool OpenMidiInNamed(const std::string& device);
+    bool OpenMidiOutNamed(const std::string& device, OutPort port);
     void CloseMidiOut(OutPort port); // ends the notes still sounding, then closes
 
     // Called before an open output is closed, whatever closes it (CloseMidiOut,

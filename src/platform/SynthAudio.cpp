@@ -93,8 +93,11 @@ SynthAudio::~SynthAudio() {
     output_.reset(); // the audio thread stops before the synth goes
 }
 
-std::unique_ptr<SynthAudio> SynthAudio::Start(const SynthAudioOptions& options,
-                                              std::string& error) {
+std::unique_ptr<SynthAudio> SynthAudio::Start(const SynthAudioOptions& options, std::string& error,
+                                              bool* noAudio) {
+    bool unused = false;
+    bool& audioMissing = noAudio ? *noAudio : unused;
+    audioMissing = false;
     const std::string soundFont =
         options.soundFont.empty() ? synth::DefaultSoundFont() : options.soundFont;
     if (soundFont.empty()) {
@@ -109,6 +112,7 @@ std::unique_ptr<SynthAudio> SynthAudio::Start(const SynthAudioOptions& options,
         jack_status_t status{};
         out.jack = jack_client_open(kJackClient, JackNoStartServer, &status);
         if (!out.jack) {
+            audioMissing = true;
             error = "The built-in synth cannot reach the JACK server: start JACK or choose "
                     "another audio system in Setup > Built-in Synth";
             return nullptr;
@@ -151,6 +155,7 @@ std::unique_ptr<SynthAudio> SynthAudio::Start(const SynthAudioOptions& options,
     fluid_settings_setstr(out.settings, "audio.pulseaudio.media-role", "music");
     out.driver = new_fluid_audio_driver2(out.settings, Output::FluidProcess, &out);
     if (!out.driver) {
+        audioMissing = true;
         error = std::string("The built-in synth cannot play through ") +
                 std::string(AudioSystemName(options.system)) +
                 ": choose another audio system in Setup > Built-in Synth";

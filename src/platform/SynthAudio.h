@@ -35,8 +35,10 @@ struct SynthAudioOptions {
 class SynthAudio {
   public:
     // The synth sounding on the audio system; null, with `error` saying
-    // why, when the SoundFont or the audio system cannot be had.
-    static std::unique_ptr<SynthAudio> Start(const SynthAudioOptions& options, std::string& error);
+    // why, when the SoundFont or the audio system cannot be had (and
+    // `noAudio` set when it was the audio system).
+    static std::unique_ptr<SynthAudio> Start(const SynthAudioOptions& options, std::string& error,
+                                             bool* noAudio = nullptr);
     ~SynthAudio();
     SynthAudio(const SynthAudio&) = delete;
     SynthAudio& operator=(const SynthAudio&) = delete;

@@ -17,7 +17,8 @@ namespace ondrix {
 
 namespace {
 // The audio systems as the list shows them, with their configuration words.
-constexpr std::array<std::pair<const char*, const char*>, 3> kSystems{{
+constexpr std::array<std::pair<const char*, const char*>, 4> kSystems{{
+    {"Automatic: JACK, else PulseAudio / PipeWire, else ALSA", ""},
     {"JACK", "jack"},
     {"PulseAudio / PipeWire", "pulseaudio"},
     {"ALSA", "alsa"},

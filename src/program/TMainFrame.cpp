@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 
 namespace ondrix {
 
@@ -63,9 +64,13 @@ void TMainFrame::SetZoom(int percent) {
 void TMainFrame::FitToPanel() {
     if (layout() != nullptr) layout()->activate();
     const QSize client = view_->ZoomedPanelSize();
-    const int menuHeight = menuWidget() != nullptr ? menuWidget()->sizeHint().height() : 0;
-    const int statusHeight = statusBar()->sizeHint().height();
-    QSize wanted(client.width(), client.height() + menuHeight + statusHeight);
+    // The menu bar and every bar around the panel keep their height.
+    int barsHeight = menuWidget() != nullptr ? menuWidget()->sizeHint().height() : 0;
+    for (const QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        if (!bar->isHidden()) barsHeight += bar->sizeHint().height();
+    if (const QWidget* status = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!status->isHidden()) barsHeight += status->sizeHint().height();
+    QSize wanted(client.width(), client.height() + barsHeight);
     // A screen smaller than the zoomed panel gets a window that fits, and
     // scroll bars.
     if (const QScreen* s = screen(); s != nullptr && fitWithinScreen_) {

@@ -12,12 +12,14 @@
 #include "files/MidiFileCommands.h"
 #include "files/MidiMerge.h"
 #include "midi/DetectSession.h"
+#include "midi/MidiErrors.h"
 #include "model/ParamNames.h"
 #include "model/SynthModels.h"
 #include "panel/MixerDlg.h"
 #include "panel/SynthPanelPorts.h"
 #include "program/FlushingProgress.h"
 #include "program/ProgramArt.h"
+#include "program/TransportBar.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -31,6 +33,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 namespace ondrix {
@@ -56,6 +59,14 @@ void StepUntilDone(const std::function<bool()>& step) {
 }
 
 } // namespace
+
+void ProgramMidiErrors::ReportMidiError(int code) {
+    if (startStatus_ != nullptr && code == MIDIERR_NO_DRIVER) {
+        startStatus_->ShowStatus(StatusKind::MidiSystem, kNoMidiSystem);
+        return;
+    }
+    boxes_.ReportMidiError(code);
+}
 
 xgApp::xgApp(ProgramServices services, AppOptions options)
     : services_(std::move(services)), options_(std::move(options)), prompt_(services_.boxes),
@@ -97,6 +108,7 @@ void xgApp::InitMainWindow() {
     }
 
     // The ports first: the panel sends through them.
+    midiErrors_.SetStartStatus(frame_.get());
     ports_ = services_.makePorts(midiErrors_);
     if (ports_ && services_.builtInSynth)
         ports_ = std::make_unique<SynthPanelPorts>(std::move(ports_),
@@ -116,6 +128,19 @@ void xgApp::InitMainWindow() {
     progress_ = std::make_unique<FlushingProgress>(core.GetProgress());
     core.SetProgress(progress_.get());
     playback_ = std::make_unique<PlaybackControl>(core, playbackTimer_, playbackErrors_);
+    transport_ = std::make_unique<SongTransport>(*playback_, Files(),
+                                                 [this] { return Core().GetClock().Now(); });
+    transportBar_ = new TransportBar(frame_.get(), *transport_);
+    transportBar_->SetCommand([this](void (SongTransport::*step)()) {
+        if (busy_) return;
+        LeaveCompare();
+        (transport_.get()->*step)();
+    });
+    frame_->addToolBar(Qt::BottomToolBarArea, transportBar_);
+    // Space plays and pauses wherever the focus is in the window.
+    auto* space = new QShortcut(QKeySequence(Qt::Key_Space), frame_.get());
+    QObject::connect(space, &QShortcut::activated, frame_.get(),
+                     [this] { transportBar_->Run(&SongTransport::PlayPause); });
 
     mixerArt_ = std::make_unique<PanelResources>();
     mixer_ = new MixerDlg(frame_.get(), core, *mixerArt_);
@@ -139,6 +164,8 @@ void xgApp::InitMainWindow() {
     if (!options_.zoom && !HasZoomSetting(configDoc_)) zoom_ = ZoomForScreen();
     SetZoom(zoom_);
     UpdateMenus();
+    // Started: from now on a MIDI error is one the user must see.
+    midiErrors_.SetStartStatus(nullptr);
 }
 
 synth::XgSynth* xgApp::StartBuiltInSynth() {
@@ -146,8 +173,6 @@ synth::XgSynth* xgApp::StartBuiltInSynth() {
     if (synthFailed_) return nullptr;
     const SynthSettings settings = ReadSynthSettings(configDoc_);
     platform::SynthAudioOptions o;
-    o.system =
-        platform::ParseAudioSystem(settings.audioSystem).value_or(platform::AudioSystem::Jack);
     o.soundFont = settings.soundFont;
     o.sampleRate = settings.sampleRate;
     o.bufferFrames = settings.bufferFrames;
@@ -155,8 +180,21 @@ synth::XgSynth* xgApp::StartBuiltInSynth() {
     const EditState& s = Core().State();
     o.synthFamily = s.synthFamily;
     o.synthModel = s.synthModel;
+    // The audio system chosen, else the first of them that works.
+    std::vector<platform::AudioSystem> systems{platform::AudioSystem::Jack,
+                                               platform::AudioSystem::PulseAudio,
+                                               platform::AudioSystem::Alsa};
+    if (const auto chosen = platform::ParseAudioSystem(settings.audioSystem)) systems = {*chosen};
     std::string error;
-    synthAudio_ = platform::SynthAudio::Start(o, error);
+    bool noAudio = false;
+    for (platform::AudioSystem system : systems) {
+        o.system = system;
+        synthAudio_ = platform::SynthAudio::Start(o, error, &noAudio);
+        if (synthAudio_ || !noAudio) break;
+    }
+    if (!synthAudio_ && noAudio && systems.size() > 1)
+        error = "The built-in synth found no audio system to play through (JACK, PulseAudio / "
+                "PipeWire or ALSA). Ondrix goes on without it; Setup > Built-in Synth chooses one.";
     if (!synthAudio_) {
         synthFailed_ = true; // said once; the editor goes on without it
         services_.boxes.ShowBox(error, kProgramTitle, BoxIcon::Warning, BoxButtons::Ok);
@@ -204,6 +242,10 @@ void xgApp::ApplyConfig(const ConfigValues& values) {
         outA = static_cast<SynthPanelPorts&>(*ports_).SynthEntry();
     panel_->SelectPortEntry(PortList::OutA, outA);
     panel_->SelectPortEntry(PortList::OutB, values.outBEntry);
+    // Devices named but absent: shown missing, opened when they appear.
+    panel_->RememberPortDevice(PortList::In, values.inName);
+    panel_->RememberPortDevice(PortList::OutA, values.outAName);
+    panel_->RememberPortDevice(PortList::OutB, values.outBName);
     EditState& s = Core().State();
     s.deviceNumber = values.deviceNumber;
     s.midiThru = values.midiThru;
@@ -273,6 +315,8 @@ bool xgApp::CommandAvailable(int id) const {
 }
 
 void xgApp::UpdateMenus() {
+    // The player shows the song a command kept, replaced or stopped.
+    if (transportBar_) transportBar_->Refresh();
     for (auto& [id, action] : actions_) action->setEnabled(CommandAvailable(id));
     Action(cmd::kSaveMidiFiles)->setChecked(config_.midiFile != 0);
     Action(cmd::kSaveSyx)->setChecked(config_.syxFile != 0);
@@ -337,7 +381,7 @@ void xgApp::Command(int id) {
         Refresh();
         break;
     case cmd::kPlayMidi:
-        playback_->PlayMidi(songs_, midiSettings_.tempo);
+        transport_->PlayFromStart();
         break;
     case cmd::kStopMidi:
         StopPlayback();
@@ -785,7 +829,8 @@ bool xgApp::CanClose() {
 }
 
 void xgApp::StopPlayback() {
-    if (playback_) playback_->StopMidi();
+    if (transport_) transport_->Stop();
+    if (transportBar_) transportBar_->Refresh();
 }
 
 bool xgApp::HasUnsavedEdits() const {
@@ -821,6 +866,9 @@ void xgApp::ConfigValuesNow(ConfigValues& values) const {
     values.inEntry = panel_->PortEntry(PortList::In);
     values.outAEntry = panel_->PortEntry(PortList::OutA);
     values.outBEntry = panel_->PortEntry(PortList::OutB);
+    values.inName = panel_->PortDevice(PortList::In);
+    values.outAName = panel_->PortDevice(PortList::OutA);
+    values.outBName = panel_->PortDevice(PortList::OutB);
     const EditState& s = panel_->Core().State();
     values.deviceNumber = s.deviceNumber;
     values.midiThru = s.midiThru;

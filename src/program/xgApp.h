@@ -16,6 +16,7 @@
 #include "files/MidiFileSettings.h"
 #include "files/PlaybackControl.h"
 #include "files/PlaybackTimer.h"
+#include "files/SongTransport.h"
 #include "files/SongList.h"
 #include "panel/PanelPorts.h"
 #include "panel/TMainDialog.h"
@@ -40,6 +41,7 @@ namespace ondrix {
 
 class MixerDlg;
 class FlushingProgress;
+class TransportBar;
 
 inline constexpr std::string_view kProgramTitle = "Ondrix";
 
@@ -65,6 +67,20 @@ struct AppOptions {
     bool fitWithinScreen = true;
 };
 
+// MIDI errors in boxes, except a missing MIDI system while the program
+// starts: that is no error of the user's, and the status line says it.
+class ProgramMidiErrors final : public MidiErrorReporter {
+  public:
+    explicit ProgramMidiErrors(MessageBoxes& boxes) : boxes_(boxes) {}
+    void ReportMidiError(int code) override;
+    // Where a missing MIDI system is told while starting; nullptr afterwards.
+    void SetStartStatus(StatusSink* status) { startStatus_ = status; }
+
+  private:
+    BoxMidiErrors boxes_;
+    StatusSink* startStatus_ = nullptr;
+};
+
 class xgApp final : private SynthChangeHost, private CloseCheckHost {
   public:
     xgApp(ProgramServices services, AppOptions options);
@@ -87,6 +103,8 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     const KeptSongHeaders& Kept() const { return kept_; }
     QProgressBar& Gauge() { return *panel_->Gauge(); }
     PlaybackControl& Playback() { return *playback_; }
+    SongTransport& Transport() { return *transport_; }
+    TransportBar& Player() { return *transportBar_; }
 
     // A menu command by identifier, as the menu or its accelerator runs it.
     void Command(int id);
@@ -165,7 +183,7 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     ProgramServices services_;
     AppOptions options_;
     BoxPrompt prompt_;
-    BoxMidiErrors midiErrors_;
+    ProgramMidiErrors midiErrors_;
     BoxMidiFileErrors fileErrors_;
     BoxFileMessages fileMessages_;
     BoxPlaybackErrors playbackErrors_;
@@ -202,6 +220,8 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     std::unique_ptr<FlushingProgress> progress_;
     // Plays through the core's port A; ended before the windows go.
     std::unique_ptr<PlaybackControl> playback_;
+    std::unique_ptr<SongTransport> transport_;
+    TransportBar* transportBar_ = nullptr; // owned by the frame
     std::map<int, QAction*> actions_;
     std::vector<std::string> recent_; // newest first
     QMenu* recentMenu_ = nullptr;

@@ -20,8 +20,8 @@ TEST(SynthSettings, MissingOrUnusableValuesReadAsTheDefaults) {
     EXPECT_EQ(read.sampleRate, 48000);
     EXPECT_EQ(read.bufferFrames, 512);
     EXPECT_EQ(read.gainPercent, 80);
-    const SynthSettings bad = ReadSynthSettings(ProfileDocument(
-        "[SYNTH]\nAudio=oss\nSampleRate=1000\nBuffer=64k\nGain=-5\n"));
+    const SynthSettings bad = ReadSynthSettings(
+        ProfileDocument("[SYNTH]\nAudio=oss\nSampleRate=1000\nBuffer=64k\nGain=-5\n"));
     EXPECT_EQ(bad, SynthSettings{});
 }
 
@@ -32,6 +32,7 @@ TEST(SynthSettings, SavedAtOnceBesideTheRestOfTheFile) {
     SynthSettings s;
     s.soundFont = "/home/me/My SoundFonts/big.sf2"; // longer than the editor's own values
     s.audioSystem = "pulseaudio";
+    EXPECT_EQ(SynthSettings{}.audioSystem, "") << "automatic unless chosen";
     s.gainPercent = 120;
     ASSERT_TRUE(SaveSynthSettings(path, s));
     std::stringstream text;

@@ -75,7 +75,8 @@ TEST(AlsaPorts, WithoutASequencerReportDriverNotFoundAndStayClosed) {
     EXPECT_EQ(ports.SelectPort(PortList::OutA, 1), 0);
     EXPECT_FALSE(ports.IsInputOpen() || ports.IsOutputOpen(OutPort::A) ||
                  ports.IsOutputOpen(OutPort::B));
-    EXPECT_EQ(errors.codes, std::vector<int>(5, MIDIERR_NO_DRIVER));
+    // The two lists are one question to the system: one report.
+    EXPECT_EQ(errors.codes, std::vector<int>(4, MIDIERR_NO_DRIVER));
 }
 
 } // namespace

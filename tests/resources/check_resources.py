@@ -4,10 +4,16 @@
 desktop entry and the icon.
 
     check_resources.py SOURCE_ROOT links|menus|wording|desktop|mime|icon|license
+    check_resources.py SOURCE_ROOT cli ONDRIX_CLI
 
 links    every link and anchor inside the manual resolves, nothing is loaded
          from outside it, every page can be reached from the contents
-menus    every menu command appears in the manual exactly as the menus show it
+menus    every menu command appears in the manual exactly as the menus show it:
+         the typed list below, and every entry of the program's command table
+         (src/app/MenuCommands.cpp), so that a new command cannot go
+         undescribed
+cli      (with the path of ondrix-cli) every command and option its --help
+         lists is named in the manual's page on it
 wording  the manual speaks of the program only, not of documents behind it
 desktop  the desktop entry has the keys the desktop needs to list and start us,
          opens a file given (%f), offers the file types of the MIME data and is
@@ -58,7 +64,17 @@ MENU_TEXTS = [
     "Reset All",
     "Ondrix Help",
     "About...",
+    "Open Recent",
 ]
+
+
+def table_menu_texts(root: Path) -> list[str]:
+    """The texts of the program's command table, as the menus show them."""
+    source = (root / "src" / "app" / "MenuCommands.cpp").read_text(encoding="utf-8")
+    texts = []
+    for text in re.findall(r'\{cmd::k\w+,\s*"([^"]*)"', source):
+        texts.append(text.split("\\t")[0].replace("&", ""))
+    return texts
 # Shown at the right of "Exit" in the File menu.
 ACCELERATOR_TEXTS = ["Alt+F4"]
 
@@ -194,6 +210,12 @@ def check_menus(root: Path) -> list[str]:
     ui_texts = {t for page in pages.values() for t in page.ui_texts}
     all_text = " ".join(page.text() for page in pages.values())
     problems = []
+    table = table_menu_texts(root)
+    if len(table) < 20:
+        problems.append(f"the command table gave only {len(table)} texts: the pattern is stale")
+    for text in table:
+        if text not in MENU_TEXTS:
+            MENU_TEXTS.append(text)
     for text in MENU_TEXTS:
         if text not in ui_texts:
             problems.append(f"menu command not shown as on screen: {text!r}")
@@ -379,16 +401,42 @@ def check_wording(root: Path) -> list[str]:
     return problems
 
 
+def check_cli(root: Path, cli: str) -> list[str]:
+    page = parse_pages(root / "resources" / "manual")["cli.html"]
+    text = page.text()
+    problems = []
+    main_help = subprocess.run([cli, "--help"], capture_output=True, text=True).stdout
+    listed = main_help.partition("Subcommands:")[2].partition("\n\n")[0]
+    commands = re.findall(r"^\s{2}(\w+)\s{2,}", listed, re.M)
+    if len(commands) < 5:
+        return [f"ondrix-cli --help lists no commands:\n{main_help}"]
+    options = set(re.findall(r"--[a-z][a-z-]*", main_help))
+    for cmd in commands:
+        if cmd not in page.ids or f"ondrix-cli {cmd}" not in text:
+            problems.append(f"cli.html has no section (id {cmd!r}) showing ondrix-cli {cmd}")
+        cmd_help = subprocess.run([cli, cmd, "--help"], capture_output=True, text=True).stdout
+        for option in sorted(set(re.findall(r"--[a-z][a-z-]*", cmd_help))):
+            if not re.search(rf"(^|[\s(\[]){re.escape(option)}\b", text):
+                problems.append(f"cli.html does not name {cmd} {option}")
+    for option in sorted(options):
+        if not re.search(rf"(^|[\s(\[]){re.escape(option)}\b", text):
+            problems.append(f"cli.html does not name {option}")
+    return problems
+
+
 CHECKS = {"links": check_links, "menus": check_menus, "wording": check_wording,
           "desktop": check_desktop, "mime": check_mime, "icon": check_icon,
           "license": check_license}
 
 
 def main(argv: list[str]) -> int:
-    if len(argv) != 3 or argv[2] not in CHECKS:
-        print(f"usage: {argv[0]} SOURCE_ROOT {'|'.join(CHECKS)}", file=sys.stderr)
+    if len(argv) == 4 and argv[2] == "cli":
+        problems = check_cli(Path(argv[1]), argv[3])
+    elif len(argv) != 3 or argv[2] not in CHECKS:
+        print(f"usage: {argv[0]} SOURCE_ROOT {'|'.join(CHECKS)} | cli ONDRIX_CLI", file=sys.stderr)
         return 2
-    problems = CHECKS[argv[2]](Path(argv[1]))
+    else:
+        problems = CHECKS[argv[2]](Path(argv[1]))
     for p in problems:
         print(p)
     print(f"{argv[2]}: {len(problems)} problem(s)")

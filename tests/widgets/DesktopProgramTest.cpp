@@ -9,9 +9,12 @@
 #include "files/SmfBuilder.h"
 #include "files/SyxExport.h"
 #include "program/SignalClose.h"
+#include "program/TransportBar.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
 #include <csignal>
 
 namespace ondrix::test {
@@ -159,6 +162,42 @@ TEST_F(DesktopTest, TerminationClosesAsExitDoesAndWritesTheSettings) {
     }
     EXPECT_FALSE(app->Frame().isVisible());
     EXPECT_EQ(ConfigKey("OPTIONS", "Zoom"), "150");
+}
+
+TEST_F(DesktopTest, ThePlayerShowsASongThatPlaysAndWakesOnlyWhilePlaying) {
+    WriteConfigText("[DEVICES]\nOutA=1\n[OPTIONS]\nSynth=MU80\n");
+    Start();
+    TransportBar& bar = app->Player();
+    EXPECT_EQ(bar.PositionText(), QStringLiteral("No song"));
+    EXPECT_FALSE(bar.Refreshing());
+    EXPECT_FALSE(bar.LampLit());
+
+    app->OpenFile(WriteSong("SONG.MID")); // a note of a quarter at 120: 0.5 s
+    EXPECT_EQ(bar.PositionText(), QStringLiteral("1:1 0:00 / 1:2 0:00"));
+    EXPECT_FALSE(bar.Refreshing()); // a song that does not play costs nothing
+    bar.findChild<QToolButton*>(QStringLiteral("playerPlay"))->click();
+    EXPECT_TRUE(app->Playback().Playing());
+    EXPECT_TRUE(bar.LampLit());
+    EXPECT_TRUE(bar.Refreshing());
+
+    // Space pauses wherever the focus is, and plays again.
+    QTest::keyClick(&app->Frame(), Qt::Key_Space);
+    EXPECT_EQ(app->Transport().View().state, TransportState::Paused);
+    EXPECT_FALSE(bar.LampLit());
+    EXPECT_FALSE(bar.Refreshing());
+    QTest::keyClick(&app->Frame(), Qt::Key_Space);
+    EXPECT_EQ(app->Transport().View().state, TransportState::Playing);
+
+    // Stop Midi from the menu stops the player too; the song plays to its
+    // end by itself otherwise, and the lamp goes out.
+    app->Command(cmd::kStopMidi);
+    EXPECT_FALSE(bar.LampLit());
+    EXPECT_FALSE(bar.Refreshing());
+    app->Command(cmd::kPlayMidi);
+    EXPECT_TRUE(bar.LampLit());
+    for (int k = 0; k < 200 && bar.LampLit(); ++k) QTest::qWait(20);
+    EXPECT_FALSE(bar.LampLit());
+    EXPECT_FALSE(bar.Refreshing());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/MenuCommands.h"
 #include "controls/NewKnob.h"
 #include "controls/NewStateb.h"
+#include "controls/QtText.h"
 #include "files/FileIo.h"
 #include "files/SmfBuilder.h"
 #include "panel/MixerDlg.h"
@@ -165,6 +166,15 @@ TEST_F(CloseTest, NoClosesWithoutSavingAndStoresTheSettings) {
                             "Format", "Tempo", "Zoom"})
         EXPECT_NE(ConfigKey("OPTIONS", key), "(none)") << key;
     EXPECT_TRUE(log.Messages().empty());
+}
+
+// No MIDI system at start: no box, the status line says it and what to do.
+TEST_F(ProgramTest, NoMidiSystemAtStartIsToldOnTheStatusLineNotInABox) {
+    WriteConfigText("[OPTIONS]\nSynth=MU80\n");
+    noMidiSystem = true;
+    Start();
+    EXPECT_TRUE(boxes.asked.empty());
+    EXPECT_EQ(app->Frame().StatusMessage(), QtText(kNoMidiSystem));
 }
 
 // A device that is not there at start is not erased from the configuration.
@@ -618,7 +628,9 @@ TEST_F(ProgramTest, ALargerWindowShowsLightGreyAroundThePanel) {
     for (int zoom : {100, 150}) {
         app->Command(ZoomCommand(zoom));
         const QSize panel = app->Frame().View().ZoomedPanelSize();
-        app->Frame().resize(panel.width() + 100, panel.height() + 120);
+        // The menu, the player and the status line keep their heights.
+        const int bars = app->Frame().height() - app->Frame().View().height();
+        app->Frame().resize(panel.width() + 100, panel.height() + 120 + bars);
         QApplication::processEvents();
         const QImage shot = app->Frame().View().grab().toImage();
         EXPECT_EQ(shot.pixelColor(panel.width() + 50, 10), QColor(192, 192, 192)) << zoom;
