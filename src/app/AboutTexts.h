@@ -12,6 +12,8 @@ namespace ondrix {
 // Initial texts of the About box lines, kept when a query fails.
 inline constexpr std::string_view kAboutVersionLabel = "Version";
 inline constexpr std::string_view kAboutCopyrightLabel = "Copyright";
+// The licence line under the copyright.
+inline constexpr std::string_view kAboutLicenseLine = "Free software: GNU GPL, version 3 or later";
 
 // The version line's label is read from a control into this many characters,
 // the terminator included.

@@ -61,17 +61,36 @@ bool NamesEntry(std::span<const std::string> list, int entry) {
 int ReadPort(const ProfileDocument& doc, const PortKeys& keys, std::span<const std::string> list) {
     const int number = ReadInt(doc, kDevices, keys.number, "");
     const std::string name = doc.GetString(kDevices, keys.name, "");
-    if (!name.empty()) {
+    if (!name.empty() && name != list.front()) {
         // With several devices of one name, the stored number picks among them.
         if (number >= 1 && NamesEntry(list, number) && list[number] == name) return number;
         for (size_t k = 1; k < list.size(); ++k)
             if (list[k] == name) return static_cast<int>(k);
+        // Absent: never another device in its place.
+        return 0;
     }
     return NamesEntry(list, number) ? number : 0;
 }
 
+std::string StoredName(const ProfileDocument& doc, const PortKeys& keys,
+                       std::span<const std::string> list) {
+    std::string name = doc.GetString(kDevices, keys.name, "");
+    return !list.empty() && name == list.front() ? std::string() : name;
+}
+
 std::string EntryName(std::span<const std::string> list, int entry) {
     return entry >= 1 && NamesEntry(list, entry) ? list[entry] : std::string();
+}
+
+// The name to store: the selected device's, or the remembered one of an
+// absent device.
+std::string NameToStore(std::span<const std::string> list, int entry,
+                        const std::string& remembered) {
+    if (entry >= 1) return EntryName(list, entry);
+    if (remembered.empty()) return {};
+    for (size_t k = 1; k < list.size(); ++k)
+        if (list[k] == remembered) return {}; // present, and NONE chosen
+    return remembered;
 }
 
 std::string Decimal(int v) {
@@ -103,6 +122,9 @@ ConfigValues ReadConfig(const ProfileDocument& doc, const DeviceLists& devices) 
     v.inEntry = ReadPort(doc, kInKeys, devices.input);
     v.outAEntry = ReadPort(doc, kOutAKeys, devices.output);
     v.outBEntry = ReadPort(doc, kOutBKeys, devices.output);
+    v.inName = StoredName(doc, kInKeys, devices.input);
+    v.outAName = StoredName(doc, kOutAKeys, devices.output);
+    v.outBName = StoredName(doc, kOutBKeys, devices.output);
     v.deviceNumber = ReadByte(doc, kModule, "Device");
     v.midiThru = ReadByte(doc, kOptions, "MidiThru");
     v.controller = ReadInt(doc, kOptions, "Controller", "0");
@@ -119,9 +141,9 @@ void WriteConfig(ProfileDocument& doc, const ConfigValues& v, const DeviceLists&
     doc.SetString(kDevices, kInKeys.number, Decimal(v.inEntry));
     doc.SetString(kDevices, kOutAKeys.number, Decimal(v.outAEntry));
     doc.SetString(kDevices, kOutBKeys.number, Decimal(v.outBEntry));
-    doc.SetString(kDevices, kInKeys.name, EntryName(devices.input, v.inEntry));
-    doc.SetString(kDevices, kOutAKeys.name, EntryName(devices.output, v.outAEntry));
-    doc.SetString(kDevices, kOutBKeys.name, EntryName(devices.output, v.outBEntry));
+    doc.SetString(kDevices, kInKeys.name, NameToStore(devices.input, v.inEntry, v.inName));
+    doc.SetString(kDevices, kOutAKeys.name, NameToStore(devices.output, v.outAEntry, v.outAName));
+    doc.SetString(kDevices, kOutBKeys.name, NameToStore(devices.output, v.outBEntry, v.outBName));
     doc.SetString(kModule, "Device", Decimal(v.deviceNumber));
     doc.SetString(kOptions, "MidiThru", Decimal(v.midiThru));
     doc.SetString(kOptions, "Synth", SynthConfigValue(v.synth));

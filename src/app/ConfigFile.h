@@ -41,6 +41,11 @@ struct ConfigValues {
     int inEntry = 0; // selected list entries
     int outAEntry = 0;
     int outBEntry = 0;
+    // The device names stored for the ports: kept while their device (or the
+    // MIDI system) is absent, so that it is found again when it is back.
+    std::string inName;
+    std::string outAName;
+    std::string outBName;
     int deviceNumber = 0; // 0..255 as stored; messages use its low four bits
     int midiThru = 0;
     SynthChoice synth;    // written here; read by ReadSynthSetting
@@ -61,12 +66,14 @@ std::optional<SynthChoice> ReadSynthSetting(const ProfileDocument& doc);
 std::string_view SynthConfigValue(SynthChoice synth);
 
 // All settings but the synth, validated. A port's stored device name wins
-// over its stored entry number when a device of that name is in the list;
-// otherwise the number is used if it names an entry, else entry 0.
+// over its stored entry number: the device of that name when it is in the
+// list, else entry 0 (the device is absent; its name stays remembered). The
+// number alone, without a name, is used if it names an entry, else entry 0.
 ConfigValues ReadConfig(const ProfileDocument& doc, const DeviceLists& devices);
 
 // Stores every key, changed or not, and the names of the selected devices;
-// leaves all other sections and keys as they are.
+// a port on entry 0 whose remembered device is absent from the list keeps
+// that name. Leaves all other sections and keys as they are.
 void WriteConfig(ProfileDocument& doc, const ConfigValues& values, const DeviceLists& devices);
 
 // The MIDI file settings as the configuration gives them: the working format

@@ -103,7 +103,6 @@ struct Adoption {
     PartRead parts;
     bool eqBandOne;
     UnsavedFlag unsaved;
-    bool panelUpdate;
     bool reloadMixer;
 };
 
@@ -112,21 +111,21 @@ constexpr Adoption AdoptionOf(ImageCause cause) {
     using enum UnsavedFlag;
     switch (cause) {
     case ImageCause::Reset:
-        return {true, KitDefaults, true, Clear, false, false};
+        return {true, KitDefaults, true, Clear, false};
     case ImageCause::FileLoad:
-        return {true, None, false, Clear, false, true};
+        return {true, None, false, Clear, true};
     case ImageCause::Merge:
-        return {true, OwnDrumData, false, Clear, false, true};
+        return {true, OwnDrumData, false, Clear, true};
     case ImageCause::Syx:
     case ImageCause::Pull:
-        return {true, OwnDrumData, false, Set, false, true};
+        return {true, OwnDrumData, false, Set, true};
     case ImageCause::Received:
-        return {false, OwnDrumData, false, Set, false, true};
+        return {false, OwnDrumData, false, Set, true};
     case ImageCause::Undo:
     case ImageCause::Paste:
         break;
     }
-    return {false, KitDefaults, false, Keep, true, true};
+    return {false, KitDefaults, false, Keep, true};
 }
 
 } // namespace
@@ -149,7 +148,8 @@ void EditorCore::AdoptImage(ImageCause cause, bool sendAll) {
     hooks_->SelectEqType(GetParam(kRowEqType, p));
     if (a.unsaved != UnsavedFlag::Keep) unsaved_ = a.unsaved == UnsavedFlag::Set;
     if (sendAll) RefreshSynth();
-    if (a.panelUpdate) hooks_->PanelUpdate();
+    // Which controls are enabled and shown follows the new image.
+    hooks_->PanelUpdate();
     if (a.reloadMixer) hooks_->ReloadMixer();
     hooks_->InvalidatePanel();
 }

@@ -7,6 +7,7 @@
 // it hands references to its own parts to the collaborators it calls.
 
 #include "app/EditorHooks.h"
+#include "app/StatusLine.h"
 #include "files/SetupEditor.h"
 #include "midi/Clock.h"
 #include "midi/ControllerPath.h"
@@ -117,7 +118,7 @@ class EditorCore final : public SetupEditor {
     // taken from the image (the EQ back to band 1 on a reset), the
     // unsaved-edits flag as the cause says, the whole image sent when
     // `sendAll` (the program always; the command line, having no tone
-    // generator, not), the panel update after undo and paste, the mixer
+    // generator, not), the panel update, the mixer
     // reloaded (not on a reset) and the panel repainted.
     void AdoptImage(ImageCause cause, bool sendAll = false) override;
 
@@ -247,6 +248,9 @@ class EditorCore final : public SetupEditor {
         progress_ = progress ? progress : &nullProgress_;
     }
     void SetErrorReporter(MidiErrorReporter* r) { output_.SetErrorReporter(r); }
+    // Where received edits and failed checks are told; nullptr: nowhere.
+    void SetStatusSink(StatusSink* sink) { status_ = sink; }
+    StatusSink* GetStatusSink() const { return status_; }
     Clock& GetClock() const { return output_.GetClock(); }
     Prompt& GetPrompt() const { return *prompt_; }
     PanelHooks& GetPanelHooks() const { return *hooks_; }
@@ -279,6 +283,7 @@ class EditorCore final : public SetupEditor {
     PanelHooks* hooks_ = &nullHooks_;
     Prompt* prompt_ = &noPrompt_;
     RefreshProgress* progress_ = &nullProgress_;
+    StatusSink* status_ = nullptr;
 };
 
 } // namespace ondrix

@@ -30,8 +30,9 @@ class PanelHooks {
     // part-row mode, select the current part's row, set the voice-kind radio
     // of its kind and repaint the bank display.
     virtual void RefreshPartDisplay() {}
-    // The panel's part of a reset to defaults, in this order (after the part
-    // list above).
+    // What the panel shows of a replaced image (EditorCore::AdoptImage), in
+    // this order after the part list above, then the panel update, the mixer
+    // and the repaint.
     virtual void RefreshEffectPage() {}
     virtual void SelectControllerNumbers(int /*ac1*/, int /*ac2*/) {}
     virtual void SelectEqType(int /*eqType*/) {}

@@ -69,9 +69,18 @@ XgCheck EditorCore::ReceiveSysEx(std::span<const uint8_t> message) {
         return XgCheck::Request;
     }
     const XgReceivePolicy policy{receiveAnyDevice_ ? kAnyDevice : state_.deviceNumber, true};
-    const XgCheck check =
-        ReceiveXg(work_, message, policy, state_.synthFamily, state_.synthModel, received_);
-    if (check != XgCheck::Ok) return check;
+    const XgDecoded d =
+        ReceiveXgDecoded(work_, message, policy, state_.synthFamily, state_.synthModel, received_);
+    const XgCheck check = d.check;
+    if (check != XgCheck::Ok) {
+        if (status_ != nullptr && IsXgFailure(check))
+            status_->ShowStatus(StatusKind::FailedCheck,
+                                FailedCheckText(d, work_, state_.synthFamily));
+        return check;
+    }
+    if (status_ != nullptr)
+        status_->ShowStatus(StatusKind::ReceivedEdit,
+                            ReceivedEditText(d, work_, state_.synthFamily, state_.synthModel));
     // The device's own drum data stays. Nothing here sends.
     AdoptImage(ImageCause::Received);
     return check;

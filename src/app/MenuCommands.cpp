@@ -10,8 +10,9 @@ namespace {
 
 using enum MenuCheck;
 
-constexpr std::array<MenuItem, 8> kFile{{
-    {cmd::kSaveEditorFile, "&Save Editor File...", "Ctrl+S"},
+constexpr std::array<MenuItem, 9> kFile{{
+    {cmd::kSave, "&Save", "Ctrl+S"},
+    {cmd::kSaveEditorFile, "Save &As...", "Ctrl+Shift+S"},
     {cmd::kLoadEditorFile, "&Load Editor File...", "Ctrl+O"},
     {cmd::kCompareWithFile, "Compare &With File...", {}},
     {0, {}, {}},
@@ -29,13 +30,14 @@ constexpr std::array<MenuItem, 5> kEdit{{
     {cmd::kPaste, "&Paste", "Ctrl+V"},
 }};
 
-constexpr std::array<MenuItem, 6> kSetup{{
+constexpr std::array<MenuItem, 7> kSetup{{
     {cmd::kSaveMidiFiles, "&Save Midi Files", {}, Toggle},
     {cmd::kSetupMidi, "Set&up Midi", {}},
     {cmd::kSaveSyx, "Save S&YX", {}, Toggle},
     {0, {}, {}},
     {cmd::kSelectSynth, "S&elect Synth...", {}},
     {cmd::kSwMixer, "SW &Mixer", {}},
+    {cmd::kBuiltInSynth, "&Built-in Synth...", {}},
 }};
 
 constexpr std::array<MenuItem, 8> kUtils{{

@@ -14,7 +14,9 @@ namespace ondrix {
 
 // Command identifiers.
 namespace cmd {
-inline constexpr int kSaveEditorFile = 24339;
+// File > Save writes the file being edited again; Save As asks for a name.
+inline constexpr int kSave = 24341;
+inline constexpr int kSaveEditorFile = 24339; // Save As...
 inline constexpr int kLoadEditorFile = 101;
 // File > Compare With File: the named differences of a setup file and the edited setup.
 inline constexpr int kCompareWithFile = 24515;
@@ -26,6 +28,8 @@ inline constexpr int kSetupMidi = 24322;
 inline constexpr int kSaveSyx = 104; // toggle
 inline constexpr int kSelectSynth = 102;
 inline constexpr int kSwMixer = 103;
+// Setup > Built-in Synth: the built-in synth's SoundFont, audio system and gain.
+inline constexpr int kBuiltInSynth = 24530;
 inline constexpr int kRefreshSynth = 24392;
 inline constexpr int kPlayMidi = 24393;
 inline constexpr int kStopMidi = 24394;

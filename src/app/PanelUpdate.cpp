@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/PanelUpdate.h"
 
+#include "model/BindingRows.h"
 #include "model/EffectTypes.h"
 #include "model/PartVoiceSel.h"
 #include "model/SynthModels.h"
@@ -15,15 +16,15 @@ constexpr std::size_t kSoundCardSetting = img::kSoundCard + 1;
 
 // The conditions the rules are written in.
 struct Conditions {
-    bool e;   // XG editing: the controller-message switch is off
+    bool e;                  // XG editing: the controller-message switch is off
     const SynthModelInfo* m; // what the model has
     bool p;                  // the model has all 32 parts
     bool l1;                 // only the XG Level 1 rows
-    bool d;   // the current part is a drum part
-    bool k;   // drum-key edit
-    int v;    // Variation Connection: 1 system, 0 insertion
-    bool x;   // the variation block is not the sound card's
-    bool a;   // the A/D part can be edited
+    bool d;                  // the current part is a drum part
+    bool k;                  // drum-key edit
+    int v;                   // Variation Connection: 1 system, 0 insertion
+    bool x;                  // the variation block is not the sound card's
+    bool a;                  // the A/D part can be edited
     int block;
     int source;
     int type; // the selected type entry of the current block
@@ -82,48 +83,50 @@ class Rules {
 
 void Rules::PortsAndSystem() {
     Enable(314, c_.m->secondPort); // output port B: only the MU80 has a second MIDI input
-    Enable(0, c_.e);
-    Enable(4, c_.e);
-    Enable(1, c_.e && c_.m->masterAttenuator);
+    Enable(kRowMasterVolume, c_.e);
+    Enable(kRowDeviceNumber, c_.e);
+    Enable(kRowMasterAttenuator, c_.e && c_.m->masterAttenuator);
 }
 
 void Rules::PartKnobs() {
     if (c_.d || c_.l1) {
-        Enable(44, 45, false);
-        Enable(47, false);
-        Enable(48, false);
+        Enable(kRowScaleNote, kRowScaleTuning, false);
+        Enable(kRowPortamentoTime, false);
+        Enable(kRowPortamentoSwitch, false);
     } else {
-        Enable(44, 45, c_.e);
-        Enable(47, true);
-        Enable(48, true);
+        Enable(kRowScaleNote, kRowScaleTuning, c_.e);
+        Enable(kRowPortamentoTime, true);
+        Enable(kRowPortamentoSwitch, true);
     }
-    for (int id : {30, 31, 33, 34, 43, 46}) Enable(id, c_.e);
-    Enable(154, 155, !c_.l1 && c_.e);
+    for (int id : {int{kRowDetune}, int{kRowNoteShift}, int{kRowVelocitySenseDepth},
+                   int{kRowVelocitySenseOffset}, int{kRowDryLevel}, int{kRowKeyOnAssign}})
+        Enable(id, c_.e);
+    Enable(kRowVelocityLimitHigh, kRowVelocityLimitLow, !c_.l1 && c_.e);
     if (c_.k) {
         for (int slot = kFirstDrumKeySlot; slot <= kLastDrumKeySlot; ++slot)
             if (NoStorage(slot)) Enable(slot, false);
-        Enable(47, c_.e);
-        Enable(30, 31, true);
+        Enable(kRowPortamentoTime, c_.e);
+        Enable(kRowDetune, kRowNoteShift, true);
     }
 }
 
 void Rules::Eq() {
-    Enable(156, c_.e && c_.m->multiEq);
-    Enable(157, 161, c_.e && c_.m->multiEq);
+    Enable(kRowEqType, c_.e && c_.m->multiEq);
+    Enable(kRowEqBand, kRowEqShape, c_.e && c_.m->multiEq);
 }
 
 void Rules::EffectSlots() {
     if (c_.v == 1) {
-        Enable(42, true);
-        Enable(43, c_.e && !c_.k);
+        Enable(kRowVariationSend, true);
+        Enable(kRowDryLevel, c_.e && !c_.k);
     } else if (c_.v == 0) {
-        Enable(42, 43, false);
+        Enable(kRowVariationSend, kRowDryLevel, false);
     }
     for (int s = 0; s <= 6; ++s) {
         const bool variation = c_.block == FX_VARIATION;
-        const bool off = NoStorage(6 + s) || (variation && c_.v == 0 && s < 4) ||
+        const bool off = NoStorage(kRowReverbReturn + s) || (variation && c_.v == 0 && s < 4) ||
                          (variation && c_.v == 1 && s > 4);
-        Enable(6 + s, !off && c_.e && c_.x);
+        Enable(kRowReverbReturn + s, !off && c_.e && c_.x);
     }
 }
 
@@ -139,44 +142,46 @@ void Rules::EffectParameters() {
         const bool inserted = c_.block == FX_INSERTION || (c_.block == FX_VARIATION && c_.v != 1);
         if (avail == 7 && !inserted) avail = 0;
         const bool offered = (avail & AvailabilityMark(c_.m->defaultsFamily)) != 0;
-        Enable(13 + i, !(c_.l1 && i >= 10) && offered && c_.e && c_.x);
+        Enable(kRowReverbParamFirst + i, !(c_.l1 && i >= 10) && offered && c_.e && c_.x);
     }
-    Enable(58, c_.e);
-    Enable(59, c_.e && c_.x);
+    Enable(kRowEffectBlock, c_.e);
+    Enable(kRowEffectType, c_.e && c_.x);
 }
 
 void Rules::Controllers() {
-    Enable(49, c_.e || c_.source == SRC_BEND);
-    Enable(50, 54, c_.e);
+    Enable(kRowPitchControl, c_.e || c_.source == SRC_BEND);
+    Enable(kRowAmplitudeControl, kRowLfoFmodDepth, c_.e);
     if (c_.l1) {
-        Enable(55, 56, false);
+        Enable(kRowAc1Number, kRowAc2Number, false);
         if (c_.source == SRC_MW || c_.source == SRC_BEND)
-            Enable(53, false);
+            Enable(kRowLfoAmodDepth, false);
         else
-            Enable(49, 54, false);
+            Enable(kRowPitchControl, kRowLfoFmodDepth, false);
     } else {
-        Enable(55, 56, c_.e);
+        Enable(kRowAc1Number, kRowAc2Number, c_.e);
     }
 }
 
 void Rules::PartMatrix() {
-    Enable(79, 94, c_.e);
-    Enable(111, 126, c_.e);
+    Enable(kRowRcvChannel, kRowRcvChannel + 15, c_.e);
+    Enable(kRowElementReserve, kRowElementReserve + 15, c_.e);
     Enable(391, 406, c_.p);
-    Enable(95, 110, c_.e && c_.p);
-    Enable(127, 142, c_.e && c_.p);
+    Enable(kRowRcvChannel + 16, kRowRcvChannelLast, c_.e && c_.p);
+    Enable(kRowElementReserve + 16, kRowElementReserveLast, c_.e && c_.p);
 }
 
 void Rules::ReceiveSwitches() {
     if (c_.l1) {
-        Enable(60, 76, false);
+        Enable(kRowRcvSwitchFirst, kRowRcvSwitchLast, false);
         return;
     }
-    Enable(60, 76, c_.e);
+    Enable(kRowRcvSwitchFirst, kRowRcvSwitchLast, c_.e);
     // A drum part ignores poly after touch, portamento, soft pedal and bank select.
     if (c_.d)
-        for (int id : {64, 73, 75, 76}) Enable(id, false);
-    Enable(77, !c_.d);
+        for (int id : {int{kRowRcvSwitchFirst + 4}, int{kRowRcvSwitchFirst + 13},
+                       int{kRowRcvSwitchFirst + 15}, int{kRowRcvSwitchLast}})
+            Enable(id, false);
+    Enable(kRowMonoPoly, !c_.d);
 }
 
 void Rules::Display(int page) {
@@ -190,29 +195,29 @@ void Rules::Display(int page) {
         Show(410, 442, true);
     }
     if (page == PAGE_AMP_EG) {
-        Show(144, 144, true);
+        Show(kRowEgAttack, kRowEgAttack, true);
         out_.envelope = EnvelopeChoice::Amplitude;
-        Enable(144, true);
+        Enable(kRowEgAttack, true);
     } else if (page == PAGE_PITCH_EG) {
-        Show(144, 144, true);
+        Show(kRowEgAttack, kRowEgAttack, true);
         out_.envelope = EnvelopeChoice::Pitch;
-        Enable(144, c_.e && !c_.k && !c_.l1);
+        Enable(kRowEgAttack, c_.e && !c_.k && !c_.l1);
     } else {
-        Show(144, 144, false);
+        Show(kRowEgAttack, kRowEgAttack, false);
     }
     Show(360, 360, c_.m->adParts);
 }
 
 void Rules::AdPage(int page) {
     const bool shown = page == PAGE_AD;
-    Enable(260, 269, c_.a);
-    Enable(269, c_.a && c_.m->adInputGain);
-    if (c_.v == 0) Enable(264, 265, false);
-    Show(260, 269, shown);
+    Enable(kRowAdVolume, kRowAdInputGain, c_.a);
+    Enable(kRowAdInputGain, c_.a && c_.m->adInputGain);
+    if (c_.v == 0) Enable(kRowAdVariationSend, kRowAdDryLevel, false);
+    Show(kRowAdVolume, kRowAdInputGain, shown);
     Enable(407, 408, c_.a);
-    Enable(270, 275, c_.a);
+    Enable(kRowAdRcvProgram, kRowAdRcvBank, c_.a);
     Show(407, 408, shown);
-    Show(270, 275, shown);
+    Show(kRowAdRcvProgram, kRowAdRcvBank, shown);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ondrix {
 
@@ -36,8 +37,23 @@ int FirstStartZoom(PixelSize panel, PixelSize extra, PixelSize available);
 inline constexpr std::string_view kMidiApiKey = "MidiApi";
 std::string ReadMidiApiSetting(const ProfileDocument& doc);
 
-// SaveConfigFile with the zoom key as well, in one write.
+// [RECENT] File1..File8: the files opened or saved last, newest first.
+inline constexpr std::string_view kRecentSection = "RECENT";
+inline constexpr std::size_t kRecentFileCount = 8;
+// The stored list in order, empty keys left out, at most kRecentFileCount.
+std::vector<std::string> ReadRecentFiles(const ProfileDocument& doc);
+// Stores the list as File1..File8; keys past its end are written empty.
+void WriteRecentFiles(ProfileDocument& doc, const std::vector<std::string>& files);
+// The list with `path` first: an earlier entry of it goes, the oldest beyond
+// kRecentFileCount too.
+std::vector<std::string> RecentFilesWith(const std::vector<std::string>& files,
+                                         const std::string& path);
+// The entries whose file still exists, in order.
+std::vector<std::string> ExistingRecentFiles(const std::vector<std::string>& files);
+
+// SaveConfigFile with the zoom key and the recent files as well, in one write.
 WriteResult SaveProgramConfig(const std::filesystem::path& path, const ConfigValues& values,
-                              const DeviceLists& devices, int zoomPercent);
+                              const DeviceLists& devices, int zoomPercent,
+                              const std::vector<std::string>& recentFiles = {});
 
 } // namespace ondrix

@@ -13,12 +13,19 @@
 #include "controls/TWheel.h"
 
 #include <QAbstractItemView>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QComboBox>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
+#include <QWindow>
 #include <mutex>
+#include <vector>
 
 namespace ondrix {
 namespace {
@@ -149,11 +156,119 @@ bool IsDrawnControl(const QWidget* w) {
            dynamic_cast<const LCDCtrl*>(w) != nullptr || dynamic_cast<const MyCombo*>(w) != nullptr;
 }
 
+// A panel shown zoomed lives in a graphics scene, outside the window's tree
+// of widgets: its object names the view that shows it as its parent...
+class PanelRootAccessible final : public QAccessibleWidget {
+  public:
+    explicit PanelRootAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Pane) {}
+    QAccessibleInterface* parent() const override {
+        if (const QGraphicsProxyWidget* proxy = widget()->graphicsProxyWidget())
+            if (proxy->scene() != nullptr && !proxy->scene()->views().isEmpty())
+                return QAccessible::queryAccessibleInterface(proxy->scene()->views().first());
+        return QAccessibleWidget::parent();
+    }
+};
+
+// ...and the view's object has the panels it shows among its children.
+class ZoomViewAccessible final : public QAccessibleWidget {
+  public:
+    explicit ZoomViewAccessible(QGraphicsView* v) : QAccessibleWidget(v, QAccessible::Pane) {}
+    QString text(QAccessible::Text t) const override {
+        QString own = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !own.isEmpty()) return own;
+        const std::vector<QWidget*> panels = Panels();
+        return QStringLiteral("Zoomed ") +
+               (panels.empty() ? QStringLiteral("Panel") : panels.front()->accessibleName());
+    }
+    int childCount() const override {
+        return QAccessibleWidget::childCount() + static_cast<int>(Panels().size());
+    }
+    QAccessibleInterface* child(int index) const override {
+        const int own = QAccessibleWidget::childCount();
+        if (index < own) return QAccessibleWidget::child(index);
+        const std::vector<QWidget*> panels = Panels();
+        const auto k = static_cast<std::size_t>(index - own);
+        return k < panels.size() ? QAccessible::queryAccessibleInterface(panels[k]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const std::vector<QWidget*> panels = Panels();
+        for (std::size_t k = 0; k < panels.size(); ++k)
+            if (child != nullptr && child->object() == panels[k])
+                return QAccessibleWidget::childCount() + static_cast<int>(k);
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+  private:
+    std::vector<QWidget*> Panels() const {
+        std::vector<QWidget*> out;
+        const auto* view = static_cast<const QGraphicsView*>(widget());
+        if (view->scene() == nullptr) return out;
+        for (QGraphicsItem* item : view->scene()->items())
+            if (item->isWidget())
+                if (auto* proxy =
+                        qobject_cast<QGraphicsProxyWidget*>(static_cast<QGraphicsWidget*>(item)))
+                    if (proxy->widget() != nullptr &&
+                        proxy->widget()->property(kControlsProperty).isValid())
+                        out.push_back(proxy->widget());
+        return out;
+    }
+};
+
+// The application's windows as Qt lists them, without a zoomed panel's: that
+// one is the view's child (it has a window of its own, never on screen).
+class ApplicationAccessible final : public QAccessibleObject {
+  public:
+    ApplicationAccessible() : QAccessibleObject(qApp) {}
+    QAccessibleInterface* parent() const override { return nullptr; }
+    int childCount() const override { return static_cast<int>(Windows().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const std::vector<QObject*> w = Windows();
+        const auto k = static_cast<std::size_t>(index);
+        return index >= 0 && k < w.size() ? QAccessible::queryAccessibleInterface(w[k]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const std::vector<QObject*> w = Windows();
+        for (std::size_t k = 0; k < w.size(); ++k)
+            if (child != nullptr && child->object() == w[k]) return static_cast<int>(k);
+        return -1;
+    }
+    QAccessibleInterface* focusChild() const override {
+        if (QWindow* w = QGuiApplication::focusWindow())
+            if (QAccessibleInterface* root = w->accessibleRoot()) return root;
+        return nullptr;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return QGuiApplication::applicationDisplayName();
+        if (t == QAccessible::Description) return QGuiApplication::applicationName();
+        return {};
+    }
+    QAccessible::Role role() const override { return QAccessible::Application; }
+    QAccessible::State state() const override { return {}; }
+
+  private:
+    static std::vector<QObject*> Windows() {
+        std::vector<QObject*> out;
+        for (QWindow* w : QGuiApplication::topLevelWindows()) {
+            if (w->type() == Qt::Popup || w->type() == Qt::Desktop) continue;
+            QAccessibleInterface* root = w->accessibleRoot();
+            if (root == nullptr || root->object() == nullptr) continue;
+            if (root->object()->isWidgetType() &&
+                static_cast<QWidget*>(root->object())->graphicsProxyWidget() != nullptr)
+                continue;
+            out.push_back(root->object());
+        }
+        return out;
+    }
+};
+
 // Qt keeps the object it is given for the widget's lifetime: the facts are
 // asked again at every question.
 QAccessibleInterface* ControlFactory(const QString&, QObject* object) {
+    if (object != nullptr && object == qApp) return new ApplicationAccessible;
     if (object == nullptr || !object->isWidgetType()) return nullptr;
     auto* w = static_cast<QWidget*>(object);
+    if (auto* view = qobject_cast<QGraphicsView*>(w)) return new ZoomViewAccessible(view);
+    if (w->property(kControlsProperty).isValid()) return new PanelRootAccessible(w);
     if (!IsDrawnControl(w)) return nullptr;
     AccessibleControls* controls = ControlsFor(w);
     if (controls == nullptr) return nullptr;
@@ -224,7 +339,7 @@ void AccessibleAnnouncer::Compare(bool raise) {
     for (QWidget* w : widgets_()) {
         const std::optional<AccessibleFacts> f = controls_.Facts(*w);
         if (!f) continue;
-        Said now{f->name, f->hasValue ? f->valueText : QString(), f->checked};
+        Said now{f->name, f->valueText, f->description, f->checked};
         const auto it = said_.find(w);
         if (it == said_.end() || !raise) {
             // First seen: what it says now is what a client reads when it asks.
@@ -238,6 +353,10 @@ void AccessibleAnnouncer::Compare(bool raise) {
         }
         if (now.valueText != before.valueText) {
             QAccessibleValueChangeEvent e(w, f->value);
+            Raise(e);
+        }
+        if (now.description != before.description) {
+            QAccessibleEvent e(w, QAccessible::DescriptionChanged);
             Raise(e);
         }
         if (now.checked != before.checked) {

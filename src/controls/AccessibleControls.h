@@ -9,9 +9,9 @@
 // set or a step does comes from the panel that owns the controls (AccessibleControls); the standard
 // Qt widgets (lists, drop-down lists) keep Qt's own objects.
 //
-// The announcer tells the bus when a name, value or check state changed, by
-// comparing what the controls say now with what they said last time; it does
-// nothing while no accessibility client listens.
+// The announcer tells the bus when a name, value, description or check state
+// changed, by comparing what the controls say now with what they said last
+// time; it does nothing while no accessibility client listens.
 
 #include <QAccessible>
 #include <QString>
@@ -94,6 +94,7 @@ class AccessibleAnnouncer final : public QAccessible::ActivationObserver {
     struct Said {
         QString name;
         QString valueText;
+        QString description;
         bool checked = false;
     };
     // Compares with what was said before; `raise`: tell the bus of differences.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/ValueEntryBox.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
@@ -35,6 +36,9 @@ ValueEntryBox* ValueEntryBox::Open(QWidget& control, const QRect& box, const QSt
     r.moveLeft(std::clamp(r.left(), area.left(), area.right() - r.width()));
     r.moveTop(std::clamp(r.top(), area.top(), area.bottom() - r.height()));
     line->setGeometry(r);
+    // A screen reader names the line as the control it types into.
+    if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(&control))
+        line->setAccessibleName(i->text(QAccessible::Name));
     line->setText(text);
     if (selectAll) line->selectAll();
     line->show();
@@ -82,6 +86,8 @@ void ValueEntryBox::Commit() {
                                              "border: 1px solid #000000; padding: 1px; }"));
     }
     error_->setText(QString::fromStdString(error));
+    // Told to a screen reader as the line's description.
+    setAccessibleDescription(error_->text());
     error_->adjustSize();
     QRect r = error_->geometry();
     r.moveTopLeft(QPoint(x(), y() + height() + kErrorGap));

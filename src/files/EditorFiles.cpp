@@ -6,6 +6,9 @@
 #include "files/SyxImport.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace ondrix {
@@ -171,9 +174,16 @@ bool TakeEditorFile(SetupEditor& core, const std::optional<FilePrefix>& file,
 
 void SaveEditorFile(SetupEditor& core, FileDialogs& dialogs, FileMessages& messages,
                     const SaveCommandOptions& options) {
+    SaveEditorFileTo(core, dialogs.ChooseFile(SaveEditorFileDialog(core.FramePath())), dialogs,
+                     messages, options);
+}
+
+void SaveEditorFileTo(SetupEditor& core, const std::optional<std::string>& chosen,
+                      FileDialogs& dialogs, FileMessages& messages,
+                      const SaveCommandOptions& options) {
     std::string path = ReplaceExtension(core.FramePath(), ".XGS");
     int exportKind = options.fallbackKind;
-    if (const auto chosen = dialogs.ChooseFile(SaveEditorFileDialog(core.FramePath()))) {
+    if (chosen) {
         const auto written = WriteEditorFile(core, *chosen, messages);
         if (!written) return;
         path = *chosen;
@@ -184,9 +194,19 @@ void SaveEditorFile(SetupEditor& core, FileDialogs& dialogs, FileMessages& messa
             ExportOutcome::Failed)
         return;
     if (options.saveSyx) {
-        if (const auto chosen = dialogs.ChooseFile(SaveSyxFileDialog(path)))
-            WriteSyxFile(core, *chosen, exportKind, messages);
+        if (const auto syxPath = dialogs.ChooseFile(SaveSyxFileDialog(path)))
+            WriteSyxFile(core, *syxPath, exportKind, messages);
     }
+}
+
+bool IsSavedEditorFile(const std::string& path) {
+    const std::string ext = std::filesystem::path(path).extension().string();
+    std::string upper;
+    for (char c : ext)
+        upper.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    std::error_code error;
+    return (upper == ".XGS" || upper == ".XGP" || upper == ".XGD" || upper == ".PRT") &&
+           std::filesystem::is_regular_file(path, error);
 }
 
 void LoadEditorFile(SetupEditor& core, FileDialogs& dialogs, FileMessages& messages) {

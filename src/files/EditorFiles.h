@@ -105,6 +105,14 @@ struct SaveCommandOptions {
 // or a failed write ends the command before them.
 void SaveEditorFile(SetupEditor& core, FileDialogs& dialogs, FileMessages& messages,
                     const SaveCommandOptions& options);
+// The same with the file already chosen (nothing: the dialog was cancelled),
+// for Save to the file being edited.
+void SaveEditorFileTo(SetupEditor& core, const std::optional<std::string>& chosen,
+                      FileDialogs& dialogs, FileMessages& messages,
+                      const SaveCommandOptions& options);
+// Whether `path` names an editor file that Save may write again without
+// asking: a .XGS, .XGP, .XGD or .PRT name (any case) of an existing file.
+bool IsSavedEditorFile(const std::string& path);
 
 // Load Editor File: the open dialog, ReadEditorFile, then
 // the editor adopting the file's image with the whole image sent.

@@ -30,10 +30,13 @@ class FileDialogs {
 
 inline constexpr std::string_view kSetupFilter =
     "System Setup (*.XGS)|*.XGS|Part Setup (*.XGP)|*.XGP|Drum Setup (*.XGD)|*.XGD|";
-// Open also takes SYX files: their XG messages go into the working image.
+// Open also takes SYX files (their XG messages go into the working image) and
+// MIDI files (merged); the first entry shows every file it opens.
 inline constexpr std::string_view kLoadFilter =
+    "Ondrix Files (*.XGS;*.XGP;*.XGD;*.PRT;*.SYX;*.MID;*.MIDI)|"
+    "*.XGS;*.XGP;*.XGD;*.PRT;*.SYX;*.MID;*.MIDI|"
     "System Setup (*.XGS)|*.XGS|Part Setup (*.XGP)|*.XGP|Drum Setup (*.XGD)|*.XGD|"
-    "SYX File (*.SYX)|*.SYX|";
+    "SYX File (*.SYX)|*.SYX|Midi File (*.MID)|*.MID;*.MIDI|";
 inline constexpr std::string_view kSyxFilter = "CakeWalk SYX File (*.SYX)|*.SYX|";
 inline constexpr std::string_view kMidiFileFilter = "Midi File (*.MID)|*.MID|";
 

@@ -5,6 +5,10 @@
 #include "files/MidiExport.h"
 #include "files/SetupEditor.h"
 #include "files/SmfOutput.h"
+#include "files/SyxImport.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace ondrix {
 
@@ -53,6 +57,35 @@ std::optional<MergeResult> MergeMidiFileRead(SetupEditor& core, MidiFileContext 
     if (result.unusableDivision)
         messages.ShowFileMessage(kUnusableDivision, kFileErrorCaption, MessageIcon::Warning);
     return result;
+}
+
+OpenedAs OpenKindForPath(std::string_view path) {
+    const std::string_view name = path.substr(std::min(path.size(), path.find_last_of("/\\") + 1));
+    const std::size_t dot = name.find_last_of('.');
+    std::string ext;
+    if (dot != std::string_view::npos)
+        for (char c : name.substr(dot + 1))
+            ext.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    if (ext == "MID" || ext == "MIDI" || ext == "SMF" || ext == "KAR") return OpenedAs::Midi;
+    if (ext == "SYX") return OpenedAs::Syx;
+    return OpenedAs::Setup;
+}
+
+bool OpenFileAt(SetupEditor& core, MidiFileContext files, const std::string& path,
+                FileMessages& messages) {
+    switch (OpenKindForPath(path)) {
+    case OpenedAs::Midi: {
+        const auto merged = MergeMidiFileAt(core, files, path, messages);
+        return merged && (merged->read || merged->partial);
+    }
+    case OpenedAs::Syx:
+        return ReadSyxFile(core, path, true, messages);
+    case OpenedAs::Setup:
+        break;
+    }
+    if (!ReadEditorFile(core, path, messages)) return false;
+    core.UpdateAfterFileRead(true);
+    return true;
 }
 
 void MergeMidiCommand(SetupEditor& core, MidiFileContext files, FileDialogs& dialogs,

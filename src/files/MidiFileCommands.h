@@ -56,6 +56,19 @@ std::optional<MergeResult> MergeMidiFileRead(SetupEditor& core, MidiFileContext 
                                              const BoundedFile& file, const std::string& path,
                                              FileMessages& messages);
 
+// What a file given by name (on the command line, from the recent files or
+// the Load dialog) is opened as: a MIDI file (.MID, .MIDI, .SMF, .KAR in any
+// case) as Merge Midi, a SYX file as Load takes it, anything else as a setup
+// file of the kind its extension names.
+enum class OpenedAs { Setup, Syx, Midi };
+OpenedAs OpenKindForPath(std::string_view path);
+
+// Opens the file as OpenKindForPath says, with that command's messages, and
+// brings the panel and the tone generator up to date as the command does.
+// True when the file was read (a MIDI file: read whole or in part).
+bool OpenFileAt(SetupEditor& core, MidiFileContext files, const std::string& path,
+                FileMessages& messages);
+
 // Merge Midi: the open dialog, then MergeMidiFileAt. Nothing happens when the
 // dialog is cancelled.
 void MergeMidiCommand(SetupEditor& core, MidiFileContext files, FileDialogs& dialogs,

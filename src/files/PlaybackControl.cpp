@@ -49,21 +49,32 @@ PlaybackControl::~PlaybackControl() {
 }
 
 void PlaybackControl::PlayMidi(const SongList& songs, double tempo) {
+    Start(songs, songs.keptSong.head, QuarterLength(tempo), 0);
+}
+
+void PlaybackControl::PlayMidiFrom(const SongList& songs, const SongEvent* first,
+                                   uint32_t tickLength) {
+    Start(songs, first, tickLength * std::max<uint32_t>(songs.header.division, 1), tickLength);
+}
+
+void PlaybackControl::Start(const SongList& songs, const SongEvent* first, uint32_t quarterLength,
+                            uint32_t tickLength) {
     StopMidi();
     MidiOutPort* port = core_.Output().Port(OutPort::A);
-    if (port == nullptr || !port->IsOpen() || songs.keptSong.Empty()) return;
+    if (port == nullptr || !port->IsOpen() || songs.keptSong.Empty() || first == nullptr) return;
     if (songs.header.division < 1) {
         errors_.ShowPlaybackError(kUnableToInitialiseDll, kMidiErrorCaption);
         return;
     }
 
     division_ = songs.header.division;
-    quarterLength_ = QuarterLength(tempo);
-    tickLength_.store(TickLength(quarterLength_, division_), std::memory_order_relaxed);
+    quarterLength_ = quarterLength;
+    tickLength_.store(tickLength != 0 ? tickLength : TickLength(quarterLength_, division_),
+                      std::memory_order_relaxed);
     portAHandle_ = MidiOutHandle{port, &SendShortToPort, &SendLongToPort};
     portA_.store(&portAHandle_, std::memory_order_release);
 
-    const int armed = _InitSeqPlay(&portA_, &tickLength_, &division_, songs.keptSong.head);
+    const int armed = _InitSeqPlay(&portA_, &tickLength_, &division_, first);
     const unsigned int id = timer_.Start(kPlaybackPeriodMs, kPlaybackResolutionMs, &PLAYEVENT);
     if (id == 0) {
         DisarmAfterFailedStart();

@@ -62,6 +62,9 @@ class PlaybackControl {
     // song, plays it from its start at `tempo` with the list's division. A
     // division below 1 shows "Unable to Initialise DLL" and plays nothing.
     void PlayMidi(const SongList& songs, double tempo);
+    // The same from `first`, an event of the kept song, with the tick length
+    // in force there (the player's resume after a pause).
+    void PlayMidiFrom(const SongList& songs, const SongEvent* first, uint32_t tickLength);
 
     // Stop Midi, and the stop step of the other commands. Before the first
     // Play it does nothing. Afterwards, every time: asks the library to stop,
@@ -85,6 +88,10 @@ class PlaybackControl {
     // timer is gone; the port handle is then cleared.
     void EndPlayback();
     void DisarmAfterFailedStart();
+    // Play from `first` with a quarter note of `quarterLength` microseconds;
+    // `tickLength` 0: the quarter's over the division.
+    void Start(const SongList& songs, const SongEvent* first, uint32_t quarterLength,
+               uint32_t tickLength);
 
     SetupEditor& core_;
     PlaybackTimer& timer_;

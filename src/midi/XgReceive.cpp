@@ -299,14 +299,20 @@ void WriteXgDecoded(ParamImage& image, const XgDecoded& d, int synthFamily, int 
     std::ranges::copy(values, std::span<uint8_t>(image).subspan(d.area.offset).begin());
 }
 
-XgCheck ReceiveXg(ParamImage& image, std::span<const uint8_t> message,
-                  const XgReceivePolicy& policy, int synthFamily, int synthModel,
-                  XgReceiveCounts& counts) {
+XgDecoded ReceiveXgDecoded(ParamImage& image, std::span<const uint8_t> message,
+                           const XgReceivePolicy& policy, int synthFamily, int synthModel,
+                           XgReceiveCounts& counts) {
     const XgDecoded d = DecodeXg(message, policy);
     WriteXgDecoded(image, d, synthFamily, synthModel);
     counts.Add(d.check);
     if (d.check == XgCheck::Ok && d.kind == XgKind::Reset) ++counts.resets;
-    return d.check;
+    return d;
+}
+
+XgCheck ReceiveXg(ParamImage& image, std::span<const uint8_t> message,
+                  const XgReceivePolicy& policy, int synthFamily, int synthModel,
+                  XgReceiveCounts& counts) {
+    return ReceiveXgDecoded(image, message, policy, synthFamily, synthModel, counts).check;
 }
 
 } // namespace ondrix

@@ -121,7 +121,13 @@ struct XgReceiveCounts {
 inline constexpr std::string_view kXgResetText =
     "XG System On: the setup was reset to the defaults";
 
-// Decode, write when it passed, count. Returns the outcome.
+// Decode, write when it passed, count. Returns the decoded message (its
+// values viewing `message`).
+XgDecoded ReceiveXgDecoded(ParamImage& image, std::span<const uint8_t> message,
+                           const XgReceivePolicy& policy, int synthFamily, int synthModel,
+                           XgReceiveCounts& counts);
+
+// The same, returning the outcome only.
 XgCheck ReceiveXg(ParamImage& image, std::span<const uint8_t> message,
                   const XgReceivePolicy& policy, int synthFamily, int synthModel,
                   XgReceiveCounts& counts);

@@ -2,8 +2,8 @@
 #pragma once
 // The controls' value access over an EditorCore: reads and writes go through
 // the core's GetParam and SetParam, and the keyboard's notes leave on the
-// current part's port and channel. The panel's follow-ups do nothing here; the
-// panel derives from this class and overrides them.
+// current part's port and channel. The gestures the panel answers do nothing
+// here; the panel derives from this class and overrides them.
 
 #include "app/EditorCore.h"
 #include "controls/logic/ControlHost.h"
@@ -29,8 +29,6 @@ class CoreControlHost : public ControlHost {
     void SendPartShort(uint8_t status, uint8_t data1, uint8_t data2) override;
 
     void BarAndKnobFollowUp(int, int, int) override {}
-    void RedrawControl(int) override {}
-    void PanelUpdate() override {}
     void ProgramFollowUp() override {}
     void SelectDrumKey(int) override {}
     void BankStep(bool) override {}

@@ -22,8 +22,10 @@
 #include "panel/PanelTabOrder.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QProgressBar>
 #include <algorithm>
 #include <cstdlib>
 
@@ -116,6 +118,12 @@ QString TMainDialog::Accessible::NameOf(int id) const {
 
 void TMainDialog::Accessible::NameStandardWidgets() {
     for (const auto& [id, w] : panel_.controls_) {
+        // A drop-down's list of entries, open, is named as the drop-down.
+        if (auto* combo = dynamic_cast<MyCombo*>(w)) {
+            const QString name = NameOf(id);
+            if (combo->view()->accessibleName() != name) combo->view()->setAccessibleName(name);
+            continue;
+        }
         if (dynamic_cast<MyList*>(w) == nullptr) continue;
         const QString name = NameOf(id);
         if (w->accessibleName() != name) w->setAccessibleName(name);
@@ -138,8 +146,11 @@ std::optional<AccessibleFacts> TMainDialog::Accessible::BoundFacts(const QWidget
         f.minimum = std::min(b.minValue, b.maxValue);
         f.maximum = std::max(b.minValue, b.maxValue);
         f.valueText = ShownValueText(b, f.value, ctx);
-        f.description = ShownValueText(b, b.minValue, ctx) + QStringLiteral(" \u2026 ") +
-                        ShownValueText(b, b.maxValue, ctx);
+        // The tooltip's part after the name: the bus carries a value's text
+        // only in newer toolkits, so the description says it too.
+        f.description = f.valueText + QStringLiteral(" (") + ShownValueText(b, b.minValue, ctx) +
+                        QStringLiteral(" \u2026 ") + ShownValueText(b, b.maxValue, ctx) +
+                        QStringLiteral(")");
         return f;
     };
     if (const auto* knob = dynamic_cast<const KnobDial*>(&w))
@@ -285,6 +296,8 @@ bool TMainDialog::Accessible::Press(QWidget& w) {
 // ---- The panel's side ------------------------------------------------------------
 
 void TMainDialog::SetUpAccessibility() {
+    setAccessibleName(QStringLiteral("Panel"));
+    gauge_->setAccessibleName(QtText(kRefreshCaption));
     accessible_->NameStandardWidgets();
     // Every control a tab stop, in the order of PanelTabOrder.
     QWidget* previous = nullptr;
@@ -295,6 +308,23 @@ void TMainDialog::SetUpAccessibility() {
         if (previous != nullptr) QWidget::setTabOrder(previous, w);
         previous = w;
     }
+}
+
+bool TMainDialog::focusNextPrevChild(bool next) {
+    std::vector<QWidget*> reachable;
+    for (int id : PanelTabOrder()) {
+        QWidget* w = Control(id);
+        if (w != nullptr && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            reachable.push_back(w);
+    }
+    // The panel's own focus child: in the zoomed view the application's is the view.
+    QWidget* focus = focusWidget();
+    if (!reachable.empty() && focus == (next ? reachable.back() : reachable.front())) {
+        QWidget* to = next ? reachable.front() : reachable.back();
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 AccessibleAnnouncer& TMainDialog::Announcer() {

@@ -68,6 +68,7 @@ int TMainDialog::SelectPortEntry(PortList list, int entry) {
                            ? names[static_cast<std::size_t>(selected)]
                            : std::string();
     deviceMissing_[i] = false;
+    openWhenBack_[i] = false;
     // Any row of a missing device goes with the new choice.
     RebuildPortList(list);
     return selected;
@@ -87,7 +88,30 @@ void TMainDialog::PortComboChanged(PortList list, int row) {
 void TMainDialog::RefreshPortLists() {
     if (ports_ == nullptr) return;
     ports_->FillDeviceLists();
-    for (PortList list : {PortList::In, PortList::OutA, PortList::OutB}) RebuildPortList(list);
+    for (PortList list : {PortList::In, PortList::OutA, PortList::OutB}) {
+        RebuildPortList(list);
+        const auto i = static_cast<std::size_t>(list);
+        if (!openWhenBack_[i]) continue;
+        // A remembered device that has appeared: opened as if chosen.
+        const std::vector<std::string> names = PortNames(list);
+        const auto found = std::find(names.begin() + 1, names.end(), chosenDevice_[i]);
+        if (found != names.end()) SelectPortEntry(list, static_cast<int>(found - names.begin()));
+    }
+}
+
+void TMainDialog::RememberPortDevice(PortList list, const std::string& name) {
+    const auto i = static_cast<std::size_t>(list);
+    if (name.empty() || !chosenDevice_[i].empty()) return;
+    // Listed but not opened: its open failed, and said so.
+    const std::vector<std::string> names = PortNames(list);
+    if (std::find(names.begin() + 1, names.end(), name) != names.end()) return;
+    chosenDevice_[i] = name;
+    openWhenBack_[i] = true;
+    RebuildPortList(list);
+}
+
+const std::string& TMainDialog::PortDevice(PortList list) const {
+    return chosenDevice_[static_cast<std::size_t>(list)];
 }
 
 void TMainDialog::RebuildPortList(PortList list) {
@@ -138,7 +162,8 @@ void TMainDialog::TakePortNotices() {
 }
 
 int TMainDialog::PortEntry(PortList list) const {
-    return std::max(0, Combo(ComboOf(list))->currentIndex());
+    const int row = Combo(ComboOf(list))->currentIndex();
+    return row == missingRow_[static_cast<std::size_t>(list)] ? 0 : std::max(0, row);
 }
 
 void TMainDialog::ClosePorts() {
@@ -167,7 +192,10 @@ void TMainDialog::ShowClosedPorts() {
     bool stopped = false;
     for (const auto& [list, isOpen] : open) {
         MyCombo* combo = Combo(ComboOf(list));
-        if (isOpen || combo->currentIndex() <= 0) continue;
+        // A missing device's row stays: its name is kept until it is back.
+        if (isOpen || combo->currentIndex() <= 0 ||
+            combo->currentIndex() == missingRow_[static_cast<std::size_t>(list)])
+            continue;
         if (!stopped && onBeforePortChange) onBeforePortChange();
         stopped = true;
         const QSignalBlocker quiet(combo);

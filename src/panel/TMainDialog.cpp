@@ -38,8 +38,6 @@ class TMainDialog::Host final : public CoreControlHost {
     void BarAndKnobFollowUp(int index, int part, int fromKnob) override {
         panel_.FollowUp(index, part, fromKnob);
     }
-    void RedrawControl(int id) override { panel_.Redraw(id); }
-    void PanelUpdate() override { panel_.ApplyPanelUpdate(); }
     void ProgramFollowUp() override {
         panel_.core_.RefreshParts();
         panel_.BuildVoiceList();

@@ -119,7 +119,14 @@ class TMainDialog : public QWidget {
     // A new selection in a port list, as if the user chose row `entry`.
     // Returns the row selected afterwards (0 when the open failed).
     int SelectPortEntry(PortList list, int entry);
+    // The selected row; 0 while the chosen device is missing.
     int PortEntry(PortList list) const;
+    // The chosen device's name, present or missing; empty for NONE.
+    const std::string& PortDevice(PortList list) const;
+    // A device the configuration names but the system does not list (yet):
+    // shown as "NAME (MISSING)" and opened when the lists, filled again,
+    // hold it. Nothing when the list already has a device chosen.
+    void RememberPortDevice(PortList list, const std::string& name);
     std::vector<std::string> PortNames(PortList list) const;
     // Closes the three ports and selects "NONE" in their lists.
     void ClosePorts();
@@ -171,6 +178,9 @@ class TMainDialog : public QWidget {
     void keyPressEvent(QKeyEvent* e) override;
     // Mouse presses and releases on the controls open and close the gestures.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab from the last control goes to the first, Shift+Tab from the first to
+    // the last, in the zoomed view too (PanelAccessible.cpp).
+    bool focusNextPrevChild(bool next) override;
 
   private:
     class Host;
@@ -266,6 +276,7 @@ class TMainDialog : public QWidget {
     std::array<std::string, 3> chosenDevice_{};
     std::array<bool, 3> deviceMissing_{};
     std::array<int, 3> missingRow_{-1, -1, -1};
+    std::array<bool, 3> openWhenBack_{}; // remembered, never opened this session
 
     std::map<int, QWidget*> controls_; // children, owned by the panel
     std::vector<QWidget*> creationOrder_;

@@ -24,6 +24,8 @@ PanelView::PanelView(QWidget* parent)
 
     plain_->setObjectName(QStringLiteral("PanelScrollArea"));
     plain_->setFrameShape(QFrame::NoFrame);
+    // Not a Tab stop of its own: Tab goes from the panel's last control to its first.
+    plain_->setFocusPolicy(Qt::NoFocus);
     plain_->setWidgetResizable(false);
     plain_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     plain_->setBackgroundRole(QPalette::Window);

@@ -3,6 +3,7 @@
 
 #include "app/MessageBoxes.h"
 #include "controls/QtText.h"
+#include "program/BuiltInSynthDlg.h"
 #include "program/HelpWindow.h"
 #include "program/MidiFileSettingsDlg.h"
 #include "program/SynthDlg.h"
@@ -46,6 +47,9 @@ class QtDialogs final : public ProgramDialogs {
     void RunMidiFileSettings(QWidget* parent, MidiFileSettings& settings, int synthFamily,
                              bool hasKeptSong) override {
         ShowMidiFileSettings(parent, settings, synthFamily, hasKeptSong);
+    }
+    bool RunBuiltInSynthSettings(QWidget* parent, SynthSettings& settings) override {
+        return ShowBuiltInSynthSettings(parent, settings);
     }
     void RunAbout(QWidget* parent) override {
         testAboutDlg dlg(parent);

@@ -3,6 +3,7 @@
 // The program's modal dialogs and its help window, behind one interface so
 // that the application's commands can be driven with scripted answers.
 
+#include "app/SynthSettings.h"
 #include "files/MidiFileSettings.h"
 #include "model/EditState.h"
 #include "model/SynthModels.h"
@@ -11,8 +12,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 class QDialog;
 class QWidget;
@@ -36,6 +37,10 @@ class ProgramDialogs {
     virtual void RunMidiFileSettings(QWidget* parent, MidiFileSettings& settings, int synthFamily,
                                      bool hasKeptSong) = 0;
     virtual void RunAbout(QWidget* parent) = 0;
+    // Setup > Built-in Synth: true when the settings were changed and taken.
+    virtual bool RunBuiltInSynthSettings(QWidget* /*parent*/, SynthSettings& /*settings*/) {
+        return false;
+    }
     // Compare With File: the differences as text, in a window of their own.
     virtual void ShowDifferences(QWidget* parent, std::string_view title,
                                  std::string_view text) = 0;

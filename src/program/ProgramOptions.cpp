@@ -21,9 +21,12 @@ std::optional<int> PageFromText(const std::string& t) {
 } // namespace
 
 std::string ProgramUsage() {
-    return "Usage: ondrix [--config FILE] [--synth MODEL] [--zoom Z] [--no-midi]\n"
+    return "Usage: ondrix [--config FILE] [--synth MODEL] [--zoom Z] [--no-midi] [FILE]\n"
            "       ondrix --screenshot FILE.png [--synth MU80|MU50|DB50|SW60|LVL1]"
            " [--page 0..7] [--zoom 1|1.5|2]\n"
+           "       ondrix --help | --version\n"
+           "  FILE               open this file at start: a setup file (.XGS, .XGP, .XGD,\n"
+           "                     .PRT) as Load, a SYX file as Load, a MIDI file as Merge Midi\n"
            "  --config FILE      settings file (default $XDG_CONFIG_HOME/ondrix/ONDRIX.INI)\n"
            "  --screenshot FILE  save a picture of the window as PNG and quit; no ports are\n"
            "                     opened and no settings read or written\n"
@@ -32,7 +35,16 @@ std::string ProgramUsage() {
            "  --zoom Z           the panel's zoom (default 1)\n"
            "  --no-midi          use no MIDI system (the port lists offer only NONE)\n"
            "  --startup-report   print the time to the first painted frame and the peak\n"
-           "                     memory, then quit\n";
+           "                     memory, then quit\n"
+           "  --version          print the version, the licence and the build's Qt, RtMidi\n"
+           "                     and JACK versions\n"
+           "  -h, --help         print this help\n";
+}
+
+bool AsksHelpOrVersion(const std::vector<std::string>& args) {
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h" || a == "--version") return true;
+    return false;
 }
 
 ParsedOptions ParseProgramOptions(const std::vector<std::string>& args) {
@@ -46,6 +58,10 @@ ParsedOptions ParseProgramOptions(const std::vector<std::string>& args) {
         };
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (!a.starts_with("-") && !o.file) {
+            o.file = a;
         } else if (a == "--no-midi") {
             o.noMidi = true;
         } else if (a == "--startup-report") {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's command line:
-//   ondrix [--config FILE]
+//   ondrix [--config FILE] [FILE]        FILE: a setup, SYX or MIDI file to open
+//   ondrix --help | --version
 //   ondrix --screenshot FILE.png [--synth MU80|MU50|DB50|SW60|LVL1] [--page 0..7]
 //          [--zoom 1|1.5|2]
 // --no-midi starts without any MIDI system; --startup-report prints the time
@@ -24,6 +25,8 @@ struct ProgramOptions {
     bool startupReport = false;
     bool noMidi = false; // no MIDI system: the port lists offer only NONE
     bool help = false;
+    bool version = false;
+    std::optional<std::string> file; // opened at start
 };
 
 struct ParsedOptions {
@@ -35,5 +38,9 @@ ParsedOptions ParseProgramOptions(const std::vector<std::string>& args);
 
 // The usage text of --help and of a bad command line.
 std::string ProgramUsage();
+
+// Whether the line asks only for --help or --version, which are answered
+// before any window system is started.
+bool AsksHelpOrVersion(const std::vector<std::string>& args);
 
 } // namespace ondrix

@@ -1,19 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The editor's main window: caption, menu bar and the panel in a zoomable,
-// scrolling client area. When first shown it places itself at the top-left
-// corner of the screen with its client area exactly the size of the panel.
+// The editor's main window: caption, menu bar, the panel in a zoomable,
+// scrolling client area, and the status line. When first shown it places
+// itself at the top-left corner of the screen with its client area exactly
+// the size of the panel.
 
+#include "app/StatusLine.h"
 #include "program/PanelView.h"
 
 #include <QMainWindow>
 #include <functional>
+#include <string_view>
+
+class QLabel;
+class QTimer;
 
 namespace ondrix {
 
-class TMainFrame : public QMainWindow {
+// The status line shows what needs no answer: received edits, failed checks
+// and hints on the left, each replacing the last and gone after a while (the
+// state of the MIDI system stays until replaced); the playing song's position
+// on the right.
+class TMainFrame : public QMainWindow, public StatusSink {
   public:
     explicit TMainFrame(const QString& title);
+
+    void ShowStatus(StatusKind kind, std::string_view text) override;
+    // What the line shows now, for tests.
+    QString StatusMessage() const;
+    QString StatusPosition() const;
 
     PanelView& View() { return *view_; }
     void SetPanel(QWidget* panel) { view_->SetPanel(panel); }
@@ -35,6 +50,9 @@ class TMainFrame : public QMainWindow {
 
   private:
     PanelView* view_;
+    QLabel* statusMessage_;
+    QLabel* statusPosition_;
+    QTimer* statusClear_;
     std::function<bool()> closeCheck_;
     bool fitted_ = false;
     bool fitWithinScreen_ = true;

@@ -4,14 +4,18 @@
 #include "app/ConfigFile.h"
 #include "app/ConfigLocation.h"
 #include "app/ProgramSettings.h"
+#include "app/VersionBlock.h"
 #include "panel/RtMidiPanelPorts.h"
 #include "program/ProgramOptions.h"
 #include "program/QtFileDialogs.h"
 #include "program/QtMessageBoxes.h"
+#include "program/SignalClose.h"
 #include "program/xgApp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTimer>
 #include <QWindow>
 #include <chrono>
 #include <cstdio>
@@ -102,9 +106,19 @@ int Screenshot(const ProgramOptions& o, QtMessageBoxes& boxes, ProgramDialogs& d
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
+    // Answered before the window system starts, so they work without a display.
+    if (const std::vector<std::string> raw(argv + 1, argv + argc); AsksHelpOrVersion(raw)) {
+        for (const std::string& a : raw)
+            if (a == "--version") {
+                std::cout << VersionText("ondrix");
+                return 0;
+            }
+        std::cout << ProgramUsage();
+        return 0;
+    }
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ondrix"));
-    QApplication::setDesktopFileName(QStringLiteral("ondrix"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.ondrix.ondrix"));
 
     std::vector<std::string> args(argv + 1, argv + argc);
     const ParsedOptions parsed = ParseProgramOptions(args);
@@ -131,7 +145,7 @@ int main(int argc, char** argv) {
     options.synth = o.synth;
     options.zoom = o.zoom;
     ProgramServices services{boxes, *dialogs, files,
-                             o.noMidi ? NoPorts : MachinePorts(options.configPath)};
+                             o.noMidi ? NoPorts : MachinePorts(options.configPath), true};
     xgApp app(services, options);
     app.InitMainWindow();
     boxes.SetParent(&app.Frame());
@@ -139,6 +153,14 @@ int main(int argc, char** argv) {
 
     FirstPaintReport report(start);
     if (o.startupReport) app.Panel().installEventFilter(&report);
+    // A logout or a stop closes the window as File > Exit does.
+    SignalClose signalClose([&app] { app.Frame().close(); });
     app.Show();
+    if (o.file) {
+        // Opened once the window is up, so its messages have a parent.
+        const std::string path =
+            QFileInfo(QString::fromStdString(*o.file)).absoluteFilePath().toStdString();
+        QTimer::singleShot(0, &app.Frame(), [&app, path] { app.OpenFile(path); });
+    }
     return QApplication::exec();
 }

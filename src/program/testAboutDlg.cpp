@@ -60,6 +60,8 @@ void testAboutDlg::SetUp(const ProjectRCVersion& version) {
     copyright_ = Static(this, 22002, FromView(kAboutCopyrightLabel), Qt::AlignHCenter,
                         QRect(20, 162, w - 40, 18));
     special_ = Static(this, 22003, QString(), Qt::AlignRight, QRect(20, 184, w - 40, 18));
+    license_ = Static(this, 22004, FromView(kAboutLicenseLine), Qt::AlignHCenter,
+                      QRect(10, 204, w - 20, 18));
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon1001"));
@@ -87,6 +89,9 @@ QString testAboutDlg::CopyrightLine() const {
 }
 QString testAboutDlg::SpecialBuildLine() const {
     return special_->text();
+}
+QString testAboutDlg::LicenseLine() const {
+    return license_->text();
 }
 
 void testAboutDlg::paintEvent(QPaintEvent*) {

@@ -22,6 +22,7 @@ class testAboutDlg : public QDialog {
     QString VersionLine() const;
     QString CopyrightLine() const;
     QString SpecialBuildLine() const;
+    QString LicenseLine() const;
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -32,6 +33,7 @@ class testAboutDlg : public QDialog {
     QLabel* version_ = nullptr;   // 22001
     QLabel* copyright_ = nullptr; // 22002
     QLabel* special_ = nullptr;   // 22003
+    QLabel* license_ = nullptr;   // 22004
 };
 
 } // namespace ondrix

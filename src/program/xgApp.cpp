@@ -5,17 +5,21 @@
 #include "app/MessageTitles.h"
 #include "app/ProgramSettings.h"
 #include "app/SynthPull.h"
+#include "app/SynthSettings.h"
 #include "controls/PanelArt.h"
 #include "controls/QtText.h"
 #include "files/EditorFiles.h"
 #include "files/MidiFileCommands.h"
 #include "files/MidiMerge.h"
 #include "midi/DetectSession.h"
+#include "midi/MidiErrors.h"
 #include "model/ParamNames.h"
 #include "model/SynthModels.h"
 #include "panel/MixerDlg.h"
+#include "panel/SynthPanelPorts.h"
 #include "program/FlushingProgress.h"
 #include "program/ProgramArt.h"
+#include "program/TransportBar.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -29,6 +33,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 namespace ondrix {
@@ -55,6 +60,14 @@ void StepUntilDone(const std::function<bool()>& step) {
 
 } // namespace
 
+void ProgramMidiErrors::ReportMidiError(int code) {
+    if (startStatus_ != nullptr && code == MIDIERR_NO_DRIVER) {
+        startStatus_->ShowStatus(StatusKind::MidiSystem, kNoMidiSystem);
+        return;
+    }
+    boxes_.ReportMidiError(code);
+}
+
 xgApp::xgApp(ProgramServices services, AppOptions options)
     : services_(std::move(services)), options_(std::move(options)), prompt_(services_.boxes),
       midiErrors_(services_.boxes), fileErrors_(services_.boxes), fileMessages_(services_.boxes),
@@ -64,6 +77,7 @@ xgApp::~xgApp() {
     // No more input notices from the MIDI thread, then the windows go.
     if (ports_) ports_->SetInputWakeUp(nullptr);
     services_.dialogs.SetSynthDetector(nullptr);
+    if (panel_ != nullptr) Core().SetStatusSink(nullptr);
     playback_.reset();
     frame_.reset();
 }
@@ -77,6 +91,7 @@ void xgApp::InitMainWindow() {
         configDoc_ = std::move(loaded.document);
     }
     zoom_ = options_.zoom.value_or(ReadZoomSetting(configDoc_));
+    recent_ = ReadRecentFiles(configDoc_);
 
     frame_ = std::make_unique<TMainFrame>(QtText(kProgramTitle));
     frame_->setWindowIcon(ProgramIcon());
@@ -93,7 +108,11 @@ void xgApp::InitMainWindow() {
     }
 
     // The ports first: the panel sends through them.
+    midiErrors_.SetStartStatus(frame_.get());
     ports_ = services_.makePorts(midiErrors_);
+    if (ports_ && services_.builtInSynth)
+        ports_ = std::make_unique<SynthPanelPorts>(std::move(ports_),
+                                                   [this] { return StartBuiltInSynth(); });
     TMainDialog::Options panelOptions;
     panelOptions.synthFamily = synth->family;
     panelOptions.synthModel = synth->model;
@@ -109,15 +128,30 @@ void xgApp::InitMainWindow() {
     progress_ = std::make_unique<FlushingProgress>(core.GetProgress());
     core.SetProgress(progress_.get());
     playback_ = std::make_unique<PlaybackControl>(core, playbackTimer_, playbackErrors_);
+    transport_ = std::make_unique<SongTransport>(*playback_, Files(),
+                                                 [this] { return Core().GetClock().Now(); });
+    transportBar_ = new TransportBar(frame_.get(), *transport_, *frame_);
+    transportBar_->SetCommand([this](void (SongTransport::*step)()) {
+        if (busy_) return;
+        LeaveCompare();
+        (transport_.get()->*step)();
+    });
+    frame_->addToolBar(Qt::BottomToolBarArea, transportBar_);
+    // Space plays and pauses wherever the focus is in the window.
+    auto* space = new QShortcut(QKeySequence(Qt::Key_Space), frame_.get());
+    QObject::connect(space, &QShortcut::activated, frame_.get(),
+                     [this] { transportBar_->Run(&SongTransport::PlayPause); });
 
     mixerArt_ = std::make_unique<PanelResources>();
     mixer_ = new MixerDlg(frame_.get(), core, *mixerArt_);
     panel_->onReloadMixer = [this] { mixer_->ReloadFromImage(true); };
     panel_->onBeforePortChange = [this] { StopPlayback(); };
     panel_->onCompareSwitch = [this] { Command(cmd::kCompare); };
+    // A refused gesture needs no answer: the status line says why.
     panel_->onEditRefused = [this](std::string_view text) {
-        services_.boxes.ShowBox(text, kProgramTitle, BoxIcon::Information, BoxButtons::Ok);
+        frame_->ShowStatus(StatusKind::Hint, text);
     };
+    core.SetStatusSink(frame_.get());
     panel_->onFrameCaption = [this](std::string_view path) {
         frame_->setWindowTitle(QtText(path));
     };
@@ -130,6 +164,68 @@ void xgApp::InitMainWindow() {
     if (!options_.zoom && !HasZoomSetting(configDoc_)) zoom_ = ZoomForScreen();
     SetZoom(zoom_);
     UpdateMenus();
+    // Started: from now on a MIDI error is one the user must see.
+    midiErrors_.SetStartStatus(nullptr);
+}
+
+synth::XgSynth* xgApp::StartBuiltInSynth() {
+    if (synthAudio_) return &synthAudio_->Synth();
+    if (synthFailed_) return nullptr;
+    const SynthSettings settings = ReadSynthSettings(configDoc_);
+    platform::SynthAudioOptions o;
+    o.soundFont = settings.soundFont;
+    o.sampleRate = settings.sampleRate;
+    o.bufferFrames = settings.bufferFrames;
+    o.gain = settings.gainPercent / 100.0;
+    const EditState& s = Core().State();
+    o.synthFamily = s.synthFamily;
+    o.synthModel = s.synthModel;
+    // The audio system chosen, else the first of them that works.
+    std::vector<platform::AudioSystem> systems{platform::AudioSystem::Jack,
+                                               platform::AudioSystem::PulseAudio,
+                                               platform::AudioSystem::Alsa};
+    if (const auto chosen = platform::ParseAudioSystem(settings.audioSystem)) systems = {*chosen};
+    std::string error;
+    bool noAudio = false;
+    for (platform::AudioSystem system : systems) {
+        o.system = system;
+        synthAudio_ = platform::SynthAudio::Start(o, error, &noAudio);
+        if (synthAudio_ || !noAudio) break;
+    }
+    if (!synthAudio_ && noAudio && systems.size() > 1)
+        error = "The built-in synth found no audio system to play through (JACK, PulseAudio / "
+                "PipeWire or ALSA). Ondrix goes on without it; Setup > Built-in Synth chooses one.";
+    if (!synthAudio_) {
+        synthFailed_ = true; // said once; the editor goes on without it
+        services_.boxes.ShowBox(error, kProgramTitle, BoxIcon::Warning, BoxButtons::Ok);
+        return nullptr;
+    }
+    return &synthAudio_->Synth();
+}
+
+void xgApp::BuiltInSynthSettings() {
+    SynthSettings settings = ReadSynthSettings(configDoc_);
+    if (!services_.dialogs.RunBuiltInSynthSettings(frame_.get(), settings)) return;
+    WriteSynthSettings(configDoc_, settings);
+    if (options_.configPath) {
+        const WriteResult written = SaveSynthSettings(*options_.configPath, settings);
+        if (!written)
+            services_.boxes.ShowBox(written.error, kFileErrorTitle, BoxIcon::Warning,
+                                    BoxButtons::Ok);
+    }
+    // A synth sounding starts again with the new settings, on the outputs
+    // that had it; a start that failed before may be tried again.
+    synthFailed_ = false;
+    if (!ports_ || !services_.builtInSynth || !synthAudio_) return;
+    auto& ports = static_cast<SynthPanelPorts&>(*ports_);
+    const bool onA = ports.SynthChosen(OutPort::A);
+    const bool onB = ports.SynthChosen(OutPort::B);
+    StopPlayback();
+    if (onA) panel_->SelectPortEntry(PortList::OutA, 0);
+    if (onB) panel_->SelectPortEntry(PortList::OutB, 0);
+    synthAudio_.reset();
+    if (onA) panel_->SelectPortEntry(PortList::OutA, ports.SynthEntry());
+    if (onB) panel_->SelectPortEntry(PortList::OutB, ports.SynthEntry());
 }
 
 DeviceLists xgApp::PortLists() const {
@@ -139,8 +235,17 @@ DeviceLists xgApp::PortLists() const {
 void xgApp::ApplyConfig(const ConfigValues& values) {
     config_ = values;
     panel_->SelectPortEntry(PortList::In, values.inEntry);
-    panel_->SelectPortEntry(PortList::OutA, values.outAEntry);
+    // At the first start, and whenever the stored OUT A is no device here,
+    // the built-in synth plays the panel.
+    int outA = values.outAEntry;
+    if (outA == 0 && services_.builtInSynth && ports_)
+        outA = static_cast<SynthPanelPorts&>(*ports_).SynthEntry();
+    panel_->SelectPortEntry(PortList::OutA, outA);
     panel_->SelectPortEntry(PortList::OutB, values.outBEntry);
+    // Devices named but absent: shown missing, opened when they appear.
+    panel_->RememberPortDevice(PortList::In, values.inName);
+    panel_->RememberPortDevice(PortList::OutA, values.outAName);
+    panel_->RememberPortDevice(PortList::OutB, values.outBName);
     EditState& s = Core().State();
     s.deviceNumber = values.deviceNumber;
     s.midiThru = values.midiThru;
@@ -181,6 +286,16 @@ void xgApp::BuildMenus() {
                 a->setShortcuts(
                     {QKeySequence(QtText(item.shortcut)), QKeySequence(QtText(kRedoAltShortcut))});
         }
+        if (m.items.front().id == cmd::kSave) {
+            // The recent files follow Load, filled each time the menu opens.
+            recentMenu_ = new QMenu(QStringLiteral("Open &Recent"), menu);
+            recentMenu_->setObjectName(QStringLiteral("recentFiles"));
+            const QList<QAction*> items = menu->actions();
+            const int load = static_cast<int>(items.indexOf(Action(cmd::kLoadEditorFile)));
+            QAction* before = load + 1 < items.size() ? items[load + 1] : nullptr;
+            menu->insertMenu(before, recentMenu_);
+            QObject::connect(menu, &QMenu::aboutToShow, frame_.get(), [this] { FillRecentMenu(); });
+        }
         if (m.items.front().id == cmd::kUndo) {
             QObject::connect(menu, &QMenu::aboutToShow, frame_.get(),
                              [this] { UpdateEditItems(true); });
@@ -200,6 +315,8 @@ bool xgApp::CommandAvailable(int id) const {
 }
 
 void xgApp::UpdateMenus() {
+    // The player shows the song a command kept, replaced or stopped.
+    if (transportBar_) transportBar_->Refresh();
     for (auto& [id, action] : actions_) action->setEnabled(CommandAvailable(id));
     Action(cmd::kSaveMidiFiles)->setChecked(config_.midiFile != 0);
     Action(cmd::kSaveSyx)->setChecked(config_.syxFile != 0);
@@ -215,6 +332,9 @@ void xgApp::Command(int id) {
     if (id != cmd::kCompare && id != cmd::kHelp && id != cmd::kAbout) LeaveCompare();
     EditorCore& core = Core();
     switch (id) {
+    case cmd::kSave:
+        SaveInPlace();
+        break;
     case cmd::kSaveEditorFile:
         SaveCommand(EXPORT_PART);
         break;
@@ -253,12 +373,15 @@ void xgApp::Command(int id) {
     case cmd::kSwMixer:
         ShowMixer();
         break;
+    case cmd::kBuiltInSynth:
+        BuiltInSynthSettings();
+        break;
     case cmd::kRefreshSynth:
         StopPlayback();
         Refresh();
         break;
     case cmd::kPlayMidi:
-        playback_->PlayMidi(songs_, midiSettings_.tempo);
+        transport_->PlayFromStart();
         break;
     case cmd::kStopMidi:
         StopPlayback();
@@ -328,24 +451,102 @@ void xgApp::SaveCommand(int fallbackKind) {
     MidiFileExportStep midiExport(Files(), services_.files, fileMessages_);
     options.midiExport = &midiExport;
     SaveEditorFile(Core(), services_.files, fileMessages_, options);
-    if (!Core().UnsavedEdits()) panel_->History().MarkSaved();
+    if (!Core().UnsavedEdits()) {
+        panel_->History().MarkSaved();
+        if (IsSavedEditorFile(Core().FramePath())) NoteRecentFile(Core().FramePath());
+    }
+}
+
+void xgApp::SaveInPlace() {
+    const std::string path = Core().FramePath();
+    if (!IsSavedEditorFile(path)) {
+        SaveCommand(EXPORT_PART);
+        return;
+    }
+    StopPlayback();
+    ShowPartsIfVoices();
+    SaveCommandOptions options;
+    options.fallbackKind = EXPORT_PART;
+    options.saveMidiFiles = config_.midiFile != 0;
+    options.saveSyx = config_.syxFile != 0;
+    MidiFileExportStep midiExport(Files(), services_.files, fileMessages_);
+    options.midiExport = &midiExport;
+    SaveEditorFileTo(Core(), path, services_.files, fileMessages_, options);
+    if (!Core().UnsavedEdits()) {
+        panel_->History().MarkSaved();
+        NoteRecentFile(path);
+    }
+}
+
+void xgApp::OpenFile(const std::string& path) {
+    if (busy_) return;
+    LeaveCompare();
+    if (HasUnsavedEdits()) {
+        switch (AskSaveFirst()) {
+        case SaveAnswer::Cancel:
+            return;
+        case SaveAnswer::Yes:
+            if (!SaveEdits()) return;
+            break;
+        case SaveAnswer::No:
+            break;
+        }
+    }
+    OpenChosen(path);
+    UpdateMenus();
+}
+
+void xgApp::OpenChosen(const std::string& path) {
+    StopPlayback();
+    ShowPartsIfVoices();
+    const bool midi = OpenKindForPath(path) == OpenedAs::Midi;
+    if (midi) ClearKeptSong();
+    bool opened = false;
+    busy_ = true; // the open ends with the whole image sent
+    RecordFileStep(midi ? "Merge" : "Load",
+                   [&] { opened = OpenFileAt(Core(), Files(), path, fileMessages_); });
+    busy_ = false;
+    if (opened) NoteRecentFile(path);
+}
+
+void xgApp::NoteRecentFile(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    recent_ = RecentFilesWith(recent_, error ? path : absolute.lexically_normal().string());
+}
+
+void xgApp::FillRecentMenu() {
+    // A file that went away since is dropped from the list.
+    recent_ = ExistingRecentFiles(recent_);
+    recentMenu_->clear();
+    for (std::size_t k = 0; k < recent_.size(); ++k) {
+        const std::string& path = recent_[k];
+        const QString name = QtText(std::filesystem::path(path).filename().string());
+        QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(k + 1).arg(name));
+        a->setToolTip(QtText(path));
+        a->setObjectName(QStringLiteral("recent%1").arg(k + 1));
+        QObject::connect(a, &QAction::triggered, frame_.get(), [this, path] { OpenFile(path); });
+    }
+    recentMenu_->setEnabled(!recent_.empty());
 }
 
 void xgApp::MergeCommand() {
     StopPlayback();
     ClearKeptSong();
     busy_ = true; // the merge ends with the whole image sent
-    RecordFileStep("Merge",
-                   [&] { MergeMidiCommand(Core(), Files(), services_.files, fileMessages_); });
+    std::optional<std::string> chosen;
+    RecordFileStep("Merge", [&] {
+        chosen = services_.files.ChooseFile(MergeMidiFileDialog());
+        if (chosen) MergeMidiFileAt(Core(), Files(), *chosen, fileMessages_);
+    });
     busy_ = false;
+    if (chosen && Core().FramePath() == *chosen) NoteRecentFile(*chosen);
 }
 
 void xgApp::LoadCommand() {
-    StopPlayback();
-    ShowPartsIfVoices();
-    busy_ = true; // the load ends with the whole image sent
-    RecordFileStep("Load", [&] { LoadEditorFile(Core(), services_.files, fileMessages_); });
-    busy_ = false;
+    // The dialog offers every file Ondrix opens; a MIDI file is merged.
+    const auto chosen = services_.files.ChooseFile(LoadEditorFileDialog(Core().FramePath()));
+    if (chosen) OpenChosen(*chosen);
 }
 
 void xgApp::CompareWithFileCommand() {
@@ -628,7 +829,8 @@ bool xgApp::CanClose() {
 }
 
 void xgApp::StopPlayback() {
-    if (playback_) playback_->StopMidi();
+    if (transport_) transport_->Stop();
+    if (transportBar_) transportBar_->Refresh();
 }
 
 bool xgApp::HasUnsavedEdits() const {
@@ -664,6 +866,9 @@ void xgApp::ConfigValuesNow(ConfigValues& values) const {
     values.inEntry = panel_->PortEntry(PortList::In);
     values.outAEntry = panel_->PortEntry(PortList::OutA);
     values.outBEntry = panel_->PortEntry(PortList::OutB);
+    values.inName = panel_->PortDevice(PortList::In);
+    values.outAName = panel_->PortDevice(PortList::OutA);
+    values.outBName = panel_->PortDevice(PortList::OutB);
     const EditState& s = panel_->Core().State();
     values.deviceNumber = s.deviceNumber;
     values.midiThru = s.midiThru;
@@ -675,7 +880,8 @@ void xgApp::WriteConfig() {
     if (!options_.configPath) return;
     ConfigValues values = config_;
     ConfigValuesNow(values);
-    const WriteResult written = SaveProgramConfig(*options_.configPath, values, PortLists(), zoom_);
+    const WriteResult written =
+        SaveProgramConfig(*options_.configPath, values, PortLists(), zoom_, recent_);
     if (!written)
         services_.boxes.ShowBox(written.error, kFileErrorTitle, BoxIcon::Warning, BoxButtons::Ok);
 }

@@ -16,11 +16,13 @@
 #include "files/MidiFileSettings.h"
 #include "files/PlaybackControl.h"
 #include "files/PlaybackTimer.h"
+#include "files/SongTransport.h"
 #include "files/SongList.h"
 #include "panel/PanelPorts.h"
 #include "panel/TMainDialog.h"
-#include "program/ProgramDialogs.h"
+#include "platform/SynthAudio.h"
 #include "program/MidiMonitorWindow.h"
+#include "program/ProgramDialogs.h"
 #include "program/TMainFrame.h"
 
 #include <filesystem>
@@ -28,14 +30,18 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QAction;
+class QMenu;
 class QProgressBar;
 
 namespace ondrix {
 
 class MixerDlg;
 class FlushingProgress;
+class TransportBar;
 
 inline constexpr std::string_view kProgramTitle = "Ondrix";
 
@@ -47,6 +53,9 @@ struct ProgramServices {
     FileDialogs& files;
     // The MIDI ports; nullptr: no MIDI system (the port lists offer NONE only).
     std::function<std::unique_ptr<PanelPorts>(MidiErrorReporter&)> makePorts;
+    // The output lists offer the built-in synth ("ONDRIX SYNTH"), which is
+    // OUT A whenever the stored OUT A names no device there.
+    bool builtInSynth = false;
 };
 
 struct AppOptions {
@@ -56,6 +65,20 @@ struct AppOptions {
     std::optional<SynthChoice> synth;
     std::optional<int> zoom; // instead of the stored zoom
     bool fitWithinScreen = true;
+};
+
+// MIDI errors in boxes, except a missing MIDI system while the program
+// starts: that is no error of the user's, and the status line says it.
+class ProgramMidiErrors final : public MidiErrorReporter {
+  public:
+    explicit ProgramMidiErrors(MessageBoxes& boxes) : boxes_(boxes) {}
+    void ReportMidiError(int code) override;
+    // Where a missing MIDI system is told while starting; nullptr afterwards.
+    void SetStartStatus(StatusSink* status) { startStatus_ = status; }
+
+  private:
+    BoxMidiErrors boxes_;
+    StatusSink* startStatus_ = nullptr;
 };
 
 class xgApp final : private SynthChangeHost, private CloseCheckHost {
@@ -80,6 +103,8 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     const KeptSongHeaders& Kept() const { return kept_; }
     QProgressBar& Gauge() { return *panel_->Gauge(); }
     PlaybackControl& Playback() { return *playback_; }
+    SongTransport& Transport() { return *transport_; }
+    TransportBar& Player() { return *transportBar_; }
 
     // A menu command by identifier, as the menu or its accelerator runs it.
     void Command(int id);
@@ -88,6 +113,13 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
 
     // The close check of the main window: true lets it close.
     bool CanClose();
+
+    // Opens a file as the File menu would (a setup or SYX file as Load, a
+    // MIDI file as Merge Midi), after the unsaved-edits question; for a file
+    // given at start or chosen from the recent files.
+    void OpenFile(const std::string& path);
+    // The recent files as the File menu offers them, newest first.
+    const std::vector<std::string>& RecentFiles() const { return recent_; }
 
   private:
     void BuildMenus();
@@ -108,7 +140,13 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     MidiFileContext Files() { return MidiFileContext{songs_, midiSettings_, kept_}; }
     void ShowPartsIfVoices();
     void SaveCommand(int fallbackKind);
+    // Save: the file being edited again, or Save As when there is none.
+    void SaveInPlace();
     void LoadCommand();
+    // Load or merge a chosen file by its kind, as one undo step.
+    void OpenChosen(const std::string& path);
+    void NoteRecentFile(const std::string& path);
+    void FillRecentMenu();
     // A setup file's differences from the edited setup, named, in a dialog.
     void CompareWithFileCommand();
     void MergeCommand();
@@ -145,7 +183,7 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     ProgramServices services_;
     AppOptions options_;
     BoxPrompt prompt_;
-    BoxMidiErrors midiErrors_;
+    ProgramMidiErrors midiErrors_;
     BoxMidiFileErrors fileErrors_;
     BoxFileMessages fileMessages_;
     BoxPlaybackErrors playbackErrors_;
@@ -163,6 +201,13 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     std::optional<DrumKeyCopy> drumKeyCopy_;
     std::optional<EffectCopy> effectCopy_;
 
+    // The built-in synth and its audio output, started when an output list
+    // first chooses it; outlives the ports, which send to it. A start that
+    // failed was reported and is not tried again.
+    std::unique_ptr<platform::SynthAudio> synthAudio_;
+    bool synthFailed_ = false;
+    synth::XgSynth* StartBuiltInSynth();
+    void BuiltInSynthSettings();
     // The ports outlive the panel, which sends through them.
     std::unique_ptr<PanelPorts> ports_;
     std::unique_ptr<PanelResources> mixerArt_;
@@ -175,7 +220,11 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     std::unique_ptr<FlushingProgress> progress_;
     // Plays through the core's port A; ended before the windows go.
     std::unique_ptr<PlaybackControl> playback_;
+    std::unique_ptr<SongTransport> transport_;
+    TransportBar* transportBar_ = nullptr; // owned by the frame
     std::map<int, QAction*> actions_;
+    std::vector<std::string> recent_; // newest first
+    QMenu* recentMenu_ = nullptr;
 };
 
 } // namespace ondrix

@@ -48,16 +48,15 @@ TEST_F(AdoptImageTest, EachCauseDoesWhatItSays) {
         bool drumKeyOff;
         bool drumDataKept;
         bool mixer;
-        bool update;
     };
     const Case cases[] = {
-        {ImageCause::FileLoad, false, false, true, true, true, false},
-        {ImageCause::Merge, false, false, true, true, true, false},
-        {ImageCause::Syx, true, true, true, true, true, false},
-        {ImageCause::Pull, true, true, true, true, true, false},
-        {ImageCause::Received, true, true, false, true, true, false},
-        {ImageCause::Undo, true, false, false, false, true, true},
-        {ImageCause::Paste, true, false, false, false, true, true},
+        {ImageCause::FileLoad, false, false, true, true, true},
+        {ImageCause::Merge, false, false, true, true, true},
+        {ImageCause::Syx, true, true, true, true, true},
+        {ImageCause::Pull, true, true, true, true, true},
+        {ImageCause::Received, true, true, false, true, true},
+        {ImageCause::Undo, true, false, false, false, true},
+        {ImageCause::Paste, true, false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "cause " << static_cast<int>(c.cause));
@@ -72,7 +71,7 @@ TEST_F(AdoptImageTest, EachCauseDoesWhatItSays) {
             EXPECT_EQ(Count("invalidate"), 1);
             EXPECT_EQ(Count("effects"), 1);
             EXPECT_EQ(Count("eqtype 0"), 1);
-            EXPECT_EQ(Count("update") >= 1, c.update || c.drumKeyOff);
+            EXPECT_GE(Count("update"), 1);
             EXPECT_EQ(Sent().Size(), 0u) << "nothing sent without sendAll";
         }
     }

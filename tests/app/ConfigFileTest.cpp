@@ -216,14 +216,15 @@ TEST(ConfigFile, DeviceNameOverNumber) {
     const Row rows[] = {
         {"names win", "In=1\nInName=PADS\nOutA=2\nOutAName=SYNTH\nOutB=1\nOutBName=SC-88\n", 2, 1,
          2},
-        {"absent name: number", "In=2\nInName=GONE\nOutA=3\nOutAName=GONE\n", 2, 3, 0},
+        {"absent name: never another device at its number",
+         "In=2\nInName=GONE\nOutA=3\nOutAName=GONE\n", 0, 0, 0},
         {"absent name, no entry", "In=5\nInName=GONE\n", 0, 0, 0},
         {"same-named devices: number picks", "OutA=3\nOutAName=SYNTH\n", 0, 3, 0},
         {"empty name: number", "OutA=2\nOutAName=\n", 0, 2, 0},
         {"NONE is no device name", "In=2\nInName=NONE\n", 2, 0, 0},
         {"name without number", "OutBName=SC-88\n", 0, 0, 2},
         {"names in any key case", "outaname=SC-88\n", 0, 2, 0},
-        {"names compare exactly", "OutA=1\nOutAName=sc-88\n", 0, 1, 0},
+        {"names compare exactly", "OutA=1\nOutAName=sc-88\n", 0, 0, 0},
     };
     for (const auto& r : rows) {
         const auto v =
@@ -245,6 +246,38 @@ TEST(ConfigFile, DevicesPluggedInAnotherOrderAreFoundAgain) {
     EXPECT_EQ(again.inEntry, 1);   // PADS
     EXPECT_EQ(again.outAEntry, 2); // MU80
     EXPECT_EQ(again.outBEntry, 0);
+}
+
+// An absent device, or no MIDI system at all (only NONE listed), never
+// costs the configuration its port names; a device chosen instead, or NONE
+// chosen while the device is there, is stored as chosen.
+TEST(ConfigFile, AnAbsentDeviceKeepsItsNameThroughAWrite) {
+    const ProfileDocument stored(
+        "[DEVICES]\nIn=1\nInName=KEYS\nOutA=2\nOutAName=MU80\nOutB=1\nOutBName=SC-88\n");
+    const DeviceLists none;
+    ConfigValues v = ReadConfig(stored, none);
+    EXPECT_EQ(v.outAEntry, 0);
+    EXPECT_EQ(v.outAName, "MU80");
+    ProfileDocument written = stored;
+    WriteConfig(written, v, none);
+    EXPECT_EQ(written.GetString("DEVICES", "InName", ""), "KEYS");
+    EXPECT_EQ(written.GetString("DEVICES", "OutAName", ""), "MU80");
+    EXPECT_EQ(written.GetString("DEVICES", "OutBName", ""), "SC-88");
+
+    // Back again: found by name.
+    const DeviceLists back{{"NONE", "KEYS"}, {"NONE", "SC-88", "MU80"}};
+    const ConfigValues again = ReadConfig(written, back);
+    EXPECT_EQ(again.inEntry, 1);
+    EXPECT_EQ(again.outAEntry, 2);
+    EXPECT_EQ(again.outBEntry, 1);
+
+    // Present, and the user chose otherwise.
+    ConfigValues chosen = again;
+    chosen.outAEntry = 1;
+    chosen.outBEntry = 0;
+    WriteConfig(written, chosen, back);
+    EXPECT_EQ(written.GetString("DEVICES", "OutAName", ""), "SC-88");
+    EXPECT_EQ(written.GetString("DEVICES", "OutBName", ""), "");
 }
 
 TEST(ConfigFile, MidiSettingsFromAndToTheConfiguration) {

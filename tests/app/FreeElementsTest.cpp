@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The FREE counter follows the image whenever the image is replaced: a synth
-// change, a file load, a merge (both end in UpdateAfterFileRead), the resets,
+// change, a file load, a merge (both adopt the image as a file load does), the resets,
 // an undo, a pasted part and a parameter change received from the synth.
 
 #include "app/EditHistory.h"

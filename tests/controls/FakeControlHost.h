@@ -53,8 +53,6 @@ class FakeControlHost final : public ControlHost {
         calls.push_back("follow " + std::to_string(index) + " " + std::to_string(part) + " " +
                         std::to_string(fromKnob));
     }
-    void RedrawControl(int id) override { calls.push_back("redraw " + std::to_string(id)); }
-    void PanelUpdate() override { calls.push_back("update"); }
     void ProgramFollowUp() override { calls.push_back("program"); }
     void SelectDrumKey(int note) override { calls.push_back("key " + std::to_string(note)); }
     void SendPartShort(uint8_t status, uint8_t d1, uint8_t d2) override {

@@ -85,8 +85,12 @@ TEST(EditorFileDialogs, SaveAndLoadSettings) {
     const FileDialogSpec load = LoadEditorFileDialog("C:\\SONGS.V2\\MIX");
     EXPECT_FALSE(load.save);
     EXPECT_EQ(load.title, "");
-    // Open also offers SYX files after the three editor files.
-    EXPECT_EQ(load.filter, std::string(save.filter) + "SYX File (*.SYX)|*.SYX|");
+    // Open offers every file it takes first, then the three editor files, SYX
+    // and MIDI files.
+    EXPECT_EQ(load.filter, "Ondrix Files (*.XGS;*.XGP;*.XGD;*.PRT;*.SYX;*.MID;*.MIDI)|"
+                           "*.XGS;*.XGP;*.XGD;*.PRT;*.SYX;*.MID;*.MIDI|" +
+                               std::string(save.filter) +
+                               "SYX File (*.SYX)|*.SYX|Midi File (*.MID)|*.MID;*.MIDI|");
     EXPECT_EQ(load.defaultExtension, "XGS");
     EXPECT_FALSE(load.overwritePrompt);
     EXPECT_EQ(load.initialName, "C:\\SONGS.V2\\MIX");

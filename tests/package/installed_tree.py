@@ -14,12 +14,15 @@ package   lintian finds no error or warning; apt can resolve its dependencies;
 data      the installed desktop entry and AppStream file validate; every
           command and option that the programs' --help lists is in their
           manual pages
+          the file types are installed, the PNG icons of 16 to 256 pixels lie
+          beside the SVG
 libraries ldd resolves every library of every installed binary; the playback
-          and timer libraries come from the root, through the run path
-          $ORIGIN; every other library belongs to a package that the
-          package's dependencies bring
+          and timer libraries come from the root's /usr/lib/<triplet>/ondrix,
+          through the programs' run path; every other library belongs to a
+          package that the package's dependencies bring
 run       ondrix-cli new, syx and mid write what they should; ondrix
-          --screenshot draws the window offscreen
+          --screenshot draws the window offscreen; --version of both programs
+          and ondrix --help answer without a display
 
 Prints one line per problem and exits 1 when there is any.
 """
@@ -45,6 +48,8 @@ class Checks:
     def __init__(self, deb: Path, source: Path, root: Path, scratch: Path) -> None:
         self.deb, self.source, self.root, self.scratch = deb, source, root, scratch
         self.bin = root / "usr" / "bin"
+        private = sorted(root.glob("usr/lib/*/ondrix"))
+        self.private = private[0] if private else root / "usr/lib/MISSING/ondrix"
         self.problems: list[str] = []
         self.version = run(["dpkg-deb", "-f", str(deb), "Version"]).stdout.strip()
 
@@ -120,6 +125,23 @@ def check_data(c: Checks) -> None:
             c.fail(f"{path.name}: Exec={entry.get('Exec')} is not installed")
         if not list((c.root / "usr/share/icons/hicolor").glob(f"*/apps/{entry.get('Icon')}.*")):
             c.fail(f"{path.name}: Icon={entry.get('Icon')} is not installed")
+    mime = list((c.root / "usr/share/mime/packages").glob("*.xml"))
+    if not mime:
+        c.fail("no file types are installed in usr/share/mime/packages")
+    for path in (c.root / "usr/share/applications").glob("*.desktop"):
+        entry = dict(re.findall(r"^(\w+)=(.*)$", path.read_text(), re.M))
+        types = "".join(p.read_text() for p in mime)
+        for t in filter(None, entry.get("MimeType", "").split(";")):
+            if t != "audio/midi" and f'type="{t}"' not in types:
+                c.fail(f"{path.name}: MimeType {t} is not among the installed file types")
+        if "%f" not in entry.get("Exec", "").split():
+            c.fail(f"{path.name}: Exec does not take a file (%f)")
+    for size in (16, 24, 32, 48, 64, 128, 256):
+        png = c.root / f"usr/share/icons/hicolor/{size}x{size}/apps/ondrix.png"
+        if not png.exists():
+            c.fail(f"no {size}x{size} PNG icon")
+        elif struct.unpack(">II", png.read_bytes()[16:24]) != (size, size):
+            c.fail(f"{png.name} of {size}x{size} has another size")
     # The program looks for its manual in share/doc/ondrix/manual beside its folder.
     if not (c.bin / "../share/doc/ondrix/manual/index.html").exists():
         c.fail("the manual is not installed where the program looks for it")
@@ -171,9 +193,14 @@ def section(page: str, heading: str) -> str:
 # ---- libraries --------------------------------------------------------------
 
 def check_libraries(c: Checks) -> None:
-    elves = [p for p in sorted(c.bin.iterdir()) if p.read_bytes()[:4] == b"\x7fELF"]
-    if {p.name for p in elves} != {"ondrix", "ondrix-cli", *PRIVATE_LIBS}:
-        c.fail(f"usr/bin holds {[p.name for p in elves]}")
+    programs = [p for p in sorted(c.bin.iterdir()) if p.read_bytes()[:4] == b"\x7fELF"]
+    if {p.name for p in programs} != {"ondrix", "ondrix-cli"}:
+        c.fail(f"usr/bin holds {[p.name for p in programs]}")
+    libs = [p for p in sorted(c.private.glob("*")) if p.read_bytes()[:4] == b"\x7fELF"]
+    if {p.name for p in libs} != set(PRIVATE_LIBS):
+        c.fail(f"{c.private.relative_to(c.root)} holds {[p.name for p in libs]}")
+    elves = programs + libs
+    program_runpath = "$ORIGIN/" + os.path.relpath(c.private, c.bin)
     cached = run(["/sbin/ldconfig", "-p"]).stdout
     for lib in PRIVATE_LIBS:
         if lib in cached:
@@ -186,10 +213,11 @@ def check_libraries(c: Checks) -> None:
         dynamic = run(["readelf", "-d", str(elf)]).stdout
         runpath = re.findall(r"\((?:RUNPATH|RPATH)\).*\[(.*)\]", dynamic)
         needs_private = set(re.findall(r"\(NEEDED\).*\[(.*)\]", dynamic)) & set(PRIVATE_LIBS)
-        if needs_private and runpath != ["$ORIGIN"]:
+        wanted = [program_runpath] if elf in programs else ["$ORIGIN"]
+        if needs_private and runpath != wanted:
             c.fail(f"{elf.name}: needs {sorted(needs_private)} but its run path is {runpath}")
-        elif runpath not in ([], ["$ORIGIN"]):
-            c.fail(f"{elf.name}: run path {runpath}, not $ORIGIN")
+        elif runpath not in ([], wanted):
+            c.fail(f"{elf.name}: run path {runpath}, not {wanted[0]}")
         ldd = run(["ldd", str(elf)], env=c.env())
         for line in ldd.stdout.splitlines():
             m = re.match(r"\s*(\S+) => (.*) \(0x", line)
@@ -200,17 +228,18 @@ def check_libraries(c: Checks) -> None:
                 if str(c.source) in where:
                     c.fail(f"{elf.name}: {name} from the source or build tree: {where}")
                 elif name in PRIVATE_LIBS:
-                    if Path(where).resolve() != (c.bin / name).resolve():
+                    if Path(where).resolve() != (c.private / name).resolve():
                         c.fail(f"{elf.name}: {name} from {where}, not from the package")
                 else:
                     outside.add(where)
 
     # The loader's own account: the playback library is found through the run path.
     trace = c.installed("ondrix-cli", "--help", LD_DEBUG="libs").stderr
-    if not re.search(rf"trying file={re.escape(str(c.bin))}/libseqplay\.so", trace):
-        c.fail("ondrix-cli: the loader did not look for libseqplay.so beside the program")
-    if not re.search(rf"search path={re.escape(str(c.bin))}\s+\(RUNPATH from file ondrix-cli\)", trace):
-        c.fail("ondrix-cli: the loader did not search the run path $ORIGIN")
+    private = re.escape(str(c.bin / os.path.relpath(c.private, c.bin)))
+    if not re.search(rf"trying file={private}/libseqplay\.so", trace):
+        c.fail("ondrix-cli: the loader did not look for libseqplay.so in the package's folder")
+    if not re.search(rf"search path={private}\s+\(RUNPATH from file ondrix-cli\)", trace):
+        c.fail(f"ondrix-cli: the loader did not search the run path {program_runpath}")
 
     brought = dependency_closure(c)
     owners = owning_packages(outside)
@@ -287,6 +316,16 @@ def check_run(c: Checks) -> None:
             mid = (work / "start.mid").read_bytes()
             if mid[:4] != b"MThd" or struct.unpack(">H", mid[8:10])[0] != 0:
                 c.fail("mid: not a format 0 Standard MIDI File")
+
+    # Without a display: no platform plugin is started for these.
+    for program in ("ondrix", "ondrix-cli"):
+        v = c.installed(program, "--version")
+        if v.returncode != 0 or not v.stdout.startswith(f"{program} ") or \
+                not all(lib in v.stdout for lib in ("Qt ", "RtMidi ", "JACK ")):
+            c.fail(f"{program} --version: exit {v.returncode}\n{v.stdout}{v.stderr}")
+    h = c.installed("ondrix", "--help")
+    if h.returncode != 0 or "Usage" not in h.stdout:
+        c.fail(f"ondrix --help without a display: exit {h.returncode}\n{h.stderr}")
 
     shot = c.installed("ondrix", "--screenshot", "shot.png", "--synth", "SW60",
                        QT_QPA_PLATFORM="offscreen")

@@ -22,11 +22,12 @@ LINKS = {
     "synth": ["midi"],
     "files": ["midi", "seqplay", "timer", "playiface"],
     "app": ["files", "synth"],
-    "platform": ["midi"],
+    "platform": ["midi", "synth"],
     "controls/logic": ["model"],
     "controls": ["controls/logic"],
     "panel": ["app", "controls", "platform"],
     "program": ["panel"],
+    "program/icons": ["program"],  # draws the PNG icons at build time
     "cli": ["app", "platform"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z]+(?:/logic)?)/[^"]+"', re.M)

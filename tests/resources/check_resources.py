@@ -3,14 +3,25 @@
 """Checks the files installed beside the program: the HTML manual, the
 desktop entry and the icon.
 
-    check_resources.py SOURCE_ROOT links|menus|wording|desktop|icon
+    check_resources.py SOURCE_ROOT links|menus|wording|desktop|mime|icon|license
+    check_resources.py SOURCE_ROOT cli ONDRIX_CLI
 
 links    every link and anchor inside the manual resolves, nothing is loaded
          from outside it, every page can be reached from the contents
-menus    every menu command appears in the manual exactly as the menus show it
+menus    every menu command appears in the manual exactly as the menus show it:
+         the typed list below, and every entry of the program's command table
+         (src/app/MenuCommands.cpp), so that a new command cannot go
+         undescribed
+cli      (with the path of ondrix-cli) every command and option its --help
+         lists is named in the manual's page on it
 wording  the manual speaks of the program only, not of documents behind it
-desktop  the desktop entry has the keys the desktop needs to list and start us
+desktop  the desktop entry has the keys the desktop needs to list and start us,
+         opens a file given (%f), offers the file types of the MIME data and is
+         named after the AppStream id
+mime     the file types are valid shared-mime-info with a glob for each
 icon     the icon is a self-contained SVG and matches what tools/gen_icon.py draws
+license  every source file starts with the SPDX line of GPL-3.0-or-later; the
+         Debian copyright file and the AppStream data name the same licence
 
 Prints one line per problem and exits 1 when there is any.
 """
@@ -29,7 +40,8 @@ from urllib.parse import urlsplit, unquote
 # with their mnemonic ampersands removed (the letter is underlined instead).
 # Typed from the command table, not taken from the program's code.
 MENU_TEXTS = [
-    "Save Editor File...",
+    "Save",
+    "Save As...",
     "Load Editor File...",
     "Compare With File...",
     "Merge Midi",
@@ -45,13 +57,24 @@ MENU_TEXTS = [
     "Save SYX",
     "Select Synth...",
     "SW Mixer",
+    "Built-in Synth...",
     "Refresh Synth",
     "Play Midi",
     "Stop Midi",
     "Reset All",
     "Ondrix Help",
     "About...",
+    "Open Recent",
 ]
+
+
+def table_menu_texts(root: Path) -> list[str]:
+    """The texts of the program's command table, as the menus show them."""
+    source = (root / "src" / "app" / "MenuCommands.cpp").read_text(encoding="utf-8")
+    texts = []
+    for text in re.findall(r'\{cmd::k\w+,\s*"([^"]*)"', source):
+        texts.append(text.split("\\t")[0].replace("&", ""))
+    return texts
 # Shown at the right of "Exit" in the File menu.
 ACCELERATOR_TEXTS = ["Alt+F4"]
 
@@ -187,6 +210,12 @@ def check_menus(root: Path) -> list[str]:
     ui_texts = {t for page in pages.values() for t in page.ui_texts}
     all_text = " ".join(page.text() for page in pages.values())
     problems = []
+    table = table_menu_texts(root)
+    if len(table) < 20:
+        problems.append(f"the command table gave only {len(table)} texts: the pattern is stale")
+    for text in table:
+        if text not in MENU_TEXTS:
+            MENU_TEXTS.append(text)
     for text in MENU_TEXTS:
         if text not in ui_texts:
             problems.append(f"menu command not shown as on screen: {text!r}")
@@ -209,8 +238,28 @@ def check_menus(root: Path) -> list[str]:
     return problems
 
 
+APPSTREAM = "io.github.ondrix.ondrix"
+MIME_NS = "{http://www.freedesktop.org/standards/shared-mime-info}"
+SPDX_LINE = "SPDX-License-Identifier: GPL-3.0-or-later"
+LICENSE = "GPL-3.0-or-later"
+
+
+def appstream_id(root: Path) -> str:
+    metainfo = root / "resources" / f"{APPSTREAM}.metainfo.xml"
+    return ET.parse(metainfo).getroot().findtext("id") or ""
+
+
+def mime_types(root: Path) -> dict[str, list[str]]:
+    """Each type of the MIME data with its glob patterns."""
+    tree = ET.parse(root / "resources" / f"{APPSTREAM}.mime.xml")
+    return {t.get("type"): [g.get("pattern") for g in t.iter(MIME_NS + "glob")]
+            for t in tree.getroot().iter(MIME_NS + "mime-type")}
+
+
 def check_desktop(root: Path) -> list[str]:
-    path = root / "resources" / "ondrix.desktop"
+    path = root / "resources" / f"{appstream_id(root)}.desktop"
+    if not path.is_file():
+        return [f"no desktop entry named after the AppStream id: {path.name}"]
     lines = path.read_text(encoding="utf-8").splitlines()
     problems = []
     if not lines or lines[0] != "[Desktop Entry]":
@@ -228,7 +277,7 @@ def check_desktop(root: Path) -> list[str]:
         if key in keys:
             problems.append(f"key {key} given twice")
         keys[key] = value
-    expected = {"Type": "Application", "Name": "Ondrix", "Exec": "ondrix", "Icon": "ondrix"}
+    expected = {"Type": "Application", "Name": "Ondrix", "Exec": "ondrix %f", "Icon": "ondrix"}
     for key, value in expected.items():
         if keys.get(key) != value:
             problems.append(f"{key} is {keys.get(key)!r}, expected {value!r}")
@@ -240,6 +289,75 @@ def check_desktop(root: Path) -> list[str]:
             problems.append(f"Categories lacks {c}")
     if not keys.get("Categories", "").endswith(";"):
         problems.append("Categories must end with ';'")
+    offered = [t for t in keys.get("MimeType", "").split(";") if t]
+    own = mime_types(root)
+    for t in own:
+        if t not in offered:
+            problems.append(f"MimeType lacks {t}, a type of the MIME data")
+    for t in offered:
+        if t not in own and t != "audio/midi":
+            problems.append(f"MimeType {t} is neither ours nor audio/midi")
+    if "audio/midi" not in offered:
+        problems.append("MimeType lacks audio/midi: MIDI files would not open")
+    for a in (root / "resources").glob("*.desktop"):
+        if a != path:
+            problems.append(f"{a.name}: a second desktop entry")
+    return problems
+
+
+def check_mime(root: Path) -> list[str]:
+    problems = []
+    try:
+        types = mime_types(root)
+    except (ET.ParseError, OSError) as e:
+        return [f"MIME data: {e}"]
+    wanted = {"*.xgs", "*.xgp", "*.xgd", "*.syx"}
+    globs = {g for patterns in types.values() for g in patterns}
+    for g in sorted(wanted - globs):
+        problems.append(f"no type has the glob {g}")
+    for t, patterns in types.items():
+        if not patterns:
+            problems.append(f"{t}: no glob")
+        if not re.fullmatch(r"[a-z]+/[a-z0-9.+-]+", t or ""):
+            problems.append(f"{t!r}: not a media type name")
+    return problems
+
+
+def source_files(root: Path) -> list[Path]:
+    """The files of the repository that are program or build source."""
+    listed = subprocess.run(["git", "-C", str(root), "ls-files"], capture_output=True,
+                            text=True, check=True).stdout.split()
+    out = []
+    for name in listed:
+        path = root / name
+        if not path.is_file():
+            continue
+        if path.suffix in (".cpp", ".h", ".c", ".py", ".cmake", ".inc", ".in") or \
+                path.name == "CMakeLists.txt":
+            out.append(path)
+        elif name.startswith(("scripts/", ".ci/", "bench/")) and not path.suffix:
+            out.append(path)
+    return out
+
+
+def check_license(root: Path) -> list[str]:
+    problems = []
+    for path in source_files(root):
+        head = path.read_text(encoding="utf-8", errors="replace").splitlines()[:3]
+        if not any(SPDX_LINE in line for line in head):
+            problems.append(f"{path.relative_to(root)}: no '{SPDX_LINE}' line at its head")
+    if not (root / "LICENSE").is_file() or "GNU GENERAL PUBLIC LICENSE" not in \
+            (root / "LICENSE").read_text(encoding="utf-8")[:200]:
+        problems.append("LICENSE does not hold the GNU GPL")
+    copyright = (root / "packaging" / "copyright").read_text(encoding="utf-8")
+    if not copyright.startswith("Format: https://www.debian.org/doc/packaging-manuals/"
+                                "copyright-format/1.0/"):
+        problems.append("packaging/copyright is not in the machine-readable format")
+    if not re.search(rf"^License: {re.escape(LICENSE)}$", copyright, re.M):
+        problems.append(f"packaging/copyright does not name {LICENSE}")
+    metainfo = ET.parse(root / "resources" / f"{APPSTREAM}.metainfo.xml").getroot()
+    if metainfo.findtext("project_license") != LICENSE:
+        problems.append(f"the AppStream data's project_license is not {LICENSE}")
     return problems
 
 
@@ -283,15 +401,42 @@ def check_wording(root: Path) -> list[str]:
     return problems
 
 
+def check_cli(root: Path, cli: str) -> list[str]:
+    page = parse_pages(root / "resources" / "manual")["cli.html"]
+    text = page.text()
+    problems = []
+    main_help = subprocess.run([cli, "--help"], capture_output=True, text=True).stdout
+    listed = main_help.partition("Subcommands:")[2].partition("\n\n")[0]
+    commands = re.findall(r"^\s{2}(\w+)\s{2,}", listed, re.M)
+    if len(commands) < 5:
+        return [f"ondrix-cli --help lists no commands:\n{main_help}"]
+    options = set(re.findall(r"--[a-z][a-z-]*", main_help))
+    for cmd in commands:
+        if cmd not in page.ids or f"ondrix-cli {cmd}" not in text:
+            problems.append(f"cli.html has no section (id {cmd!r}) showing ondrix-cli {cmd}")
+        cmd_help = subprocess.run([cli, cmd, "--help"], capture_output=True, text=True).stdout
+        for option in sorted(set(re.findall(r"--[a-z][a-z-]*", cmd_help))):
+            if not re.search(rf"(^|[\s(\[]){re.escape(option)}\b", text):
+                problems.append(f"cli.html does not name {cmd} {option}")
+    for option in sorted(options):
+        if not re.search(rf"(^|[\s(\[]){re.escape(option)}\b", text):
+            problems.append(f"cli.html does not name {option}")
+    return problems
+
+
 CHECKS = {"links": check_links, "menus": check_menus, "wording": check_wording,
-          "desktop": check_desktop, "icon": check_icon}
+          "desktop": check_desktop, "mime": check_mime, "icon": check_icon,
+          "license": check_license}
 
 
 def main(argv: list[str]) -> int:
-    if len(argv) != 3 or argv[2] not in CHECKS:
-        print(f"usage: {argv[0]} SOURCE_ROOT {'|'.join(CHECKS)}", file=sys.stderr)
+    if len(argv) == 4 and argv[2] == "cli":
+        problems = check_cli(Path(argv[1]), argv[3])
+    elif len(argv) != 3 or argv[2] not in CHECKS:
+        print(f"usage: {argv[0]} SOURCE_ROOT {'|'.join(CHECKS)} | cli ONDRIX_CLI", file=sys.stderr)
         return 2
-    problems = CHECKS[argv[2]](Path(argv[1]))
+    else:
+        problems = CHECKS[argv[2]](Path(argv[1]))
     for p in problems:
         print(p)
     print(f"{argv[2]}: {len(problems)} problem(s)")

@@ -253,6 +253,7 @@ TEST(AboutDlgTest, ShowsTheVersionLinesOfTheVersionInformation) {
     EXPECT_EQ(dlg.VersionLine(), QStringLiteral("Ondrix Version 2.0"));
     EXPECT_EQ(dlg.CopyrightLine(), QStringLiteral("Copyright (C) 2026 Someone"));
     EXPECT_EQ(dlg.SpecialBuildLine(), QString());
+    EXPECT_EQ(dlg.LicenseLine(), QStringLiteral("Free software: GNU GPL, version 3 or later"));
     EXPECT_EQ(dlg.size(), QSize(364, 276));
 
     strings.specialBuild = "Test build";

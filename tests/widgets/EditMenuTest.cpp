@@ -3,6 +3,7 @@
 #include "app/MenuCommands.h"
 #include "controls/KnobDial.h"
 #include "controls/LampButton.h"
+#include "controls/QtText.h"
 #include "panel/PanelLayout.h"
 
 #include <QAction>
@@ -127,8 +128,9 @@ TEST_F(EditMenuTest, CompareShowsTheSavedSetupRefusesEditsAndComesBack) {
     // A drag while comparing changes nothing and says why.
     DragVolume(4);
     EXPECT_EQ(Volume(), 100);
-    ASSERT_FALSE(boxes.asked.empty());
-    EXPECT_EQ(boxes.asked.back().text, std::string(kCompareRefusal));
+    // The status line says why; no box stops the user.
+    EXPECT_TRUE(boxes.asked.empty());
+    EXPECT_EQ(app->Frame().StatusMessage(), QtText(kCompareRefusal));
 
     log.Clear();
     QTest::keyClick(&app->Frame(), Qt::Key_F6);

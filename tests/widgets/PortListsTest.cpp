@@ -88,3 +88,32 @@ TEST_F(PortLists, ADisconnectedDeviceStillListedIsMarkedMissing) {
 
 } // namespace
 } // namespace ondrix::test
+
+namespace ondrix::test {
+namespace {
+
+class RememberedPorts : public PortLists {};
+
+// A device the configuration names but the system does not list: shown
+// missing, kept by name, and opened by itself once it appears.
+TEST_F(RememberedPorts, AnAbsentRememberedDeviceIsShownMissingAndOpenedWhenItAppears) {
+    Open(); // Out A on SYNTH 1, Out B on SYNTH 2, In on NONE
+    ports.selections.clear();
+    panel->RememberPortDevice(PortList::In, "USB KEYS");
+    EXPECT_EQ(Shown(kComboInPort), "USB KEYS (MISSING)");
+    EXPECT_EQ(panel->PortEntry(PortList::In), 0) << "nothing open";
+    EXPECT_EQ(panel->PortDevice(PortList::In), "USB KEYS");
+    EXPECT_TRUE(ports.selections.empty());
+    panel->RememberPortDevice(PortList::OutA, "OTHER");
+    EXPECT_EQ(Shown(kComboOutA), "SYNTH 1") << "a chosen device stays";
+
+    ports.inDevices = {"NONE", "KEYBOARD", "USB KEYS"};
+    Notice(PanelPortNotice::Kind::DevicesChanged);
+    ASSERT_FALSE(ports.selections.empty());
+    EXPECT_EQ(ports.selections.back(), std::make_pair(PortList::In, 2));
+    EXPECT_EQ(Shown(kComboInPort), "USB KEYS");
+    EXPECT_EQ(panel->PortEntry(PortList::In), 2);
+}
+
+} // namespace
+} // namespace ondrix::test

@@ -8,6 +8,7 @@
 #include "app/ConfigFile.h"
 #include "app/MessageBoxes.h"
 #include "midi/Clock.h"
+#include "midi/MidiErrors.h"
 #include "midi/RecordingPort.h"
 #include "panel/PanelPorts.h"
 #include "program/ProgramDialogs.h"
@@ -146,10 +147,13 @@ class ProgramTest : public ::testing::Test {
     ProgramTest() : configPath(dir / "ONDRIX.INI") {}
 
     void WriteConfigText(const std::string& text) { std::ofstream(configPath) << text; }
+    // The ports report "Driver not found!" as they are made: no MIDI system.
+    bool noMidiSystem = false;
 
     // Builds the program as main does, with the scripted parts.
     void Start(bool show = true) {
-        ProgramServices services{boxes, dialogs, files, [this](MidiErrorReporter&) {
+        ProgramServices services{boxes, dialogs, files, [this](MidiErrorReporter& errors) {
+                                     if (noMidiSystem) errors.ReportMidiError(MIDIERR_NO_DRIVER);
                                      auto p = std::make_unique<TestPorts>(log, clock);
                                      ports = p.get();
                                      return std::unique_ptr<PanelPorts>(std::move(p));

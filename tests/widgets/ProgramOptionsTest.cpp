@@ -27,8 +27,19 @@ TEST(ProgramOptions, ZoomsByFactorOrPercent) {
 TEST(ProgramOptions, BadLinesAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
         {"--page", "8"}, {"--page", "-1"}, {"--zoom", "3"}, {"--synth", "mu80"},
-        {"--config"},    {"--screenshot"}, {"--unknown"},   {"file.xgs"}};
+        {"--config"},    {"--screenshot"}, {"--unknown"},   {"a.xgs", "b.xgs"}};
     for (const auto& args : bad) EXPECT_NE(ParseProgramOptions(args).error, "") << args[0];
+}
+
+TEST(ProgramOptions, AFileToOpenAndTheLinesAnsweredWithoutAWindow) {
+    const ParsedOptions p = ParseProgramOptions({"--config", "C.INI", "song.mid", "--no-midi"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.file, "song.mid");
+    EXPECT_TRUE(p.options.noMidi);
+    EXPECT_TRUE(ParseProgramOptions({"--version"}).options.version);
+    EXPECT_TRUE(AsksHelpOrVersion({"a.xgs", "--version"}));
+    EXPECT_TRUE(AsksHelpOrVersion({"-h"}));
+    EXPECT_FALSE(AsksHelpOrVersion({"a.xgs", "--no-midi"}));
 }
 
 TEST(ProgramOptions, NoArgumentsStartTheEditorAsStored) {

@@ -6,6 +6,7 @@
 #include "app/MenuCommands.h"
 #include "controls/NewKnob.h"
 #include "controls/NewStateb.h"
+#include "controls/QtText.h"
 #include "files/FileIo.h"
 #include "files/SmfBuilder.h"
 #include "panel/MixerDlg.h"
@@ -15,6 +16,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QStatusBar>
 
 namespace ondrix::test {
 namespace {
@@ -164,6 +166,24 @@ TEST_F(CloseTest, NoClosesWithoutSavingAndStoresTheSettings) {
                             "Format", "Tempo", "Zoom"})
         EXPECT_NE(ConfigKey("OPTIONS", key), "(none)") << key;
     EXPECT_TRUE(log.Messages().empty());
+}
+
+// No MIDI system at start: no box, the status line says it and what to do.
+TEST_F(ProgramTest, NoMidiSystemAtStartIsToldOnTheStatusLineNotInABox) {
+    WriteConfigText("[OPTIONS]\nSynth=MU80\n");
+    noMidiSystem = true;
+    Start();
+    EXPECT_TRUE(boxes.asked.empty());
+    EXPECT_EQ(app->Frame().StatusMessage(), QtText(kNoMidiSystem));
+}
+
+// A device that is not there at start is not erased from the configuration.
+TEST_F(ProgramTest, AnAbsentDeviceStaysInTheConfigurationAfterClosing) {
+    WriteConfigText("[DEVICES]\nOutA=1\nOutAName=GONE SYNTH\n[OPTIONS]\nSynth=MU80\n");
+    Start();
+    EXPECT_FALSE(ports->IsOpen(PortList::OutA)) << "never another device in its place";
+    EXPECT_TRUE(app->Frame().close());
+    EXPECT_EQ(ConfigKey("DEVICES", "OutAName"), "GONE SYNTH");
 }
 
 TEST_F(CloseTest, YesSavesThroughTheSaveDialogThenCloses) {
@@ -353,7 +373,7 @@ TEST_F(ProgramTest, SynthChangeAnsweredYesResetsForTheNewModel) {
 // ---- Whole device -----------------------------------------------------------------
 
 // Counts the paint events of a widget.
-class PaintCounter final : public QObject {
+class PanelPaintCounter final : public QObject {
   public:
     int paints = 0;
 
@@ -371,7 +391,7 @@ TEST_F(ProgramTest, RefreshShowsTheGaugeWhileSendingAndHidesIt) {
     // still be painted at its steps while the send holds the program.
     app->Command(cmd::kZoom200);
     QApplication::processEvents();
-    PaintCounter counter;
+    PanelPaintCounter counter;
     app->Gauge().installEventFilter(&counter);
     app->Command(cmd::kRefreshSynth);
     EXPECT_GE(counter.paints, 36); // start, effects, EQ, 32 parts, A/D, 4 drum setups
@@ -392,6 +412,28 @@ TEST_F(ProgramTest, InputIsPassedThroughOnTheUserInterfaceThread) {
     QApplication::processEvents();
     ASSERT_EQ(log.Size(), 1u);
     EXPECT_EQ(log[0].bytes, (std::vector<uint8_t>{0x90, 60, 100})); // part 1 on channel 1
+}
+
+// What comes from the synth shows on the status line, not in a box; the
+// song position has a place of its own that the messages leave alone.
+TEST_F(ProgramTest, TheStatusLineTellsWhatCameFromTheSynth) {
+    WriteConfigText("[DEVICES]\nIn=1\nOutA=1\n[OPTIONS]\nSynth=MU80\n");
+    Start();
+    app->Frame().ShowStatus(StatusKind::SongPosition, "0:12");
+    ports->Receive({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x02, 0x0B, 77, 0xF7});
+    QApplication::processEvents();
+    EXPECT_EQ(app->Frame().StatusMessage(), QStringLiteral("Part 3 Volume = 77 from the synth"));
+    ports->Receive({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x02, 0x30, 100, 0xF7});
+    QApplication::processEvents();
+    EXPECT_EQ(app->Frame().StatusMessage(),
+              QStringLiteral("A parameter change with a value out of range (Part 3 Rcv Pitch Bend "
+                             "= 100) was ignored"));
+    EXPECT_EQ(app->Frame().StatusPosition(), QStringLiteral("0:12"));
+    EXPECT_TRUE(boxes.asked.empty());
+    auto* line = app->Frame().findChild<QStatusBar*>(QStringLiteral("statusLine"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_GE(line->geometry().top(), app->Frame().View().geometry().bottom())
+        << "at the bottom, below the panel";
 }
 
 TEST_F(ProgramTest, ResetAllAnsweredNoSendsNothing) {
@@ -586,7 +628,9 @@ TEST_F(ProgramTest, ALargerWindowShowsLightGreyAroundThePanel) {
     for (int zoom : {100, 150}) {
         app->Command(ZoomCommand(zoom));
         const QSize panel = app->Frame().View().ZoomedPanelSize();
-        app->Frame().resize(panel.width() + 100, panel.height() + 120);
+        // The menu, the player and the status line keep their heights.
+        const int bars = app->Frame().height() - app->Frame().View().height();
+        app->Frame().resize(panel.width() + 100, panel.height() + 120 + bars);
         QApplication::processEvents();
         const QImage shot = app->Frame().View().grab().toImage();
         EXPECT_EQ(shot.pixelColor(panel.width() + 50, 10), QColor(192, 192, 192)) << zoom;

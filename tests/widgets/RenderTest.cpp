@@ -49,6 +49,7 @@ class RenderTest : public WidgetTest {
                                      const std::function<void()>& change,
                                      const std::function<void()>& reset) {
         std::vector<QImage> out;
+        rendered_ = name.toStdString();
         w.show();
         for (int s = 0; s < 4; ++s) {
             reset();
@@ -82,19 +83,21 @@ class RenderTest : public WidgetTest {
         return n;
     }
 
-    // Each state must change at least `share` of the pixels of the default.
-    // Controls without a disabled picture of their own (bars, keyboard,
-    // page radios) pass hasDisabledLook = false; the keyboard shows no focus.
-    static void ExpectDistinct(const std::vector<QImage>& img, double share,
-                               bool hasDisabledLook = true, bool hasFocusLook = true) {
+    // Each state must change at least `share` of the pixels of the default
+    // (0: one pixel). Controls without a disabled picture of their own (bars,
+    // the wheel, the keyboard, the lists, the envelope display, page radios and
+    // the switches drawn from one picture) pass hasDisabledLook = false; the
+    // keyboard, the lists, the pan bar and the envelope display show no focus.
+    void ExpectDistinct(const std::vector<QImage>& img, double share, bool hasDisabledLook = true,
+                        bool hasFocusLook = true) const {
         ASSERT_EQ(img.size(), 4u);
         const int least = std::max(1, static_cast<int>(img[0].width() * img[0].height() * share));
-        EXPECT_GE(DifferentPixels(img[0], img[1]), least) << "changed";
+        EXPECT_GE(DifferentPixels(img[0], img[1]), least) << rendered_ << " changed";
         if (hasFocusLook) {
-            EXPECT_GE(DifferentPixels(img[0], img[2]), 1) << "focused";
+            EXPECT_GE(DifferentPixels(img[0], img[2]), 1) << rendered_ << " focused";
         }
         if (hasDisabledLook) {
-            EXPECT_GE(DifferentPixels(img[0], img[3]), least) << "disabled";
+            EXPECT_GE(DifferentPixels(img[0], img[3]), least) << rendered_ << " disabled";
         }
     }
 
@@ -157,6 +160,7 @@ class RenderTest : public WidgetTest {
     };
     std::vector<Shot> sheet_;
     QString dir_;
+    std::string rendered_; // the control RenderStates last rendered
 };
 
 TEST_F(RenderTest, Knobs) {
@@ -194,32 +198,44 @@ TEST_F(RenderTest, SwitchesAndButtons) {
         0.2);
     TStateb ctrl(&window, 164, "", {30, 10, 44, 25}, resources, host, LookupBinding(164),
                  kCtrlMsgSwitchImages);
-    RenderStates(
-        "TStateb_ctrlmsg", ctrl, [&] { core.SetParam(1, 164, 0); },
-        [&] { core.SetParam(0, 164, 0); });
+    ExpectDistinct(RenderStates(
+                       "TStateb_ctrlmsg", ctrl, [&] { core.SetParam(1, 164, 0); },
+                       [&] { core.SetParam(0, 164, 0); }),
+                   0.0, false);
     TStateb drum(&window, 165, "NO DRUM KEY", {80, 10, 96, 12}, resources, host, LookupBinding(165),
                  kDrumKeySwitchImages);
-    RenderStates(
-        "TStateb_drumkey", drum, [&] { core.State().drumKeyMode = 1; },
-        [&] { core.State().drumKeyMode = 0; });
+    ExpectDistinct(RenderStates(
+                       "TStateb_drumkey", drum, [&] { core.State().drumKeyMode = 1; },
+                       [&] { core.State().drumKeyMode = 0; }),
+                   0.0);
     NoMixer mixer;
     NewStateb rocker(&window, 411, "", {180, 10, 40, 49}, resources, mixer, kMixerSwitchImages);
-    RenderStates(
-        "NewStateb", rocker, [&] { rocker.SetState(0); }, [&] { rocker.SetState(1); });
+    ExpectDistinct(
+        RenderStates(
+            "NewStateb", rocker, [&] { rocker.SetState(0); }, [&] { rocker.SetState(1); }),
+        0.0, false);
 
     PicButton xg(&window, 319, "XGReset", {230, 10, 44, 25}, resources, kXgResetImages);
-    RenderStates(
-        "PicButton_xgreset", xg, [&] { xg.setDown(true); }, [&] { xg.setDown(false); });
+    ExpectDistinct(
+        RenderStates(
+            "PicButton_xgreset", xg, [&] { xg.setDown(true); }, [&] { xg.setDown(false); }),
+        0.0);
     PicButton off(&window, 315, "GSReset", {280, 10, 44, 25}, resources, kSoundOffImages);
-    RenderStates(
-        "PicButton_soundoff", off, [&] { off.setDown(true); }, [&] { off.setDown(false); });
+    ExpectDistinct(
+        RenderStates(
+            "PicButton_soundoff", off, [&] { off.setDown(true); }, [&] { off.setDown(false); }),
+        0.0);
     TimeButton next(&window, 317, "GSReset", {330, 10, 18, 13}, resources, host, kBankNextImages);
-    RenderStates(
-        "TimeButton_next", next, [&] { next.setDown(true); }, [&] { next.setDown(false); });
+    ExpectDistinct(
+        RenderStates(
+            "TimeButton_next", next, [&] { next.setDown(true); }, [&] { next.setDown(false); }),
+        0.0);
     TimeButton prev(&window, 318, "GSReset", {350, 10, 18, 13}, resources, host,
                     kBankPreviousImages);
-    RenderStates(
-        "TimeButton_previous", prev, [&] { prev.setDown(true); }, [&] { prev.setDown(false); });
+    ExpectDistinct(
+        RenderStates(
+            "TimeButton_previous", prev, [&] { prev.setDown(true); }, [&] { prev.setDown(false); }),
+        0.0);
 
     Radio page(&window, 355, "VOLUME", {380, 10, 47, 12}, 321, resources, host, 359, 353,
                kPageRadioImages);
@@ -229,22 +245,30 @@ TEST_F(RenderTest, SwitchesAndButtons) {
         0.3, false);
     Radio part(&window, 375, "P1", {430, 10, 32, 12}, 323, resources, host, 406, 375,
                kPartRadioImages);
-    RenderStates(
-        "Radio_part", part, [&] { part.SetChecked(true); }, [&] { part.SetChecked(false); });
+    ExpectDistinct(
+        RenderStates(
+            "Radio_part", part, [&] { part.SetChecked(true); }, [&] { part.SetChecked(false); }),
+        0.0);
     Radio kind(&window, 351, "", {470, 10, 10, 10}, 322, resources, host, 352, 351, kLedImages);
-    RenderStates(
-        "Radio_kind", kind, [&] { kind.SetChecked(true); }, [&] { kind.SetChecked(false); });
+    ExpectDistinct(
+        RenderStates(
+            "Radio_kind", kind, [&] { kind.SetChecked(true); }, [&] { kind.SetChecked(false); }),
+        0.0);
     Radio ad(&window, 360, "", {490, 10, 44, 25}, 321, resources, host, 360, 353,
              kAdPageRadioImages);
-    RenderStates(
-        "Radio_adpage", ad, [&] { ad.SetChecked(true); }, [&] { ad.SetChecked(false); });
+    ExpectDistinct(
+        RenderStates(
+            "Radio_adpage", ad, [&] { ad.SetChecked(true); }, [&] { ad.SetChecked(false); }),
+        0.0, false);
 }
 
 TEST_F(RenderTest, WheelAndBars) {
     TWheel wheel(&window, 310, "wheel", {10, 10, 8, 61}, resources, host, LookupBinding(310),
                  kWheelImages);
-    RenderStates(
-        "TWheel", wheel, [&] { core.SetParam(110, 310, 0); }, [&] { core.SetParam(0, 310, 0); });
+    ExpectDistinct(RenderStates(
+                       "TWheel", wheel, [&] { core.SetParam(110, 310, 0); },
+                       [&] { core.SetParam(0, 310, 0); }),
+                   0.0, false);
     MyBar vol(&window, 411, "", {10, 160, 8, 62}, resources, host, LookupBinding(29), 0);
     ExpectDistinct(RenderStates(
                        "MyBar_volume", vol, [&] { core.SetParam(40, 29, 0); },
@@ -252,8 +276,10 @@ TEST_F(RenderTest, WheelAndBars) {
                    0.2, false);
     MyBar pan(&window, 412, "", {30, 160, 8, 62}, resources, host, LookupBinding(32), 1);
     pan.SetMode(BarMode::Centre);
-    RenderStates(
-        "MyBar_pan", pan, [&] { core.SetParam(100, 32, 1); }, [&] { core.SetParam(64, 32, 1); });
+    ExpectDistinct(RenderStates(
+                       "MyBar_pan", pan, [&] { core.SetParam(100, 32, 1); },
+                       [&] { core.SetParam(64, 32, 1); }),
+                   0.0, false, false);
 }
 
 TEST_F(RenderTest, Keyboard) {
@@ -268,29 +294,31 @@ TEST_F(RenderTest, Keyboard) {
 TEST_F(RenderTest, EnvelopeDisplay) {
     LCDCtrl amp(&window, 144, "Panel", {10, 80, 320, 74}, resources, host, LookupBinding(144),
                 kLcdImage);
-    RenderStates(
-        "LCDCtrl_amp", amp,
-        [&] {
-            core.SetParam(20, 144, 0);
-            core.SetParam(90, 146, 0);
-        },
-        [&] {
-            core.SetParam(64, 144, 0);
-            core.SetParam(64, 146, 0);
-        });
+    ExpectDistinct(RenderStates(
+                       "LCDCtrl_amp", amp,
+                       [&] {
+                           core.SetParam(20, 144, 0);
+                           core.SetParam(90, 146, 0);
+                       },
+                       [&] {
+                           core.SetParam(64, 144, 0);
+                           core.SetParam(64, 146, 0);
+                       }),
+                   0.0, false, false);
     LCDCtrl pitch(&window, 144, "Panel", {340, 80, 320, 74}, resources, host, LookupBinding(144),
                   kLcdImage);
     pitch.SetMode(EnvelopeMode::Pitch);
-    RenderStates(
-        "LCDCtrl_pitch", pitch,
-        [&] {
-            core.SetParam(30, 151, 0);
-            core.SetParam(100, 150, 0);
-        },
-        [&] {
-            core.SetParam(64, 151, 0);
-            core.SetParam(64, 150, 0);
-        });
+    ExpectDistinct(RenderStates(
+                       "LCDCtrl_pitch", pitch,
+                       [&] {
+                           core.SetParam(30, 151, 0);
+                           core.SetParam(100, 150, 0);
+                       },
+                       [&] {
+                           core.SetParam(64, 151, 0);
+                           core.SetParam(64, 150, 0);
+                       }),
+                   0.0, false, false);
 }
 
 TEST_F(RenderTest, Lists) {
@@ -300,9 +328,10 @@ TEST_F(RenderTest, Lists) {
                                                             : p == 6 ? ITEM_DEFAULT_NAME
                                                                      : 0u);
     parts.setCurrentRow(1);
-    RenderStates(
-        "MyList_parts", parts, [&] { parts.SetItemData(1, ITEM_NOT_DEFAULT); },
-        [&] { parts.SetItemData(1, 0); });
+    ExpectDistinct(RenderStates(
+                       "MyList_parts", parts, [&] { parts.SetItemData(1, ITEM_NOT_DEFAULT); },
+                       [&] { parts.SetItemData(1, 0); }),
+                   0.0, false, false);
     MyList voices(&window, 308, {110, 10, 88, 120}, resources, host);
     voices.SetListMode(ListMode::Voices);
     const char* names[] = {"GrandPno", "GrndPnoK", "MelloGrP", "BritePno",
@@ -310,9 +339,10 @@ TEST_F(RenderTest, Lists) {
     for (int i = 0; i < 8; ++i)
         voices.AddRow(QString::fromLatin1(names[i]), i % 3 == 0 ? ITEM_GROUP_START : 0u);
     voices.setCurrentRow(4);
-    RenderStates(
-        "MyList_voices", voices, [&] { voices.SetItemData(4, ITEM_NOT_DEFAULT); },
-        [&] { voices.SetItemData(4, 0); });
+    ExpectDistinct(RenderStates(
+                       "MyList_voices", voices, [&] { voices.SetItemData(4, ITEM_NOT_DEFAULT); },
+                       [&] { voices.SetItemData(4, 0); }),
+                   0.0, false, false);
     MyCombo combo(&window, 58, {210, 10, 96, 83}, resources);
     combo.AddRow(QStringLiteral("REVERB"), 0);
     combo.AddRow(QStringLiteral("CHORUS"), ITEM_NOT_DEFAULT);

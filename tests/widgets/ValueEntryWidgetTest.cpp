@@ -75,6 +75,9 @@ TEST_F(ValueEntry, WrongEntrySaysWhatIsAllowedAndEscapeCancels) {
     Type(QStringLiteral("200"));
     ASSERT_NE(Entry(), nullptr) << "a refused entry stays open";
     EXPECT_EQ(Entry()->Error(), QStringLiteral("Type a value from 0 to 127."));
+    // A screen reader hears the line as the knob, and the reason.
+    EXPECT_EQ(Entry()->accessibleName(), QStringLiteral("Part 1 Volume"));
+    EXPECT_EQ(Entry()->accessibleDescription(), Entry()->Error());
     auto* shown = panel->findChild<QLabel*>("ValueEntryError");
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isVisible());

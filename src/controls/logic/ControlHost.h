@@ -5,9 +5,9 @@
 // it; CoreControlHost implements the value access over an EditorCore; tests
 // implement it to observe what the controls ask for.
 
-#include "model/ValueDisplay.h"
 #include "model/EditState.h"
 #include "model/ParamBinding.h"
+#include "model/ValueDisplay.h"
 
 #include <cstdint>
 #include <string>
@@ -43,13 +43,12 @@ class ControlHost {
     virtual std::string ParamNameOf(const ParamBinding&, int) const { return {}; }
 
     // ---- Follow-ups --------------------------------------------------------
+    // What a write brings along (redraws, the panel update) is the write's
+    // own: the editor core plans it and tells the panel. The controls report
+    // only their gestures.
     // After a knob (fromKnob 1, current part) or a bar (0, the bar's part)
     // wrote a value: redraw what shows the same parameter elsewhere.
     virtual void BarAndKnobFollowUp(int index, int part, int fromKnob) = 0;
-    // Invalidate a control without erasing (the free-elements display 143).
-    virtual void RedrawControl(int id) = 0;
-    // Recompute which controls are enabled and shown.
-    virtual void PanelUpdate() = 0;
     // The program display knob was released: refresh the part, then rebuild
     // the current part's voice list.
     virtual void ProgramFollowUp() = 0;

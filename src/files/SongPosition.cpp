@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SongPosition.h"
+#include "files/SongPosition.h"
 
 #include <algorithm>
 #include <cstdio>
 
-namespace ondrix::cli {
+namespace ondrix {
 
 namespace {
 
@@ -92,6 +92,17 @@ PlayPosition SongPosition::At(std::chrono::microseconds elapsed) const {
     return p;
 }
 
+std::chrono::microseconds SongPosition::ElapsedAt(uint32_t tick) const {
+    const TempoSpan& t = SpanAt(tempo_, std::max(tick, tempo_.front().tick), &TempoSpan::tick);
+    const uint32_t from = std::max(tick, t.tick);
+    return std::chrono::microseconds(
+        static_cast<int64_t>(t.startMicros + uint64_t{from - t.tick} * t.tickLength));
+}
+
+uint32_t SongPosition::TickLengthAt(uint32_t tick) const {
+    return SpanAt(tempo_, std::max(tick, tempo_.front().tick), &TempoSpan::tick).tickLength;
+}
+
 std::string PositionText(const PlayPosition& p) {
     const auto seconds = static_cast<unsigned long long>(
         std::chrono::duration_cast<std::chrono::seconds>(p.songTime).count());
@@ -101,4 +112,4 @@ std::string PositionText(const PlayPosition& p) {
     return line;
 }
 
-} // namespace ondrix::cli
+} // namespace ondrix

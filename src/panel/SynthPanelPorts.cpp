@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "panel/SynthPanelPorts.h"
+
+namespace ondrix {
+
+SynthPanelPorts::SynthPanelPorts(std::unique_ptr<PanelPorts> midi, StartSynth start)
+    : midi_(std::move(midi)), start_(std::move(start)) {
+    for (OutPort p : {OutPort::A, OutPort::B}) {
+        Route& o = outputs_[static_cast<std::size_t>(p)];
+        o.device = &midi_->Output(p);
+        o.port = p;
+    }
+}
+
+std::vector<std::string> SynthPanelPorts::DeviceList(PortList list) const {
+    std::vector<std::string> names = midi_->DeviceList(list);
+    if (list != PortList::In) names.emplace_back(kSynthPortName);
+    return names;
+}
+
+int SynthPanelPorts::SynthEntry() const {
+    return static_cast<int>(midi_->DeviceList(PortList::OutA).size());
+}
+
+int SynthPanelPorts::SelectPort(PortList list, int entry) {
+    if (list == PortList::In) return midi_->SelectPort(list, entry);
+    Route& o = outputs_[list == PortList::OutA ? 0 : 1];
+    if (entry != SynthEntry()) {
+        o.synth = nullptr;
+        return midi_->SelectPort(list, entry);
+    }
+    midi_->SelectPort(list, 0);
+    o.synth = start_ ? start_() : nullptr;
+    return o.synth ? entry : 0;
+}
+
+int SynthPanelPorts::Route::SendShort(uint8_t status, uint8_t data1, uint8_t data2) {
+    if (!synth) return device->SendShort(status, data1, data2);
+    return synth::SynthOutPort(*synth, port).SendShort(status, data1, data2);
+}
+
+int SynthPanelPorts::Route::SendLong(std::span<const uint8_t> message) {
+    if (!synth) return device->SendLong(message);
+    return synth::SynthOutPort(*synth, port).SendLong(message);
+}
+
+} // namespace ondrix
