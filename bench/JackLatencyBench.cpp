@@ -12,7 +12,9 @@
 // the gaps between messages), so one period is the floor: for an edit made
 // right after the previous one arrived (phase 0), at random moments of the
 // cycle as a user makes them (phase 1), and for every thru copy (measured
-// from its arrival at the input port).
+// from its arrival at the input port). At a random moment the floor is half
+// a period: phase 1 also measures a bare JACK client sending to the same
+// device in the same run (bare_median_ms) and prints ours beside it.
 
 #include "app/EditorCore.h"
 #include "platform/RtMidiPorts.h"
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <optional>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -83,17 +86,49 @@ struct JackRig {
     bool ok = false;
 };
 
-void Report(benchmark::State& state, std::vector<double> latencies) {
+struct Spread {
+    double median = 0;
+    double p99 = 0;
+};
+
+Spread SpreadOf(std::vector<double> latencies) {
     std::sort(latencies.begin(), latencies.end());
+    return {latencies[latencies.size() / 2], latencies[(latencies.size() * 99) / 100]};
+}
+
+void Report(benchmark::State& state, std::vector<double> latencies) {
     const double period = PeriodMs();
-    const double median = latencies[latencies.size() / 2];
-    const double p99 = latencies[(latencies.size() * 99) / 100];
+    const Spread ours = SpreadOf(std::move(latencies));
     state.counters["period_ms"] = period;
-    state.counters["median_ms"] = median;
-    state.counters["p99_ms"] = p99;
-    state.counters["median_over_period_ms"] = median - period;
-    state.counters["p99_over_period_ms"] = p99 - period;
-    state.counters["messages"] = static_cast<double>(latencies.size());
+    state.counters["median_ms"] = ours.median;
+    state.counters["p99_ms"] = ours.p99;
+    state.counters["median_over_period_ms"] = ours.median - period;
+    state.counters["p99_over_period_ms"] = ours.p99 - period;
+    state.counters["messages"] = static_cast<double>(kMessages);
+}
+
+// The anchor of an edit at a random moment, measured in the same run: a bare
+// JACK client of its own (no editor, no stamps) sending the same message to
+// the same device, which puts it at the start of its next period: half a
+// period on average. Our stamped sends keep their gaps and so leave one
+// period later; the figures beside each other say what that costs.
+std::optional<Spread> BareSenderSpread(CaptureClient& synth, std::mt19937& random) {
+    SourceClient bare("Bench Bare");
+    const std::string connect = "jack_connect 'Bench Bare:out' 'Bench Synth:in' >/dev/null 2>&1";
+    if (std::system(connect.c_str()) != 0) return std::nullopt;
+    std::this_thread::sleep_for(50ms);
+    std::uniform_real_distribution<double> phase(0.0, PeriodMs());
+    std::vector<double> latencies;
+    for (int i = 0; i < kMessages; ++i) {
+        synth.Clear();
+        std::this_thread::sleep_for(Ms(phase(random)));
+        const auto sent = Clock::now();
+        bare.Send({0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x04, static_cast<uint8_t>(i % 128), 0xF7});
+        const auto got = synth.WaitFor(1, 1s);
+        if (got.empty()) return std::nullopt;
+        latencies.push_back(Ms(got.front().at - sent).count());
+    }
+    return SpreadOf(std::move(latencies));
 }
 
 bool InsideHarness(benchmark::State& state) {
@@ -131,7 +166,20 @@ void BM_JackEditLatency(benchmark::State& state) {
             latencies.push_back(Ms(got.front().at - sent).count());
         }
     }
-    Report(state, std::move(latencies));
+    Report(state, latencies);
+    if (!randomPhase) return;
+    // At a random moment the floor is half a period, where a bare client's
+    // median lies; ours is that plus the one period of the stamped sends.
+    const Spread ours = SpreadOf(latencies);
+    state.counters["median_over_half_period_ms"] = ours.median - PeriodMs() / 2;
+    if (const auto bare = BareSenderSpread(rig.synth, rig.random)) {
+        state.counters["bare_median_ms"] = bare->median;
+        state.counters["bare_p99_ms"] = bare->p99;
+        state.counters["median_over_bare_ms"] = ours.median - bare->median;
+        state.counters["p99_over_bare_ms"] = ours.p99 - bare->p99;
+    } else {
+        state.counters["bare_median_ms"] = -1; // the bare client could not be measured
+    }
 }
 BENCHMARK(BM_JackEditLatency)
     ->ArgName("phase")

@@ -291,10 +291,10 @@ struct JackPorts::Impl {
     // closed at once (every sender from now on is refused), the loss to be
     // reported by the owner, the client left to the worker.
     void MarkLost() {
-        if (serverLost.exchange(true)) return;
-        lostToReport.store(true);
+        const bool already = serverLost.exchange(true);
         inOpen.store(false);
         for (auto& o : out) o.open.store(false);
+        if (!already) lostToReport.store(true);
         wake.release();
     }
     static void OnShutdown(jack_status_t, const char*, void* arg) {
@@ -501,6 +501,11 @@ struct JackPorts::Impl {
             links[k] = Link{device, true, false};
             SetLinked(k, true);
             opened();
+            // A loss just now found nothing open to close: closed here.
+            if (serverLost.load()) {
+                MarkLost();
+                code = MIDIERR_NO_DRIVER;
+            }
         } else {
             ReleaseIfUnused();
         }

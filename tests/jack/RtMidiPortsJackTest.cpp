@@ -246,17 +246,29 @@ TEST_F(RtMidiPortsJack, NotesAmongAFloodOfSystemExclusiveAreNeverDropped) {
     ports.FillDeviceLists();
     ASSERT_TRUE(ports.OpenMidiIn(FindDeviceEntry(ports.InputList(), "KEYBOARD:OUT") - 1));
     const Bytes change{0xF0, 0x43, 0x10, 0x4C, 0x08, 0x02, 0x0B, 77, 0xF7};
-    constexpr int kBatches = 20;
-    constexpr int kPerBatch = 400; // well inside what the source queues for a period
+    // A batch a period: more in one period than a slow (sanitised) process
+    // callback gets through in time is lost by the server itself.
+    constexpr int kBatches = 80;
+    constexpr int kPerBatch = 100;
     int notes = 0;
     for (int batch = 0; batch < kBatches; ++batch) {
         for (int i = 0; i < kPerBatch; ++i) keyboard.Send(change);
         keyboard.Send({0x90, static_cast<uint8_t>(batch), 100});
         keyboard.Send({0x80, static_cast<uint8_t>(batch), 0});
         notes += 2;
-        std::this_thread::sleep_for(15ms);
+        std::this_thread::sleep_for(8ms);
     }
-    std::this_thread::sleep_for(kQuiet);
+    // Still not reading: only the counts are looked at (a slow machine may
+    // take a while to pass the flood on) until they have settled.
+    const auto deadline = Clock::now() + 10s;
+    uint64_t dropped = 0;
+    for (int still = 0; still < 5 && Clock::now() < deadline;) {
+        std::this_thread::sleep_for(100ms);
+        ports.TakeNotices();
+        const uint64_t now = ports.DroppedInput();
+        still = now != 0 && now == dropped ? still + 1 : 0;
+        dropped = now;
+    }
     int shortMessages = 0, sysEx = 0;
     for (const auto& in : ports.TakeInput()) ++(in.sysEx.empty() ? shortMessages : sysEx);
     EXPECT_EQ(shortMessages, notes);

@@ -32,8 +32,14 @@ constexpr int kDefaultRounds = 6;
 constexpr unsigned kDefaultSeed = 20261221;
 // How long a command may run on once its server is gone. A frozen server
 // sends no word: it is noticed by the silence of its periods first.
-constexpr auto kEndAfterLoss = 2000ms;
-constexpr auto kEndAfterFreeze = 2500ms;
+// ThreadSanitizer makes every step of the command several times slower.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kSlowdown = 2;
+#else
+constexpr int kSlowdown = 1;
+#endif
+constexpr auto kEndAfterLoss = kSlowdown * 2000ms;
+constexpr auto kEndAfterFreeze = kSlowdown * 2500ms;
 // The fault falls anywhere from the start of the command to a moment after
 // the short song has ended (and its client closes).
 constexpr int kLatestFaultMs = 900;
