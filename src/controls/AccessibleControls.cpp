@@ -177,7 +177,8 @@ class ZoomViewAccessible final : public QAccessibleWidget {
         QString own = QAccessibleWidget::text(t);
         if (t != QAccessible::Name || !own.isEmpty()) return own;
         const std::vector<QWidget*> panels = Panels();
-        return panels.empty() ? own : QStringLiteral("Zoomed ") + panels.front()->accessibleName();
+        return QStringLiteral("Zoomed ") +
+               (panels.empty() ? QStringLiteral("Panel") : panels.front()->accessibleName());
     }
     int childCount() const override {
         return QAccessibleWidget::childCount() + static_cast<int>(Panels().size());

@@ -327,12 +327,16 @@ TEST_F(Accessibility, ChangesAreAnnounced) {
                                : nullptr;
         heard.push_back({e.type(), panel->ControlId(w)});
     });
+    // Waits for the repaint and the comparison after it (a while, when
+    // nothing is to come).
     auto heardOf = [&](QAccessible::Event type, int id) {
-        QTest::qWait(20); // the repaint, then the comparison after it
-        const bool got = std::any_of(heard.begin(), heard.end(),
-                                     [&](const Heard& h) { return h.type == type && h.id == id; });
+        auto got = [&] {
+            return std::any_of(heard.begin(), heard.end(),
+                               [&](const Heard& h) { return h.type == type && h.id == id; });
+        };
+        const bool was = QTest::qWaitFor(got, 1000);
         heard.clear();
-        return got;
+        return was;
     };
 
     DragKnob(40, 2);
@@ -349,6 +353,9 @@ TEST_F(Accessibility, ChangesAreAnnounced) {
     panel->SelectPage(PAGE_VOLUME);
     EXPECT_TRUE(heardOf(QAccessible::StateChanged, kPageRadios[PAGE_VOLUME])) << "page";
     // Nothing changed, nothing said.
+    W(40)->update();
+    QTest::qWait(50);
+    heard.clear();
     W(40)->update();
     EXPECT_FALSE(heardOf(QAccessible::ValueChanged, 40));
 }

@@ -8,6 +8,8 @@
 #include "files/FileIo.h"
 #include "files/SmfBuilder.h"
 #include "files/SyxExport.h"
+#include "model/BindingRows.h"
+#include "panel/PanelLayout.h"
 #include "program/SignalClose.h"
 #include "program/TransportBar.h"
 
@@ -168,12 +170,12 @@ TEST_F(DesktopTest, ThePlayerShowsASongThatPlaysAndWakesOnlyWhilePlaying) {
     WriteConfigText("[DEVICES]\nOutA=1\n[OPTIONS]\nSynth=MU80\n");
     Start();
     TransportBar& bar = app->Player();
-    EXPECT_EQ(bar.PositionText(), QStringLiteral("No song"));
+    EXPECT_EQ(app->Frame().StatusPosition(), QString());
     EXPECT_FALSE(bar.Refreshing());
     EXPECT_FALSE(bar.LampLit());
 
     app->OpenFile(WriteSong("SONG.MID")); // a note of a quarter at 120: 0.5 s
-    EXPECT_EQ(bar.PositionText(), QStringLiteral("1:1 0:00 / 1:2 0:00"));
+    EXPECT_EQ(app->Frame().StatusPosition(), QStringLiteral("1:1 0:00 / 1:2 0:00"));
     EXPECT_FALSE(bar.Refreshing()); // a song that does not play costs nothing
     bar.findChild<QToolButton*>(QStringLiteral("playerPlay"))->click();
     EXPECT_TRUE(app->Playback().Playing());
@@ -187,6 +189,18 @@ TEST_F(DesktopTest, ThePlayerShowsASongThatPlaysAndWakesOnlyWhilePlaying) {
     EXPECT_FALSE(bar.Refreshing());
     QTest::keyClick(&app->Frame(), Qt::Key_Space);
     EXPECT_EQ(app->Transport().View().state, TransportState::Playing);
+    // On a focused switch Space is the switch's own key: it toggles it and
+    // leaves the song playing.
+    QWidget* ctrlMsg = app->Panel().Control(kCtrlMsgSwitch);
+    ASSERT_NE(ctrlMsg, nullptr);
+    ctrlMsg->setFocus();
+    const int part = app->Core().State().currentPart;
+    const int before = app->Core().GetParam(kRowCtrlMessages, part);
+    QTest::keyClick(ctrlMsg, Qt::Key_Space);
+    EXPECT_NE(app->Core().GetParam(kRowCtrlMessages, part), before);
+    EXPECT_EQ(app->Transport().View().state, TransportState::Playing);
+    QTest::keyClick(ctrlMsg, Qt::Key_Space);
+    EXPECT_EQ(app->Core().GetParam(kRowCtrlMessages, part), before);
 
     // Stop Midi from the menu stops the player too; the song plays to its
     // end by itself otherwise, and the lamp goes out.
