@@ -11,6 +11,7 @@
 #include "controls/MyBar.h"
 #include "controls/TStateb.h"
 #include "controls/logic/ControlTooltip.h"
+#include "controls/logic/KeyboardLogic.h"
 #include "model/BindingRows.h"
 #include "model/ParamNames.h"
 #include "panel/PanelTabOrder.h"
@@ -358,6 +359,32 @@ TEST_F(Accessibility, ChangesAreAnnounced) {
     heard.clear();
     W(40)->update();
     EXPECT_FALSE(heardOf(QAccessible::ValueChanged, 40));
+}
+
+// The note range is the keyboard's value; its keys move either end, as a
+// touch of the new note does.
+TEST_F(Accessibility, TheKeyboardsRangeIsReadAndMovedByKeys) {
+    Open();
+    panel->SelectPart(2);
+    QWidget* keys = W(kKeyboard);
+    QAccessibleInterface* i = Iface(kKeyboard);
+    EXPECT_EQ(i->text(QAccessible::Value), QStringLiteral("C-2 \u2026 G8"));
+    keys->setFocus(Qt::TabFocusReason);
+    Log().Clear();
+    QTest::keyClick(keys, Qt::Key_PageUp); // the low note up an octave
+    EXPECT_EQ(i->text(QAccessible::Value), QStringLiteral("C-1 \u2026 G8"));
+    const std::vector<Bytes> byKey = Sent();
+    EXPECT_EQ(byKey, (std::vector<Bytes>{Part(2, 0x0F, 12), Part(2, 0x10, 127)}));
+    // What a touch of that note sends.
+    panel->History().Flush();
+    ASSERT_TRUE(panel->History().Undo());
+    Log().Clear();
+    QTest::mouseClick(keys, Qt::LeftButton, {}, QPoint(KeyX(12) + 2, keys->height() / 2));
+    EXPECT_EQ(Sent(), byKey);
+    QTest::keyClick(keys, Qt::Key_Left, Qt::ShiftModifier); // the high note down
+    EXPECT_EQ(i->text(QAccessible::Value), QStringLiteral("C-1 \u2026 F#8"));
+    QTest::keyClick(keys, Qt::Key_Home); // not a key of the keyboard
+    EXPECT_EQ(i->text(QAccessible::Value), QStringLiteral("C-1 \u2026 F#8"));
 }
 
 // ---- The keyboard --------------------------------------------------------------
