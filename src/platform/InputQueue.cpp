@@ -2,6 +2,7 @@
 #include "platform/InputQueue.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ondrix::platform {
 
@@ -86,7 +87,11 @@ void InputQueue::Queue(ShortInput in) {
     in.received = std::chrono::steady_clock::now();
     {
         std::lock_guard lock(mutex_);
-        if (messages_.size() >= kCapacity) return;
+        const bool sysEx = !in.sysEx.empty();
+        if (messages_.size() >= (sysEx ? kSysExCapacity : kCapacity)) {
+            ++(sysEx ? dropped_.sysEx : dropped_.shortMessages);
+            return;
+        }
         messages_.push_back(std::move(in));
         if (wake_) wake_();
     }
@@ -98,6 +103,11 @@ std::vector<ShortInput> InputQueue::TakeAll() {
     std::vector<ShortInput> taken(messages_.begin(), messages_.end());
     messages_.clear();
     return taken;
+}
+
+InputQueue::Dropped InputQueue::TakeDropped() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(dropped_, {});
 }
 
 bool InputQueue::WaitNonEmpty(std::chrono::milliseconds timeout) {

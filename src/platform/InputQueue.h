@@ -32,7 +32,10 @@ class InputQueue {
   public:
     // More than this many unread messages means the owner is not reading;
     // further ones are dropped rather than growing without bound.
-    static constexpr std::size_t kCapacity = 4096;
+    static constexpr std::size_t kCapacity = 65536;
+    // A System Exclusive finding this many unread messages is dropped (and
+    // counted): a flood of dumps never crowds out the notes and controllers.
+    static constexpr std::size_t kSysExCapacity = 4096;
 
     // Called on the MIDI thread after each queued message, e.g. to post an
     // event to the program's event loop. It must be quick and must not call
@@ -52,6 +55,12 @@ class InputQueue {
 
     // Owner's thread.
     std::vector<ShortInput> TakeAll();
+    // The messages dropped for want of room since the last call.
+    struct Dropped {
+        std::size_t sysEx = 0;
+        std::size_t shortMessages = 0;
+    };
+    Dropped TakeDropped();
     bool WaitNonEmpty(std::chrono::milliseconds timeout);
     void Clear();
 
@@ -63,6 +72,7 @@ class InputQueue {
     void EndUnfinished();
 
     std::deque<ShortInput> messages_;
+    Dropped dropped_;
     std::vector<uint8_t> pending_; // the System Exclusive being received (MIDI thread)
     bool overlong_ = false;
     std::function<void()> wake_;

@@ -35,6 +35,9 @@ constexpr std::size_t kOutQueueBytes = 64 * 1024;
 // holds many whole-setup dumps.
 constexpr std::size_t kInHeader = 2;
 constexpr std::size_t kInQueueBytes = 256 * 1024;
+// Room in it a System Exclusive leaves to the short messages behind it: a
+// flood of dumps never crowds out a note.
+constexpr std::size_t kInShortReserve = 16 * 1024;
 // A closing output looks this often whether its queue has run out.
 constexpr auto kFullRetry = 1ms;
 // A closing output lets its queue run empty, for this long at most, and
@@ -264,7 +267,10 @@ struct JackPorts::Impl {
             jack_midi_event_t event;
             if (jack_midi_event_get(&event, buffer, i) != 0) continue;
             if (event.size == 0 || event.size > InputQueue::kMaxSysEx) continue;
-            if (jack_ringbuffer_write_space(s.inQueue) < kInHeader + event.size) {
+            const uint8_t first = event.buffer[0];
+            const bool shortMessage = first >= 0x80 && first != 0xF0 && first != 0xF7;
+            const std::size_t reserve = shortMessage ? 0 : kInShortReserve;
+            if (jack_ringbuffer_write_space(s.inQueue) < kInHeader + event.size + reserve) {
                 s.inputOverflow.store(true, std::memory_order_relaxed);
                 queued = true; // the owner hears of it with what did fit
                 continue;

@@ -100,6 +100,8 @@ struct RtMidiPorts::Impl {
     std::array<std::mutex, 2> sendMutex;
     std::array<SoundingNotes, 2> sounding;
     std::array<std::function<void()>, 2> closeGuards;
+    uint64_t droppedInput = 0;
+    bool inputLossReported = false;
     std::vector<PortNotice> notices;
     std::vector<std::string> inDevices; // as the system names them
     std::vector<std::string> outDevices;
@@ -136,7 +138,16 @@ struct RtMidiPorts::Impl {
             input.Clear();
             Report(MIDIERR_NO_DRIVER);
         }
-        if (events.inputOverflow) Report(MIDIERR_NO_MEMORY);
+        // Input lost for want of room (System Exclusive, as the queues keep
+        // the short messages first) is counted, and told once per opening.
+        const InputQueue::Dropped dropped = input.TakeDropped();
+        droppedInput += dropped.sysEx + dropped.shortMessages;
+        const bool lostInput =
+            events.inputOverflow || dropped.sysEx != 0 || dropped.shortMessages != 0;
+        if (lostInput && !inputLossReported) {
+            inputLossReported = true;
+            Report(MIDIERR_NO_MEMORY);
+        }
         for (auto& notice : events.notices) notices.push_back(std::move(notice));
         return events.serverLost;
     }
@@ -173,6 +184,7 @@ struct RtMidiPorts::Impl {
     }
 
     bool OpenIn(const std::string& name) {
+        inputLossReported = false;
         const int code = system->OpenInput(name);
         ReportOpen(code);
         inOpen = code == kMidiOk && system->IsInputOpen();
@@ -341,6 +353,10 @@ bool RtMidiPorts::WaitForInput(std::chrono::milliseconds timeout) {
 std::vector<PortNotice> RtMidiPorts::TakeNotices() {
     impl_->Service();
     return std::exchange(impl_->notices, {});
+}
+
+uint64_t RtMidiPorts::DroppedInput() const {
+    return impl_->droppedInput;
 }
 
 OutputTraffic RtMidiPorts::Traffic(OutPort port) const {

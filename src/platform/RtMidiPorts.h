@@ -117,6 +117,11 @@ class RtMidiPorts {
     // on the owner's thread, for the panel's lists and the CLI's warnings.
     std::vector<PortNotice> TakeNotices();
 
+    // Incoming messages dropped for want of room since the ports were made
+    // (System Exclusive first: notes and controllers are kept); the first
+    // loss after an input is opened is reported once, "Out of memory!".
+    uint64_t DroppedInput() const;
+
     // Messages delivered and lost for want of a connected device since the
     // output was opened (JACK only; zeros under ALSA). Final once the output
     // has been closed.

@@ -64,12 +64,12 @@ void TMainFrame::SetZoom(int percent) {
 void TMainFrame::FitToPanel() {
     if (layout() != nullptr) layout()->activate();
     const QSize client = view_->ZoomedPanelSize();
-    // The menu bar and every bar around the panel keep their height.
+    // The menu bar, the status line and every bar around the panel keep
+    // their height.
     int barsHeight = menuWidget() != nullptr ? menuWidget()->sizeHint().height() : 0;
     for (const QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
         if (!bar->isHidden()) barsHeight += bar->sizeHint().height();
-    if (const QWidget* status = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!status->isHidden()) barsHeight += status->sizeHint().height();
+    barsHeight += statusBar()->sizeHint().height();
     QSize wanted(client.width(), client.height() + barsHeight);
     // A screen smaller than the zoomed panel gets a window that fits, and
     // scroll bars.

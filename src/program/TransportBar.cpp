@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/TransportBar.h"
 
-#include "controls/QtText.h"
-
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -30,8 +28,9 @@ QPixmap LampPicture(bool lit) {
 
 } // namespace
 
-TransportBar::TransportBar(QWidget* parent, SongTransport& transport)
-    : QToolBar(QStringLiteral("Player"), parent), transport_(transport), timer_(new QTimer(this)) {
+TransportBar::TransportBar(QWidget* parent, SongTransport& transport, StatusSink& status)
+    : QToolBar(QStringLiteral("Player"), parent), transport_(transport), status_(status),
+      timer_(new QTimer(this)) {
     setObjectName(QStringLiteral("transportBar"));
     setMovable(false);
     setFloatable(false);
@@ -58,11 +57,6 @@ TransportBar::TransportBar(QWidget* parent, SongTransport& transport)
     lamp_->setObjectName(QStringLiteral("playingLamp"));
     lamp_->setAccessibleName(QStringLiteral("Playing"));
     addWidget(lamp_);
-    position_ = new QLabel(this);
-    position_->setObjectName(QStringLiteral("playerPosition"));
-    position_->setAccessibleName(QStringLiteral("Song position"));
-    position_->setContentsMargins(8, 0, 8, 0);
-    addWidget(position_);
     timer_->setInterval(kRefreshMs);
     connect(timer_, &QTimer::timeout, this, [this] { Refresh(); });
     Refresh();
@@ -91,9 +85,13 @@ void TransportBar::Refresh() {
     pause_->setEnabled(playing);
     stop_->setEnabled(v.state != TransportState::Stopped);
     start_->setEnabled(v.hasSong);
-    position_->setText(v.hasSong
-                           ? QtText(TransportText(v.position) + " / " + TransportText(v.length))
-                           : QStringLiteral("No song"));
+    // An empty text clears the status line's place: no song is kept.
+    const std::string shown =
+        v.hasSong ? TransportText(v.position) + " / " + TransportText(v.length) : std::string();
+    if (shown != shown_) {
+        shown_ = shown;
+        status_.ShowStatus(StatusKind::SongPosition, shown_);
+    }
     // Read again only while something moves.
     if (playing && !timer_->isActive()) timer_->start();
     if (!playing) timer_->stop();
@@ -101,10 +99,6 @@ void TransportBar::Refresh() {
 
 bool TransportBar::Refreshing() const {
     return timer_->isActive();
-}
-
-QString TransportBar::PositionText() const {
-    return position_->text();
 }
 
 } // namespace ondrix

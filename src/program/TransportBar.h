@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The slim bar under the panel that plays the kept song: back to the start,
-// Play, Pause, Stop, a lamp lit while the song plays, and the position and
-// length (bar:beat and minutes:seconds). It reads the player a few times a
-// second while a song plays, and not at all otherwise.
+// Play, Pause, Stop and a lamp lit while the song plays; the position and
+// length (bar:beat and minutes:seconds) go to the window's status line. It
+// reads the player a few times a second while a song plays, and not at all
+// otherwise.
 
+#include "app/StatusLine.h"
 #include "files/SongTransport.h"
 
 #include <QToolBar>
 #include <functional>
+#include <string>
 
 class QLabel;
 class QTimer;
@@ -21,7 +24,8 @@ class TransportBar final : public QToolBar {
     // How often the position is read while a song plays.
     static constexpr int kRefreshMs = 250;
 
-    TransportBar(QWidget* parent, SongTransport& transport);
+    // The position is shown through `status` (StatusKind::SongPosition).
+    TransportBar(QWidget* parent, SongTransport& transport, StatusSink& status);
 
     // Runs a player command (stopping what must stop first is the caller's),
     // then shows the player's state.
@@ -34,20 +38,20 @@ class TransportBar final : public QToolBar {
     void Run(void (SongTransport::*step)());
 
     bool Refreshing() const;
-    QString PositionText() const;
     bool LampLit() const { return lit_; }
 
   private:
     void SetLamp(bool lit);
 
     SongTransport& transport_;
+    StatusSink& status_;
+    std::string shown_; // the position last given to the status line
     Command command_;
     QToolButton* start_;
     QToolButton* play_;
     QToolButton* pause_;
     QToolButton* stop_;
     QLabel* lamp_;
-    QLabel* position_;
     QTimer* timer_;
     bool lit_ = false;
 };

@@ -130,7 +130,7 @@ void xgApp::InitMainWindow() {
     playback_ = std::make_unique<PlaybackControl>(core, playbackTimer_, playbackErrors_);
     transport_ = std::make_unique<SongTransport>(*playback_, Files(),
                                                  [this] { return Core().GetClock().Now(); });
-    transportBar_ = new TransportBar(frame_.get(), *transport_);
+    transportBar_ = new TransportBar(frame_.get(), *transport_, *frame_);
     transportBar_->SetCommand([this](void (SongTransport::*step)()) {
         if (busy_) return;
         LeaveCompare();

@@ -6,6 +6,7 @@
 #include "app/PanelUpdate.h"
 
 #include "app/EditorCore.h"
+#include "model/BindingRows.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -70,14 +71,14 @@ void SourceBend(EditorCore& core) {
 }
 void DrumPart(EditorCore& core) {
     Plain(core);
-    core.SetParam(1, 149, 0); // part mode: drum
+    core.SetParam(1, kRowPartMode, 0); // part mode: drum
     core.RefreshParts();
 }
 void DrumKeyEdit(EditorCore& core) {
     core.WorkImage()[kVariationConnectionByte] = 1;
-    core.SetParam(2, 149, 0); // drum setup 1
+    core.SetParam(2, kRowPartMode, 0); // drum setup 1
     core.RefreshParts();
-    core.SetParam(1, 165, 0);
+    core.SetParam(1, kRowDrumKeyMode, 0);
 }
 void DrumKeyEditCtrlMessages(EditorCore& core) {
     DrumKeyEdit(core);

@@ -3,6 +3,7 @@
 
 #include "FakeControlHost.h"
 #include "controls/logic/DragMath.h"
+#include "model/BindingRows.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ class KnobTest : public ::testing::Test {
 TEST_F(KnobTest, CoarseDragWithFineSwitchContinuesSmoothly) {
     host.state.currentPart = 3;
     host.Set(33, 3, 64);
-    KnobLogic knob(host, Row(33, 0, 127, 64));
+    KnobLogic knob(host, Row(kRowVelocitySenseDepth, 0, 127, 64));
     knob.LeftDown({10, 10});
     EXPECT_TRUE(knob.Move({13, 10}, true));
     EXPECT_FALSE(knob.RightDown({13, 10}, true)); // fine from 67
@@ -118,7 +119,7 @@ TEST_F(KnobTest, CoarseDragWithFineSwitchContinuesSmoothly) {
 
 TEST_F(KnobTest, DragClampsAndWritesEachDistinctValueOnce) {
     host.Set(0, 0, 120);
-    KnobLogic knob(host, Row(0, 0, 127, 127));
+    KnobLogic knob(host, Row(kRowMasterVolume, 0, 127, 127));
     knob.LeftDown({0, 0});
     knob.Move({5, 0}, true);
     knob.Move({20, 0}, true);
@@ -131,14 +132,14 @@ TEST_F(KnobTest, DragClampsAndWritesEachDistinctValueOnce) {
 TEST_F(KnobTest, RightClickResetsToTheImageDefault) {
     host.Set(29, 0, 90);
     host.SetDefault(29, 0, 80); // not the row's defValue of 100
-    KnobLogic knob(host, Row(29, 0, 127, 100));
+    KnobLogic knob(host, Row(kRowVolume, 0, 127, 100));
     EXPECT_TRUE(knob.RightDown({1, 1}, false));
     EXPECT_FALSE(knob.RightDown({1, 1}, false)); // already at the default: nothing sent
     EXPECT_EQ(host.writes, (std::vector<Write>{{80, 29, 0}}));
 }
 
 TEST_F(KnobTest, KeysStepFromThePaintedValueWithinTheRange) {
-    const ParamBinding b = Row(3, 40, 88, 64);
+    const ParamBinding b = Row(kRowTranspose, 40, 88, 64);
     KnobLogic knob(host, b);
     host.Set(3, 0, 88);
     knob.Paint(true, 32);
@@ -170,7 +171,7 @@ TEST_F(KnobTest, FollowUpsAreTheWritesOwn) {
 }
 
 TEST_F(KnobTest, ProgramKnobRefreshesOnEveryRelease) {
-    KnobLogic program(host, Row(148, 0, 127, 0, 1));
+    KnobLogic program(host, Row(kRowProgram, 0, 127, 0, 1));
     program.LeftDown({5, 5});
     program.Move({5, 5}, true);
     EXPECT_TRUE(host.calls.empty()); // never during the drag
@@ -180,7 +181,7 @@ TEST_F(KnobTest, ProgramKnobRefreshesOnEveryRelease) {
     EXPECT_EQ(host.calls, (std::vector<std::string>{"program", "program"}));
     EXPECT_TRUE(host.writes.empty());
 
-    KnobLogic other(host, Row(29, 0, 127, 100));
+    KnobLogic other(host, Row(kRowVolume, 0, 127, 100));
     other.LeftDown({0, 0});
     other.LeftUp();
     EXPECT_EQ(host.calls.size(), 2u);
@@ -188,7 +189,7 @@ TEST_F(KnobTest, ProgramKnobRefreshesOnEveryRelease) {
 
 TEST_F(KnobTest, PaintChoosesFaceDotAndText) {
     host.Set(29, 0, 100);
-    KnobLogic knob(host, Row(29, 0, 127, 100));
+    KnobLogic knob(host, Row(kRowVolume, 0, 127, 100));
     auto look = knob.Paint(true, 32);
     EXPECT_EQ(look.face, kKnobFaceDefault);
     EXPECT_EQ(look.text, "100");
@@ -208,7 +209,7 @@ TEST_F(KnobTest, PaintChoosesFaceDotAndText) {
     EXPECT_TRUE(look.showDot);
     EXPECT_EQ(look.text, "  0");
 
-    KnobLogic box(host, Row(47, 0, 127, 0, 1));
+    KnobLogic box(host, Row(kRowPortamentoTime, 0, 127, 0, 1));
     EXPECT_FALSE(box.Paint(true, 32).showDot);
 }
 

@@ -3,6 +3,7 @@
 #include "controls/logic/MixerKnobLogic.h"
 #include "controls/logic/SwitchLogic.h"
 #include "controls/logic/WheelLogic.h"
+#include "model/BindingRows.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ using test::Write;
 TEST(StateSwitch, AnyNonZeroIsOnAndClicksAlternate) {
     FakeControlHost host;
     host.Set(60, 0, 5);
-    SwitchLogic sw(host, Row(60, 0, 1, 1, 4));
+    SwitchLogic sw(host, Row(kRowRcvSwitchFirst, 0, 1, 1, 4));
     EXPECT_EQ(sw.Paint(true), kSwitchOn);
     EXPECT_EQ(sw.Paint(false), kSwitchOnDisabled);
     sw.Click();
@@ -31,7 +32,7 @@ TEST(StateSwitch, AnyNonZeroIsOnAndClicksAlternate) {
 class WheelTest : public ::testing::Test {
   protected:
     FakeControlHost host;
-    WheelLogic wheel{host, Row(310, 0, 127, 64, 0)};
+    WheelLogic wheel{host, Row(kRowCtrlWheel, 0, 127, 64, 0)};
 };
 
 TEST_F(WheelTest, DragUpAndSpringBackOverPitchBend) {
@@ -54,7 +55,7 @@ TEST_F(WheelTest, ModulationStaysWhereReleased) {
 }
 
 TEST_F(WheelTest, ClampsToMidiRangeWhateverTheBinding) {
-    WheelLogic wide(host, Row(310, 0, 300, 64, 0));
+    WheelLogic wide(host, Row(kRowCtrlWheel, 0, 300, 64, 0));
     host.Set(310, 0, 120);
     wide.LeftDown(50);
     wide.Move(30, true);

@@ -237,6 +237,35 @@ TEST_F(RtMidiPortsJack, WhatIsSentAtOnceAfterTheChoiceIsDelivered) {
     EXPECT_TRUE(reported.empty());
 }
 
+// A flood of XG parameter changes the owner does not read meanwhile: the
+// notes among them all arrive, and the dumps that found no room are counted
+// and reported once.
+TEST_F(RtMidiPortsJack, NotesAmongAFloodOfSystemExclusiveAreNeverDropped) {
+    SourceClient keyboard("Keyboard");
+    auto ports = NewPorts();
+    ports.FillDeviceLists();
+    ASSERT_TRUE(ports.OpenMidiIn(FindDeviceEntry(ports.InputList(), "KEYBOARD:OUT") - 1));
+    const Bytes change{0xF0, 0x43, 0x10, 0x4C, 0x08, 0x02, 0x0B, 77, 0xF7};
+    constexpr int kBatches = 20;
+    constexpr int kPerBatch = 400; // well inside what the source queues for a period
+    int notes = 0;
+    for (int batch = 0; batch < kBatches; ++batch) {
+        for (int i = 0; i < kPerBatch; ++i) keyboard.Send(change);
+        keyboard.Send({0x90, static_cast<uint8_t>(batch), 100});
+        keyboard.Send({0x80, static_cast<uint8_t>(batch), 0});
+        notes += 2;
+        std::this_thread::sleep_for(15ms);
+    }
+    std::this_thread::sleep_for(kQuiet);
+    int shortMessages = 0, sysEx = 0;
+    for (const auto& in : ports.TakeInput()) ++(in.sysEx.empty() ? shortMessages : sysEx);
+    EXPECT_EQ(shortMessages, notes);
+    EXPECT_GT(ports.DroppedInput(), 0u) << "the flood was bigger than the queue";
+    EXPECT_EQ(static_cast<uint64_t>(sysEx) + ports.DroppedInput(),
+              static_cast<uint64_t>(kBatches * kPerBatch));
+    EXPECT_EQ(reported, std::vector<int>{MIDIERR_NO_MEMORY}) << "told once";
+}
+
 TEST_F(RtMidiPortsJack, ClosingAnOutputEndsTheNotesItLeftSounding) {
     CaptureClient synth("Synth A");
     auto ports = NewPorts();

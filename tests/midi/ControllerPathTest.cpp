@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/ControllerPath.h"
 
+#include "model/BindingRows.h"
 #include "support/CoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +130,7 @@ class ControllerPathTest : public test::CoreFixture {
 
 TEST_F(ControllerPathTest, VolumeOnChannel17GoesToPortB) {
     SetReceiveChannel(5, 17);
-    core.SetParam(90, 29, 5);
+    core.SetParam(90, kRowVolume, 5);
     ASSERT_EQ(Sent().Size(), 1u);
     EXPECT_EQ(Sent()[0].port, OutPort::B);
     EXPECT_EQ(SentBytes(0), B({0xB1, 0x07, 90}));
@@ -139,14 +140,14 @@ TEST_F(ControllerPathTest, VolumeOnChannel17GoesToPortB) {
 
 TEST_F(ControllerPathTest, ReceiveChannelOffSendsNothingButStores) {
     SetReceiveChannel(2, 32);
-    core.SetParam(33, 29, 2);
+    core.SetParam(33, kRowVolume, 2);
     core.SendTestController(SRC_MW, 50, 2);
     EXPECT_EQ(Sent().Size(), 0u);
     EXPECT_EQ(core.WorkImage()[img::Part(2) + part::kVolume], 33);
 }
 
 TEST_F(ControllerPathTest, RowsWithoutChannelFormAreStoredOnly) {
-    core.SetParam(70, 31, 0); // Note Shift
+    core.SetParam(70, kRowNoteShift, 0); // Note Shift
     EXPECT_EQ(core.WorkImage()[img::Part(0) + 8], 70);
     EXPECT_TRUE(core.UnsavedEdits());
     EXPECT_EQ(Sent().Size(), 0u);
@@ -154,18 +155,18 @@ TEST_F(ControllerPathTest, RowsWithoutChannelFormAreStoredOnly) {
 
 TEST_F(ControllerPathTest, ClosedPortSendsNothing) {
     ports.b.SetOpen(false);
-    core.SetParam(64, 32, 20);
+    core.SetParam(64, kRowPan, 20);
     EXPECT_EQ(ports.b.SendCalls(), 0);
-    core.SetParam(64, 32, 3);
+    core.SetParam(64, kRowPan, 3);
     ASSERT_EQ(Sent().Size(), 1u);
     EXPECT_EQ(SentBytes(0), B({0xB3, 10, 64}));
 }
 
 TEST_F(ControllerPathTest, BankSelectReadsTheStoredBank) {
-    core.SetParam(44, 147, 6);        // SFX
-    core.SetParam(16, 147, 7);        // DETUNE1, LSB 32
-    core.SetParam(256 + 127, 147, 9); // a drum part's raw MSB
-    core.SetParam(12, 148, 7);
+    core.SetParam(44, kRowBank, 6);        // SFX
+    core.SetParam(16, kRowBank, 7);        // DETUNE1, LSB 32
+    core.SetParam(256 + 127, kRowBank, 9); // a drum part's raw MSB
+    core.SetParam(12, kRowProgram, 7);
     ASSERT_EQ(Sent().Size(), 7u);
     EXPECT_EQ(SentBytes(0), B({0xB6, 0, 64}));
     EXPECT_EQ(SentBytes(1), B({0xB6, 32, 0}));
@@ -178,10 +179,10 @@ TEST_F(ControllerPathTest, BankSelectReadsTheStoredBank) {
 
 TEST_F(ControllerPathTest, DrumRowsUseTheKeyAsNrpnLsb) {
     core.WorkImage()[img::Part(0) + part::kPartMode] = 3; // drum setup 2
-    core.SetParam(1, 165, 0);
+    core.SetParam(1, kRowDrumKeyMode, 0);
     core.State().drumKey = 38;
     ClearSent();
-    core.SetParam(100, 168, 0);
+    core.SetParam(100, kRowDrumLevel, 0);
     ASSERT_EQ(Sent().Size(), 3u);
     EXPECT_EQ(SentBytes(0), B({0xB0, 99, 26}));
     EXPECT_EQ(SentBytes(1), B({0xB0, 98, 38}));
@@ -194,11 +195,11 @@ TEST_F(ControllerPathTest, ExportStampsGroupsAndKeepsPortsQuiet) {
     RecordingSongSink song;
     core.BeginSongExport(song, 24);
     core.SetExportTime(50);
-    core.SetParam(1024, 2, 1); // RPN: t, t+1, t+2, time ends at t+2
-    core.SetParam(100, 29, 1); // single: t
-    core.SetParam(16, 147, 1); // bank: t, t+1, time stays
-    core.SetParam(5, 148, 1);  // program change: t, second data byte 0
-    core.SetParam(70, 49, 1);  // RPN again, and no test controller in an export
+    core.SetParam(1024, kRowMasterTune, 1); // RPN: t, t+1, t+2, time ends at t+2
+    core.SetParam(100, kRowVolume, 1);      // single: t
+    core.SetParam(16, kRowBank, 1);         // bank: t, t+1, time stays
+    core.SetParam(5, kRowProgram, 1);       // program change: t, second data byte 0
+    core.SetParam(70, kRowPitchControl, 1); // RPN again, and no test controller in an export
     core.EndExport();
     EXPECT_EQ(Sent().Size(), 0u);
     const std::vector<test::Bytes> bytes{B({0xB1, 101, 0}), B({0xB1, 100, 1}), B({0xB1, 6, 64}),
@@ -219,12 +220,12 @@ TEST_F(ControllerPathTest, ExportIgnoresClosedPorts) {
     ports.a.SetOpen(false);
     RecordingSongSink song;
     core.BeginSongExport(song, 24);
-    core.SetParam(100, 29, 1);
+    core.SetParam(100, kRowVolume, 1);
     EXPECT_EQ(song.events.size(), 1u);
     // A SYX file holds System Exclusive only.
     RecordingSyxSink syx;
     core.BeginSyxExport(syx);
-    core.SetParam(100, 29, 1);
+    core.SetParam(100, kRowVolume, 1);
     EXPECT_EQ(syx.messages, 0);
     EXPECT_EQ(Sent().Size(), 0u);
 }
@@ -236,8 +237,8 @@ TEST_F(ControllerPathTest, TestControllerSwitchPlaysEachSource) {
                               B({0xA4, 64, 77}), B({0xB4, 16, 77}), B({0xB4, 17, 77})};
     for (int src = 0; src < 6; ++src) {
         core.State().ctrlSource = src;
-        core.SetParam(77, 310, 4);
-        EXPECT_EQ(core.GetParam(310, 4), 77);
+        core.SetParam(77, kRowCtrlWheel, 4);
+        EXPECT_EQ(core.GetParam(kRowCtrlWheel, 4), 77);
         EXPECT_EQ(core.State().ctrlTestValues[4][static_cast<std::size_t>(src)], 77);
     }
     ASSERT_EQ(Sent().Size(), 6u);
@@ -251,32 +252,32 @@ TEST_F(ControllerPathTest, DestinationChangeIsFollowedByTheTestController) {
     core.State().currentChannel = 4;
     core.State().ctrlSource = SRC_BEND;
     core.State().ctrlTestValues[4][SRC_BEND] = 100;
-    core.SetParam(70, 50, 4); // Amplitude Control of Bend: 08 04 1F+6
+    core.SetParam(70, kRowAmplitudeControl, 4); // Amplitude Control of Bend: 08 04 1F+6
     ASSERT_EQ(Sent().Size(), 2u);
     EXPECT_EQ(SentBytes(0), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x04, 0x25, 70, 0xF7}));
     EXPECT_EQ(SentBytes(1), B({0xE4, 0, 100}));
 
     ClearSent();
-    core.SetParam(127, 311, 4); // the switch toggles off whatever the value
+    core.SetParam(127, kRowCtrlTest, 4); // the switch toggles off whatever the value
     EXPECT_EQ(core.State().ctrlTest, 0);
-    core.SetParam(71, 50, 4);
+    core.SetParam(71, kRowAmplitudeControl, 4);
     EXPECT_EQ(Sent().Size(), 1u);
 
     ClearSent();
-    core.SetParam(0, 311, 4);
+    core.SetParam(0, kRowCtrlTest, 4);
     EXPECT_EQ(core.State().ctrlTest, 127);
-    core.SetParam(72, 55, 4); // not a destination row: no test message
+    core.SetParam(72, kRowAc1Number, 4); // not a destination row: no test message
     EXPECT_EQ(Sent().Size(), 1u);
 }
 
 TEST_F(ControllerPathTest, NoTestPositionWithoutAChannel) {
     core.State().currentChannel = 40;
-    EXPECT_EQ(core.GetParam(310, 0), 64);
+    EXPECT_EQ(core.GetParam(kRowCtrlWheel, 0), 64);
     const auto before = core.State().ctrlTestValues;
-    core.SetParam(10, 310, 0);
+    core.SetParam(10, kRowCtrlWheel, 0);
     EXPECT_EQ(core.State().ctrlTestValues, before);
     core.State().ctrlMessages = 0;
-    core.SetParam(70, 49, 0);
+    core.SetParam(70, kRowPitchControl, 0);
     EXPECT_EQ(Sent().Size(), 1u); // the parameter change only
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/BindingRows.h"
 #include "support/CoreFixture.h"
 
 #include <chrono>
@@ -122,7 +123,7 @@ TEST_F(RefreshTest, SendErrorsAreReportedAndTheRefreshContinues) {
 }
 
 TEST_F(RefreshTest, SendsTheWorkingImageAsEdited) {
-    core.SetParam(55, 29, 7); // part 8 volume
+    core.SetParam(55, kRowVolume, 7); // part 8 volume
     ClearSent();
     core.RefreshSynth();
     const Bytes part8 = SentBytes(11 + 2 * 7);
@@ -135,11 +136,11 @@ TEST_F(RefreshTest, SendsTheWorkingImageAsEdited) {
 class ResetTest : public test::CoreFixture {
   protected:
     void MakeEdits() {
-        core.SetParam(10, 29, 0);
-        core.SetParam(5, 79, 0); // current part's channel
-        core.SetParam(4, 157, 0);
+        core.SetParam(10, kRowVolume, 0);
+        core.SetParam(5, kRowRcvChannel, 0); // current part's channel
+        core.SetParam(4, kRowEqBand, 0);
         core.WorkImage()[img::Part(0) + part::kPartMode] = 2;
-        core.SetParam(1, 165, 0);
+        core.SetParam(1, kRowDrumKeyMode, 0);
         for (std::size_t i = 8656; i < kImageSize; ++i) core.WorkImage()[i] = 0x55;
         ClearSent();
         hooks.lines.clear();
@@ -199,7 +200,7 @@ TEST_F(ResetTest, ResetAllAnsweredYes) {
 
 TEST_F(ResetTest, NoPromptSetMeansNoReset) {
     core.SetPrompt(nullptr);
-    core.SetParam(10, 29, 0);
+    core.SetParam(10, kRowVolume, 0);
     ClearSent();
     EXPECT_FALSE(core.ResetAll());
     EXPECT_EQ(Sent().Size(), 0u);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/BindingRows.h"
 #include "model/BindingTable.h"
 #include "model/EffectTypes.h"
 #include "model/ParamLocation.h"
@@ -103,15 +104,15 @@ TEST(ParamLocation, NoStorageOrSelectionOutOfRange) {
 class ValueAccessTest : public test::CoreFixture {};
 
 TEST_F(ValueAccessTest, MasterVolumeChange) {
-    core.SetParam(100, 0, 0);
+    core.SetParam(100, kRowMasterVolume, 0);
     ASSERT_EQ(Sent().Size(), 1u);
     EXPECT_EQ(SentBytes(0), B({0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x04, 0x64, 0xF7}));
     EXPECT_EQ(core.WorkImage()[4], 100);
-    EXPECT_EQ(core.GetParam(0, 0), 100);
+    EXPECT_EQ(core.GetParam(kRowMasterVolume, 0), 100);
     EXPECT_TRUE(core.UnsavedEdits());
 
     core.State().deviceNumber = 3;
-    core.SetParam(90, 0, 0);
+    core.SetParam(90, kRowMasterVolume, 0);
     EXPECT_EQ(SentBytes(1), B({0xF0, 0x43, 0x13, 0x4C, 0x00, 0x00, 0x04, 90, 0xF7}));
 }
 
@@ -158,10 +159,10 @@ TEST_F(ValueAccessTest, EffectTypeOfEachBlock) {
         SCOPED_TRACE(c.block);
         ClearSent();
         core.State().effectBlock = c.block;
-        core.SetParam(0x4A01, 59, 0);
+        core.SetParam(0x4A01, kRowEffectType, 0);
         EXPECT_EQ(core.WorkImage()[c.offset], 0x4A);
         EXPECT_EQ(core.WorkImage()[c.offset + 1], 0x01);
-        EXPECT_EQ(core.GetParam(59, 0), 0x4A01);
+        EXPECT_EQ(core.GetParam(kRowEffectType, 0), 0x4A01);
         Bytes expected = B({0xF0, 0x43, 0x10, 0x4C});
         expected.insert(expected.end(), c.address.begin(), c.address.end());
         expected.insert(expected.end(), {0x4A, 0x01, 0xF7});
@@ -194,11 +195,11 @@ TEST_F(ValueAccessTest, EditorStateRowsChangeStateAndSendNothing) {
     EXPECT_FALSE(core.UnsavedEdits());
 
     const ParamImage before = core.WorkImage();
-    core.SetParam(5, 58, 0);
-    EXPECT_EQ(core.GetParam(58, 0), 0);
+    core.SetParam(5, kRowEffectBlock, 0);
+    EXPECT_EQ(core.GetParam(kRowEffectBlock, 0), 0);
     core.State().freeElements = 11;
-    core.SetParam(30, 143, 0); // display only
-    EXPECT_EQ(core.GetParam(143, 0), 11);
+    core.SetParam(30, kRowFreeElements, 0); // display only
+    EXPECT_EQ(core.GetParam(kRowFreeElements, 0), 11);
     EXPECT_EQ(core.WorkImage(), before);
     EXPECT_EQ(Sent().Size(), 0u);
 }
@@ -213,7 +214,7 @@ TEST_F(ValueAccessTest, EqBandSelectionRebindsTheFrequencyControl) {
                          Case{4, 166, false}, Case{5, 167, true}}) {
         SCOPED_TRACE(c.value);
         hooks.lines.clear();
-        core.SetParam(c.value, 157, 0);
+        core.SetParam(c.value, kRowEqBand, 0);
         EXPECT_EQ(core.State().eqBand, c.value - 1);
         EXPECT_EQ(core.SlotRow(159), c.row);
         const std::vector<std::string> expected{"rebind 159 " + std::to_string(c.row),
@@ -227,10 +228,10 @@ TEST_F(ValueAccessTest, EqBandSelectionRebindsTheFrequencyControl) {
 }
 
 TEST_F(ValueAccessTest, SwitchesRunTheirPanelFollowUps) {
-    core.SetParam(5, 44, 0);
+    core.SetParam(5, kRowScaleNote, 0);
     EXPECT_EQ(hooks.lines, std::vector<std::string>{"redraw 45"});
     hooks.lines.clear();
-    core.SetParam(1, 164, 0);
+    core.SetParam(1, kRowCtrlMessages, 0);
     EXPECT_EQ(hooks.lines, std::vector<std::string>{"update"});
 }
 
@@ -238,7 +239,7 @@ TEST_F(ValueAccessTest, DrumKeyEditRebindsThePartKnobs) {
     core.State().currentPart = 2;
     core.WorkImage()[img::Part(2) + part::kPartMode] = 4; // drum setup 3
     core.State().drumKey = 40;
-    core.SetParam(1, 165, 2);
+    core.SetParam(1, kRowDrumKeyMode, 2);
     EXPECT_EQ(core.State().drumKeyMode, 1);
     EXPECT_EQ(core.State().drumKey, 0);
     EXPECT_EQ(core.State().drumSetup, 2);
@@ -248,10 +249,10 @@ TEST_F(ValueAccessTest, DrumKeyEditRebindsThePartKnobs) {
     EXPECT_EQ(hooks.lines.front(), "text 165 NO DRUM KEY");
     EXPECT_EQ(hooks.lines[1], "rebind 29 168");
     EXPECT_EQ(hooks.lines.back(), "update");
-    EXPECT_EQ(core.GetParam(78, 2), 0); // keyboard shows no key
+    EXPECT_EQ(core.GetParam(kRowNoteLimits, 2), 0); // keyboard shows no key
 
     hooks.lines.clear();
-    core.SetParam(0, 165, 2);
+    core.SetParam(0, kRowDrumKeyMode, 2);
     EXPECT_EQ(core.State().drumKeyMode, 0);
     for (int slot = 29; slot <= 47; ++slot) {
         EXPECT_EQ(core.SlotRow(slot), slot);
@@ -263,10 +264,10 @@ TEST_F(ValueAccessTest, DrumKeyEditRebindsThePartKnobs) {
 
 TEST_F(ValueAccessTest, DrumKeyEditOnAPartWithoutDrumSetup) {
     core.WorkImage()[img::Part(0) + part::kPartMode] = 1; // drum part without a setup
-    core.SetParam(1, 165, 0);
+    core.SetParam(1, kRowDrumKeyMode, 0);
     EXPECT_EQ(core.State().drumSetup, -1);
     core.State().drumKey = 40;
-    EXPECT_EQ(core.GetParam(168, 0), 64);
+    EXPECT_EQ(core.GetParam(kRowDrumLevel, 0), 64);
 }
 
 TEST_F(ValueAccessTest, DrumRowsWithoutAKeyRead64AndIgnoreWrites) {
@@ -288,7 +289,7 @@ TEST_F(ValueAccessTest, DrumRowsWithoutAKeyRead64AndIgnoreWrites) {
     EXPECT_EQ(Sent().Size(), 0u);
     EXPECT_FALSE(core.UnsavedEdits());
 
-    core.SetParam(99, 171, 0); // with a key the row stores and sends
+    core.SetParam(99, kRowDrumPan, 0); // with a key the row stores and sends
     EXPECT_EQ(core.WorkImage()[img::DrumKey(0, 50) + 4], 99);
     ASSERT_EQ(Sent().Size(), 1u);
     EXPECT_EQ(SentBytes(0), B({0xF0, 0x43, 0x10, 0x4C, 0x30, 50, 0x04, 99, 0xF7}));
@@ -336,19 +337,19 @@ TEST_F(ValueAccessTest, ControlDepthRowsSkipPat) {
 }
 
 TEST_F(ValueAccessTest, ScaleTuningFollowsTheSelectedNote) {
-    core.SetParam(11, 44, 3);
-    core.SetParam(70, 45, 3);
+    core.SetParam(11, kRowScaleNote, 3);
+    core.SetParam(70, kRowScaleTuning, 3);
     EXPECT_EQ(core.WorkImage()[img::Part(3) + 58 + 11], 70);
-    EXPECT_EQ(core.GetParam(45, 3), 70);
+    EXPECT_EQ(core.GetParam(kRowScaleTuning, 3), 70);
     ASSERT_EQ(Sent().Size(), 1u);
     EXPECT_EQ(SentBytes(0), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x03, 0x41 + 11, 70, 0xF7}));
 }
 
 TEST_F(ValueAccessTest, KeyboardSendsTwoLimitsUnlessDrumKeyEditOrControllers) {
-    core.SetParam(100 * 256 + 20, 78, 1);
+    core.SetParam(100 * 256 + 20, kRowNoteLimits, 1);
     EXPECT_EQ(core.WorkImage()[img::Part(1) + 15], 20);
     EXPECT_EQ(core.WorkImage()[img::Part(1) + 16], 100);
-    EXPECT_EQ(core.GetParam(78, 1), 100 * 256 + 20);
+    EXPECT_EQ(core.GetParam(kRowNoteLimits, 1), 100 * 256 + 20);
     ASSERT_EQ(Sent().Size(), 2u);
     EXPECT_EQ(SentBytes(0), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x01, 0x0F, 20, 0xF7}));
     EXPECT_EQ(SentBytes(1), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x01, 0x10, 100, 0xF7}));
@@ -357,11 +358,11 @@ TEST_F(ValueAccessTest, KeyboardSendsTwoLimitsUnlessDrumKeyEditOrControllers) {
     const ParamImage before = core.WorkImage();
     core.State().drumKeyMode = 1;
     core.State().drumKey = 45;
-    EXPECT_EQ(core.GetParam(78, 1), 45 * 256 + 45);
-    core.SetParam(0x3010, 78, 1);
+    EXPECT_EQ(core.GetParam(kRowNoteLimits, 1), 45 * 256 + 45);
+    core.SetParam(0x3010, kRowNoteLimits, 1);
     core.State().drumKeyMode = 0;
     core.State().ctrlMessages = 1;
-    core.SetParam(0x3010, 78, 1);
+    core.SetParam(0x3010, kRowNoteLimits, 1);
     EXPECT_EQ(core.WorkImage(), before);
     EXPECT_EQ(Sent().Size(), 0u);
 }
@@ -377,7 +378,7 @@ TEST_F(ValueAccessTest, PartMatrixReceiveChannel) {
     EXPECT_EQ(core.GetParam(79 + 6, 0), 20);
     EXPECT_EQ(core.GetParam(79 + 6, 31), 20);
 
-    core.SetParam(33, 79, 5); // the current part's row: currentChannel follows
+    core.SetParam(33, kRowRcvChannel, 5); // the current part's row: currentChannel follows
     EXPECT_EQ(core.State().currentChannel, 33);
     EXPECT_EQ(SentBytes(1), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x00, 0x04, 33, 0xF7}));
 }
@@ -393,33 +394,33 @@ class ElementReserveTest : public test::CoreFixture {
 TEST_F(ElementReserveTest, RaiseIsLimitedToTheGroupsFreeElements) {
     Reserve({{0, 6}, {1, 2}, {9, 2}, {16, 30}});
     // Group 1 holds 10: part 1 may rise by 22 at most.
-    core.SetParam(32, 111, 0);
+    core.SetParam(32, kRowElementReserve, 0);
     EXPECT_EQ(core.WorkImage()[img::Part(0)], 28);
     EXPECT_EQ(core.State().freeElements, 0);
     ASSERT_EQ(Sent().Size(), 1u);
     EXPECT_EQ(SentBytes(0), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x00, 0x00, 28, 0xF7}));
 
     // A full group: a raise keeps the value and still sends it.
-    core.SetParam(5, 112, 7);
+    core.SetParam(5, kRowElementReserve + 1, 7);
     EXPECT_EQ(core.WorkImage()[img::Part(1)], 2);
     EXPECT_EQ(core.State().freeElements, 0);
     EXPECT_EQ(SentBytes(1), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x01, 0x00, 2, 0xF7}));
 
     // Lowering frees elements.
-    core.SetParam(20, 111, 0);
+    core.SetParam(20, kRowElementReserve, 0);
     EXPECT_EQ(core.State().freeElements, 8);
-    EXPECT_EQ(core.GetParam(111, 13), 20);
+    EXPECT_EQ(core.GetParam(kRowElementReserve, 13), 20);
 
     // The second group counts parts 17..32 only.
-    core.SetParam(4, 128, 0);
+    core.SetParam(4, kRowElementReserve + 17, 0);
     EXPECT_EQ(core.WorkImage()[img::Part(17)], 2);
     EXPECT_EQ(core.State().freeElements, 0);
     EXPECT_EQ(SentBytes(3), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x11, 0x00, 2, 0xF7}));
 }
 
 TEST_F(ElementReserveTest, OverfullGroupNeverGoesBelowZero) {
-    Reserve({{0, 20}, {1, 20}, {2, 4}}); // 44 reserved, e.g. from a file
-    core.SetParam(10, 113, 0);           // part 3 would be limited to 4 - 12
+    Reserve({{0, 20}, {1, 20}, {2, 4}});          // 44 reserved, e.g. from a file
+    core.SetParam(10, kRowElementReserve + 2, 0); // part 3 would be limited to 4 - 12
     EXPECT_EQ(core.WorkImage()[img::Part(2)], 0);
     EXPECT_EQ(core.State().freeElements, -8);
     EXPECT_EQ(SentBytes(0)[7], 0);
@@ -437,17 +438,17 @@ TEST_F(ValueAccessTest, BankByIndex) {
           Case{44, 64, 0, 44}, Case{256 + 127, 127, 0, 0}, Case{256 + 64, 64, 0, 44}}) {
         SCOPED_TRACE(c.value);
         ClearSent();
-        core.SetParam(c.value, 147, 3);
+        core.SetParam(c.value, kRowBank, 3);
         EXPECT_EQ(core.WorkImage()[img::Part(3) + part::kBankMsb], c.msb);
         EXPECT_EQ(core.WorkImage()[img::Part(3) + part::kBankLsb], c.lsb);
-        EXPECT_EQ(core.GetParam(147, 3), c.readBack);
+        EXPECT_EQ(core.GetParam(kRowBank, 3), c.readBack);
         ASSERT_EQ(Sent().Size(), 2u);
         EXPECT_EQ(SentBytes(0), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x03, 0x01, c.msb, 0xF7}));
         EXPECT_EQ(SentBytes(1), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x03, 0x02, c.lsb, 0xF7}));
     }
     ClearSent();
     const ParamImage before = core.WorkImage();
-    for (int bad : {-1, 45, 255, 256 + 128}) core.SetParam(bad, 147, 3);
+    for (int bad : {-1, 45, 255, 256 + 128}) core.SetParam(bad, kRowBank, 3);
     EXPECT_EQ(core.WorkImage(), before);
     EXPECT_EQ(Sent().Size(), 0u);
 }
@@ -462,7 +463,7 @@ TEST_F(ValueAccessTest, BankReadBackFromStoredBytes) {
                          Case{0, 32, 16}, Case{0, 44, 28}, Case{0, 102, 44}, Case{127, 0, 0}}) {
         core.WorkImage()[img::Part(0) + part::kBankMsb] = static_cast<uint8_t>(c.msb);
         core.WorkImage()[img::Part(0) + part::kBankLsb] = static_cast<uint8_t>(c.lsb);
-        EXPECT_EQ(core.GetParam(147, 0), c.index) << c.msb << " " << c.lsb;
+        EXPECT_EQ(core.GetParam(kRowBank, 0), c.index) << c.msb << " " << c.lsb;
     }
 }
 
@@ -478,8 +479,8 @@ TEST_F(ValueAccessTest, StateOutOfRangeNeverAddressesOtherBytes) {
         core.SetParam(1, row, 0);
     }
     for (int p : {-1, 32, 1000}) {
-        EXPECT_EQ(core.GetParam(29, p), 64);
-        core.SetParam(1, 29, p);
+        EXPECT_EQ(core.GetParam(kRowVolume, p), 64);
+        core.SetParam(1, kRowVolume, p);
     }
     EXPECT_EQ(core.WorkImage(), before);
     EXPECT_EQ(Sent().Size(), 0u);
@@ -567,7 +568,7 @@ TEST_F(DefaultReadTest, ElementReserveForFamilyOne) {
 }
 
 TEST_F(DefaultReadTest, OtherRowsReadTheFactoryImage) {
-    core.SetParam(10, 29, 0);
+    core.SetParam(10, kRowVolume, 0);
     EXPECT_EQ(Default(29), 100);
     EXPECT_EQ(Default(2), 1024);
     EXPECT_EQ(Default(30), 128);

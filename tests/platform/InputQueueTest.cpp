@@ -75,6 +75,32 @@ TEST(InputQueue, DropsASystemExclusiveLongerThanItsLimit) {
     EXPECT_EQ(Taken(q), std::vector<Bytes>{B({0x90, 0x3C, 0x64})});
 }
 
+// A flood of System Exclusive the owner does not keep up with: the dumps
+// past their share are dropped and counted, every note and controller stays.
+TEST(InputQueue, ChannelMessagesAreNeverCrowdedOutByAFloodOfSystemExclusive) {
+    InputQueue q;
+    const Bytes change = B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x02, 0x0B, 77, 0xF7});
+    constexpr std::size_t kFlood = 3 * InputQueue::kSysExCapacity;
+    constexpr std::size_t kEvery = 64;
+    std::size_t notes = 0;
+    for (std::size_t i = 0; i < kFlood; ++i) {
+        q.Push(change);
+        if (i % kEvery == 0) {
+            q.Push(B({0x90, 0x3C, 0x64}));
+            q.Push(B({0x80, 0x3C, 0x00}));
+            notes += 2;
+        }
+    }
+    std::size_t sysEx = 0, shortMessages = 0;
+    for (const ShortInput& in : q.TakeAll()) ++(in.sysEx.empty() ? shortMessages : sysEx);
+    EXPECT_EQ(shortMessages, notes);
+    const auto dropped = q.TakeDropped();
+    EXPECT_EQ(dropped.shortMessages, 0u);
+    EXPECT_GT(dropped.sysEx, 0u);
+    EXPECT_EQ(sysEx + dropped.sysEx, kFlood);
+    EXPECT_EQ(q.TakeDropped().sysEx, 0u) << "counted once";
+}
+
 // What the editor's decoder makes of a System Exclusive a status byte cut
 // short: a failed message, not one to take or to ignore.
 TEST(InputQueue, AnUnfinishedSystemExclusiveFailsTheDecodersFrameCheck) {

@@ -168,12 +168,12 @@ TEST_F(DesktopTest, ThePlayerShowsASongThatPlaysAndWakesOnlyWhilePlaying) {
     WriteConfigText("[DEVICES]\nOutA=1\n[OPTIONS]\nSynth=MU80\n");
     Start();
     TransportBar& bar = app->Player();
-    EXPECT_EQ(bar.PositionText(), QStringLiteral("No song"));
+    EXPECT_EQ(app->Frame().StatusPosition(), QString());
     EXPECT_FALSE(bar.Refreshing());
     EXPECT_FALSE(bar.LampLit());
 
     app->OpenFile(WriteSong("SONG.MID")); // a note of a quarter at 120: 0.5 s
-    EXPECT_EQ(bar.PositionText(), QStringLiteral("1:1 0:00 / 1:2 0:00"));
+    EXPECT_EQ(app->Frame().StatusPosition(), QStringLiteral("1:1 0:00 / 1:2 0:00"));
     EXPECT_FALSE(bar.Refreshing()); // a song that does not play costs nothing
     bar.findChild<QToolButton*>(QStringLiteral("playerPlay"))->click();
     EXPECT_TRUE(app->Playback().Playing());
