@@ -220,6 +220,13 @@ std::optional<AccessibleFacts> TMainDialog::Accessible::OtherFacts(const QWidget
         f.role = QAccessible::Chart;
         f.name = lcd->Mode() == EnvelopeMode::Pitch ? QStringLiteral("Pitch Envelope")
                                                     : QStringLiteral("Amplitude Envelope");
+        // The handle the keys move, by its parameter and value.
+        if (const auto b = lcd->Logic().ChosenBinding()) {
+            const int part = panel_.core_.State().currentPart;
+            f.valueText = Text(host_.ParamNameOf(*b, part)) + QLatin1Char(' ') +
+                          ShownValueText(*b, host_.GetParam(*b, part), host_.DisplayContext());
+        }
+        f.description = tip + QStringLiteral("; Space chooses a handle, the arrow keys move it");
         return f;
     }
     if (dynamic_cast<const TKeyBrd*>(&w) != nullptr) {

@@ -8,6 +8,7 @@
 #include "PanelFixture.h"
 #include "controls/AccessibleControls.h"
 #include "controls/KnobDial.h"
+#include "controls/LCDCtrl.h"
 #include "controls/MyBar.h"
 #include "controls/TStateb.h"
 #include "controls/logic/ControlTooltip.h"
@@ -385,6 +386,39 @@ TEST_F(Accessibility, TheKeyboardsRangeIsReadAndMovedByKeys) {
     EXPECT_EQ(i->text(QAccessible::Value), QStringLiteral("C-1 \u2026 F#8"));
     QTest::keyClick(keys, Qt::Key_Home); // not a key of the keyboard
     EXPECT_EQ(i->text(QAccessible::Value), QStringLiteral("C-1 \u2026 F#8"));
+}
+
+// The envelope's handles by keys: what a drag by as many pixels sends.
+TEST_F(Accessibility, TheEnvelopesHandlesMoveByKeysAsByDrags) {
+    Open(); // the AMP EG page
+    auto* lcd = C<LCDCtrl>(kLcd);
+    ASSERT_NE(lcd, nullptr);
+    lcd->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(lcd, Qt::Key_Space); // the attack handle
+    EXPECT_EQ(Iface(kLcd)->text(QAccessible::Value), QStringLiteral("Part 1 EG Attack Time 64"));
+    Log().Clear();
+    QTest::keyClick(lcd, Qt::Key_Right);
+    QTest::keyClick(lcd, Qt::Key_Right);
+    const std::vector<Bytes> byKey = Sent();
+    ASSERT_EQ(byKey.size(), 2u);
+    EXPECT_EQ(Iface(kLcd)->text(QAccessible::Value), QStringLiteral("Part 1 EG Attack Time 66"));
+    panel->History().Flush();
+    ASSERT_TRUE(panel->History().Undo());
+    Log().Clear();
+    QApplication::processEvents();
+    const Point corner = lcd->Logic().Points()[1];
+    const QPoint at(corner.x + 4, corner.y + 4);
+    QTest::mousePress(lcd, Qt::LeftButton, {}, at);
+    QTest::mouseMove(lcd, at + QPoint(1, 0));
+    QTest::mouseMove(lcd, at + QPoint(2, 0));
+    QTest::mouseRelease(lcd, Qt::LeftButton, {}, at + QPoint(2, 0));
+    EXPECT_EQ(Sent(), byKey);
+    // Space goes on to the next handle.
+    lcd->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(lcd, Qt::Key_Space);
+    QTest::keyClick(lcd, Qt::Key_Space);
+    EXPECT_TRUE(
+        Iface(kLcd)->text(QAccessible::Value).startsWith(QStringLiteral("Part 1 EG Decay")));
 }
 
 // ---- The keyboard --------------------------------------------------------------
