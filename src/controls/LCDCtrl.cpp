@@ -45,6 +45,38 @@ void LCDCtrl::paintEvent(QPaintEvent*) {
     if (hasFocus()) DrawFocusFrame(p, rect());
 }
 
+void LCDCtrl::keyPressEvent(QKeyEvent* e) {
+    constexpr int kPage = 10;
+    const bool shift = (e->modifiers() & Qt::ShiftModifier) != 0;
+    bool changed = false;
+    switch (e->key()) {
+    case Qt::Key_Space:
+        changed = logic_.ChooseHandle(shift ? -1 : 1);
+        break;
+    case Qt::Key_Left:
+        changed = logic_.KeyMove(-1, 0);
+        break;
+    case Qt::Key_Right:
+        changed = logic_.KeyMove(1, 0);
+        break;
+    case Qt::Key_PageDown:
+        changed = logic_.KeyMove(-kPage, 0);
+        break;
+    case Qt::Key_PageUp:
+        changed = logic_.KeyMove(kPage, 0);
+        break;
+    case Qt::Key_Up:
+        changed = logic_.KeyMove(0, 1);
+        break;
+    case Qt::Key_Down:
+        changed = logic_.KeyMove(0, -1);
+        break;
+    default:
+        return QWidget::keyPressEvent(e);
+    }
+    if (changed) update();
+}
+
 void LCDCtrl::focusInEvent(QFocusEvent*) {
     update();
 }

@@ -2,6 +2,8 @@
 #pragma once
 // The central display when it shows an envelope: the current part's (or drum
 // key's) amplitude envelope, or the pitch envelope, with handles to drag.
+// With the focus, Space chooses the next handle (Shift+Space the one before),
+// the arrow keys move it as a drag would, Page Up and Page Down by ten.
 
 #include "controls/PanelArt.h"
 #include "controls/logic/EnvelopeLogic.h"
@@ -19,6 +21,7 @@ class LCDCtrl : public QWidget {
 
     int Id() const { return id_; }
     EnvelopeMode Mode() const { return logic_.Mode(); }
+    const EnvelopeLogic& Logic() const { return logic_; }
     // Set by the panel before it shows the display; repaints.
     void SetMode(EnvelopeMode mode);
 
@@ -27,6 +30,7 @@ class LCDCtrl : public QWidget {
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
 

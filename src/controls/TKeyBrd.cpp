@@ -44,4 +44,28 @@ void TKeyBrd::mouseReleaseEvent(QMouseEvent* e) {
         logic_.RightUp();
 }
 
+void TKeyBrd::keyPressEvent(QKeyEvent* e) {
+    constexpr int kOctave = 12;
+    int steps = 0;
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        steps = -1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        steps = 1;
+        break;
+    case Qt::Key_PageDown:
+        steps = -kOctave;
+        break;
+    case Qt::Key_PageUp:
+        steps = kOctave;
+        break;
+    default:
+        return QWidget::keyPressEvent(e);
+    }
+    if (logic_.StepEnd((e->modifiers() & Qt::ShiftModifier) != 0, steps)) update();
+}
+
 } // namespace ondrix

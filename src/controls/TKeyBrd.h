@@ -2,7 +2,8 @@
 #pragma once
 // The 128-key keyboard: the left button drags the current part's note range
 // (or picks the drum key in drum-key edit), the right button plays notes with
-// glissando.
+// glissando. With the focus, the arrow keys move the range's low note (with
+// Shift its high note) by one, Page Up and Page Down by an octave.
 
 #include "controls/PanelArt.h"
 #include "controls/logic/KeyboardLogic.h"
@@ -24,6 +25,7 @@ class TKeyBrd : public QWidget {
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent*) override { update(); }
     void focusOutEvent(QFocusEvent*) override { update(); }
 

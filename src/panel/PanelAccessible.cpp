@@ -19,6 +19,7 @@
 #include "controls/logic/KnobLogic.h"
 #include "controls/logic/ValueEntry.h"
 #include "model/BindingTable.h"
+#include "model/ParamNames.h"
 #include "panel/PanelTabOrder.h"
 
 #include <QAbstractButton>
@@ -219,10 +220,28 @@ std::optional<AccessibleFacts> TMainDialog::Accessible::OtherFacts(const QWidget
         f.role = QAccessible::Chart;
         f.name = lcd->Mode() == EnvelopeMode::Pitch ? QStringLiteral("Pitch Envelope")
                                                     : QStringLiteral("Amplitude Envelope");
+        // The handle the keys move, by its parameter and value.
+        if (const auto b = lcd->Logic().ChosenBinding()) {
+            const int part = panel_.core_.State().currentPart;
+            f.valueText = Text(host_.ParamNameOf(*b, part)) + QLatin1Char(' ') +
+                          ShownValueText(*b, host_.GetParam(*b, part), host_.DisplayContext());
+        }
+        f.description = tip + QStringLiteral("; Space chooses a handle, the arrow keys move it");
         return f;
     }
     if (dynamic_cast<const TKeyBrd*>(&w) != nullptr) {
         f.role = QAccessible::Canvas;
+        // The current part's note range, its two notes as the names table reads them.
+        const EditState& state = panel_.core_.State();
+        if (const auto at = RowOffset(kKeyboard, state.currentPart, state)) {
+            auto note = [&](std::size_t offset) {
+                return Text(ParamValueText(offset, panel_.core_.WorkImage(), state.synthFamily,
+                                           state.synthModel));
+            };
+            f.valueText = note(*at) + QStringLiteral(" \u2026 ") + note(*at + 1);
+        }
+        f.description =
+            tip + QStringLiteral("; the arrow keys move the low note, with Shift the high note");
         return f;
     }
     return std::nullopt;

@@ -10,6 +10,21 @@ SynthPanelPorts::SynthPanelPorts(std::unique_ptr<PanelPorts> midi, StartSynth st
         o.device = &midi_->Output(p);
         o.port = p;
     }
+    input_.device = &midi_->Input();
+    input_.synthOnA = &outputs_[0];
+}
+
+void SynthPanelPorts::SetInputWakeUp(std::function<void()> wake) {
+    wake_ = wake;
+    midi_->SetInputWakeUp(std::move(wake));
+    if (outputs_[0].synth) outputs_[0].synth->SetReplyWakeUp(wake_);
+}
+
+std::vector<std::vector<uint8_t>> SynthPanelPorts::TakeInput() {
+    auto in = midi_->TakeInput();
+    if (outputs_[0].synth)
+        for (auto& reply : outputs_[0].synth->TakeReplies()) in.push_back(std::move(reply));
+    return in;
 }
 
 std::vector<std::string> SynthPanelPorts::DeviceList(PortList list) const {
@@ -25,12 +40,17 @@ int SynthPanelPorts::SynthEntry() const {
 int SynthPanelPorts::SelectPort(PortList list, int entry) {
     if (list == PortList::In) return midi_->SelectPort(list, entry);
     Route& o = outputs_[list == PortList::OutA ? 0 : 1];
+    if (list == PortList::OutA && o.synth) {
+        o.synth->SetReplyWakeUp({});
+        o.synth->TakeReplies(); // answers to requests of before
+    }
     if (entry != SynthEntry()) {
         o.synth = nullptr;
         return midi_->SelectPort(list, entry);
     }
     midi_->SelectPort(list, 0);
     o.synth = start_ ? start_() : nullptr;
+    if (list == PortList::OutA && o.synth) o.synth->SetReplyWakeUp(wake_);
     return o.synth ? entry : 0;
 }
 

@@ -28,11 +28,11 @@ class SynthPanelPorts final : public PanelPorts {
     std::vector<std::string> DeviceList(PortList list) const override;
     int SelectPort(PortList list, int entry) override;
     MidiOutPort& Output(OutPort port) override { return outputs_[static_cast<std::size_t>(port)]; }
-    MidiInPort& Input() override { return midi_->Input(); }
-    void SetInputWakeUp(std::function<void()> wake) override {
-        midi_->SetInputWakeUp(std::move(wake));
-    }
-    std::vector<std::vector<uint8_t>> TakeInput() override { return midi_->TakeInput(); }
+    // The synth on OUT A answers requests as a device does: its answers come
+    // in with the input, which counts as open while it is chosen there.
+    MidiInPort& Input() override { return input_; }
+    void SetInputWakeUp(std::function<void()> wake) override;
+    std::vector<std::vector<uint8_t>> TakeInput() override;
     std::vector<PanelPortNotice> TakeNotices() override { return midi_->TakeNotices(); }
 
     // The entry of "ONDRIX SYNTH" in the output lists.
@@ -52,9 +52,17 @@ class SynthPanelPorts final : public PanelPorts {
         int SendLong(std::span<const uint8_t> message) override;
     };
 
+    struct InRoute final : MidiInPort {
+        MidiInPort* device = nullptr;
+        const Route* synthOnA = nullptr;
+        bool IsOpen() const override { return synthOnA->synth != nullptr || device->IsOpen(); }
+    };
+
     std::unique_ptr<PanelPorts> midi_;
     StartSynth start_;
     std::array<Route, 2> outputs_{};
+    InRoute input_;
+    std::function<void()> wake_;
 };
 
 } // namespace ondrix

@@ -21,12 +21,17 @@
 #include "program/ProgramArt.h"
 #include "program/TransportBar.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
@@ -38,6 +43,27 @@
 
 namespace ondrix {
 namespace {
+
+// Lets a focused switch, button, list or text box take Space before the
+// window's play/pause shortcut does: it accepts the shortcut override, so the
+// key press reaches the control.
+class SpaceForFocusedControls final : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::ShortcutOverride) return false;
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier) return false;
+        if (qobject_cast<QAbstractButton*>(watched) != nullptr ||
+            qobject_cast<QComboBox*>(watched) != nullptr ||
+            qobject_cast<QLineEdit*>(watched) != nullptr ||
+            qobject_cast<QAbstractItemView*>(watched) != nullptr)
+            e->accept();
+        return false;
+    }
+};
 
 constexpr std::string_view kFileErrorTitle = "File Error";
 // Header values of the song list at start: 19 tracks (16 parts, the system
@@ -137,7 +163,9 @@ void xgApp::InitMainWindow() {
         (transport_.get()->*step)();
     });
     frame_->addToolBar(Qt::BottomToolBarArea, transportBar_);
-    // Space plays and pauses wherever the focus is in the window.
+    // Space plays and pauses, unless the focus is on a control that Space
+    // works itself (a switch, a button, a list).
+    qApp->installEventFilter(new SpaceForFocusedControls(frame_.get()));
     auto* space = new QShortcut(QKeySequence(Qt::Key_Space), frame_.get());
     QObject::connect(space, &QShortcut::activated, frame_.get(),
                      [this] { transportBar_->Run(&SongTransport::PlayPause); });

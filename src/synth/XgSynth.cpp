@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "synth/XgSynth.h"
 
+#include "midi/DumpRequests.h"
+#include "midi/XgMessages.h"
 #include "midi/XgReceive.h"
 #include "model/DrumKits.h"
 #include "model/EditState.h"
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <fluidsynth.h>
 #include <fstream>
+#include <utility>
 
 namespace ondrix::synth {
 namespace {
@@ -162,6 +165,15 @@ void XgSynth::Render(float* left, float* right, std::size_t frames) {
     }
     taken_.clear();
     ApplyChanges();
+    if (answered_) {
+        answered_ = false;
+        std::function<void()> wake;
+        {
+            std::lock_guard lock(replyMutex_);
+            wake = wake_;
+        }
+        if (wake) wake();
+    }
     // With no voice and the effects' tails long gone, the output is silence:
     // the idle synth then costs nothing but the copy of zeros.
     if (fluid_synth_get_active_voice_count(fluid_->synth) == 0 &&
@@ -204,6 +216,8 @@ void XgSynth::HandleSysEx(std::span<const uint8_t> message) {
         return;
     }
     const XgDecoded d = DecodeXg(message, XgReceivePolicy{kAnyDevice, true});
+    // The answer goes to the device number the request named.
+    if (d.check == XgCheck::Request) Answer(d, message[2] & 0x0F);
     if (d.check != XgCheck::Ok) return;
     WriteXgDecoded(image_, d, family_, model_);
     dirty_ = true;
@@ -695,6 +709,47 @@ void XgSynth::ApplyChorus() {
     fluid_synth_set_chorus_group_speed(s, kAllGroups, std::clamp(c[2] * 0.078, 0.1, 5.0));
     fluid_synth_set_chorus_group_depth(s, kAllGroups, c[3] * 20.0 / 127.0);
     fluid_synth_set_chorus_group_level(s, kAllGroups, c[12] / 64.0);
+}
+
+// --- Answers -----------------------------------------------------------------
+
+void XgSynth::Answer(const XgDecoded& request, int device) {
+    XgMessage out;
+    bool made = false;
+    if (request.kind == XgKind::DumpRequest) {
+        const auto units = PlanPull(SynthFor(family_, model_));
+        if (const PullUnit* unit = FindPullUnit(units, request.address)) {
+            const BlockItem& b = unit->dump;
+            std::vector<uint8_t> staged{static_cast<uint8_t>(b.count >> 7),
+                                        static_cast<uint8_t>(b.count & 0x7F), b.address[0],
+                                        b.address[1], b.address[2]};
+            staged.insert(staged.end(), image_.begin() + b.imageOffset,
+                          image_.begin() + b.imageOffset + b.count);
+            made = FrameXgMessage(staged, true, b.model, device, out);
+        }
+    } else if (request.kind == XgKind::ParameterRequest) {
+        if (const auto area =
+                MapXgAddress(request.address[0], request.address[1], request.address[2])) {
+            const std::array<uint8_t, 4> staged{request.address[0], request.address[1],
+                                                request.address[2], image_[area->offset]};
+            made = FrameXgMessage(staged, false, kModelXg, device, out);
+        }
+    }
+    if (!made) return;
+    const auto v = out.View();
+    std::lock_guard lock(replyMutex_);
+    replies_.emplace_back(v.begin(), v.end());
+    answered_ = true;
+}
+
+std::vector<std::vector<uint8_t>> XgSynth::TakeReplies() {
+    std::lock_guard lock(replyMutex_);
+    return std::exchange(replies_, {});
+}
+
+void XgSynth::SetReplyWakeUp(std::function<void()> wake) {
+    std::lock_guard lock(replyMutex_);
+    wake_ = std::move(wake);
 }
 
 // --- Port --------------------------------------------------------------------

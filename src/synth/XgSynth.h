@@ -12,11 +12,13 @@
 // on the thread that renders.
 
 #include "midi/MidiPorts.h"
+#include "midi/XgReceive.h"
 #include "model/ParamImage.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -56,6 +58,13 @@ class XgSynth {
     // channels into the caller's buffers.
     void Render(float* left, float* right, std::size_t frames);
 
+    // What the synth answers, as a device does: for each dump request the
+    // bulk dump of its unit, for each parameter request the parameter
+    // change of its byte, taken by the editor's thread. `wake` is called
+    // (on the rendering thread) when answers are waiting.
+    std::vector<std::vector<uint8_t>> TakeReplies();
+    void SetReplyWakeUp(std::function<void()> wake);
+
     // The device image (on the rendering thread, or when nothing renders).
     const ParamImage& Image() const { return image_; }
     double SampleRate() const { return rate_; }
@@ -76,6 +85,7 @@ class XgSynth {
     XgSynth(std::unique_ptr<Fluid> fluid, const SynthOptions& options);
     void Handle(OutPort port, std::span<const uint8_t> message);
     void HandleSysEx(std::span<const uint8_t> message);
+    void Answer(const XgDecoded& request, int device);
     void HandleChannel(int channel, uint8_t status, uint8_t d1, uint8_t d2);
     void PartChannelMessage(int part, uint8_t kind, uint8_t d1, uint8_t d2);
     void PartController(int part, int controller, int value);
@@ -117,6 +127,10 @@ class XgSynth {
     std::mutex queueMutex_;
     std::vector<uint8_t> queue_; // [port, length high, length low, bytes..]...
     std::vector<uint8_t> taken_;
+    std::mutex replyMutex_;
+    std::vector<std::vector<uint8_t>> replies_;
+    std::function<void()> wake_;
+    bool answered_ = false; // answers made during this Render
 };
 
 // A MIDI output port whose messages go to the built-in synth.

@@ -4,7 +4,10 @@
 include folders, a header of its own folder is found and a header of the
 folder above it is not.
 
-    check_include_wall.py CXX 'DIR;DIR;...' OWN_HEADER ABOVE_HEADER...
+    check_include_wall.py CXX 'DIR;DIR;...' 'ALL;DIRS;...' OWN_HEADER ABOVE_HEADER...
+
+ALL DIRS are those of the programs, which see every folder: each header
+above must be found there, so that a misspelt one cannot pass.
 """
 import subprocess
 import sys
@@ -18,8 +21,13 @@ def preprocess(cxx, dirs, header):
 
 
 def main():
-    cxx, dirs, own, above = sys.argv[1], sys.argv[2].split(";"), sys.argv[3], sys.argv[4:]
+    cxx, dirs, every = sys.argv[1], sys.argv[2].split(";"), sys.argv[3].split(";")
+    own, above = sys.argv[4], sys.argv[5:]
     faults = []
+    for header in above:
+        run = preprocess(cxx, every, header)
+        if run.returncode != 0:
+            faults.append(f"{header} is no header of the programs:\n{run.stderr}")
     run = preprocess(cxx, dirs, own)
     if run.returncode != 0:
         faults.append(f"{own} of the library's own folder is not found:\n{run.stderr}")

@@ -4,10 +4,13 @@
 // dump and during a held note; and the same input gives the same samples.
 
 #include "midi/XgMessages.h"
+#include "midi/XgReceive.h"
 #include "model/ParamImage.h"
 #include "synth/SynthRender.h"
 #include "synth/XgSynthMap.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -442,6 +445,44 @@ TEST(XgSynthMapping, TheManualShowsTheTableOfTheCode) {
             << "manual row missing or out of order: " << row.parameter;
         if (found != std::string::npos) at = found;
     }
+}
+
+} // namespace
+} // namespace ondrix::synth::test
+
+namespace ondrix::synth::test {
+namespace {
+
+// Requests are answered from the synth's own image, as a device answers
+// them: a dump request with the bulk dump of its unit, a parameter request
+// with the parameter change of its byte, to the device number asked.
+TEST(XgSynthImage, AnswersRequestsFromItsImage) {
+    REQUIRE_SOUNDFONT();
+    std::string error;
+    auto s = MakeSynth(error);
+    ASSERT_TRUE(s) << error;
+    int wakes = 0;
+    s->SetReplyWakeUp([&wakes] { ++wakes; });
+    s->Send(OutPort::A, XgChange(8, 2, 0x0B, {33}));
+    s->Send(OutPort::A, std::vector<uint8_t>{0xF0, 0x43, 0x22, 0x4C, 0x08, 0x02, 0x00, 0xF7});
+    s->Send(OutPort::A, std::vector<uint8_t>{0xF0, 0x43, 0x32, 0x4C, 0x08, 0x02, 0x0B, 0xF7});
+    s->Send(OutPort::A, std::vector<uint8_t>{0xF0, 0x43, 0x20, 0x4C, 0x08, 0x02, 0x05, 0xF7});
+    std::vector<float> l(64), r(64);
+    s->Render(l.data(), r.data(), l.size());
+    EXPECT_EQ(wakes, 1);
+    const auto replies = s->TakeReplies();
+    ASSERT_EQ(replies.size(), 2u) << "a dump request inside a unit has no answer";
+    const XgDecoded dump = DecodeXg(replies[0], XgReceivePolicy{2, true});
+    ASSERT_EQ(dump.check, XgCheck::Ok);
+    EXPECT_EQ(dump.kind, XgKind::BulkDump);
+    EXPECT_EQ(dump.address, (std::array<uint8_t, 3>{0x08, 0x02, 0x00}));
+    ASSERT_EQ(dump.values.size(), img::kPartRun1Size);
+    EXPECT_TRUE(std::equal(dump.values.begin(), dump.values.end(),
+                           s->Image().begin() + static_cast<std::ptrdiff_t>(img::Part(2))));
+    EXPECT_EQ(dump.values[0x0B], 33);
+    EXPECT_EQ(replies[1],
+              (std::vector<uint8_t>{0xF0, 0x43, 0x12, 0x4C, 0x08, 0x02, 0x0B, 33, 0xF7}));
+    EXPECT_TRUE(s->TakeReplies().empty());
 }
 
 } // namespace

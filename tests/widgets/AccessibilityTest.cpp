@@ -8,9 +8,11 @@
 #include "PanelFixture.h"
 #include "controls/AccessibleControls.h"
 #include "controls/KnobDial.h"
+#include "controls/LCDCtrl.h"
 #include "controls/MyBar.h"
 #include "controls/TStateb.h"
 #include "controls/logic/ControlTooltip.h"
+#include "controls/logic/KeyboardLogic.h"
 #include "model/BindingRows.h"
 #include "model/ParamNames.h"
 #include "panel/PanelTabOrder.h"
@@ -358,6 +360,65 @@ TEST_F(Accessibility, ChangesAreAnnounced) {
     heard.clear();
     W(40)->update();
     EXPECT_FALSE(heardOf(QAccessible::ValueChanged, 40));
+}
+
+// The note range is the keyboard's value; its keys move either end, as a
+// touch of the new note does.
+TEST_F(Accessibility, TheKeyboardsRangeIsReadAndMovedByKeys) {
+    Open();
+    panel->SelectPart(2);
+    QWidget* keys = W(kKeyboard);
+    QAccessibleInterface* i = Iface(kKeyboard);
+    EXPECT_EQ(i->text(QAccessible::Value), QStringLiteral("C-2 \u2026 G8"));
+    keys->setFocus(Qt::TabFocusReason);
+    Log().Clear();
+    QTest::keyClick(keys, Qt::Key_PageUp); // the low note up an octave
+    EXPECT_EQ(i->text(QAccessible::Value), QStringLiteral("C-1 \u2026 G8"));
+    const std::vector<Bytes> byKey = Sent();
+    EXPECT_EQ(byKey, (std::vector<Bytes>{Part(2, 0x0F, 12), Part(2, 0x10, 127)}));
+    // What a touch of that note sends.
+    panel->History().Flush();
+    ASSERT_TRUE(panel->History().Undo());
+    Log().Clear();
+    QTest::mouseClick(keys, Qt::LeftButton, {}, QPoint(KeyX(12) + 2, keys->height() / 2));
+    EXPECT_EQ(Sent(), byKey);
+    QTest::keyClick(keys, Qt::Key_Left, Qt::ShiftModifier); // the high note down
+    EXPECT_EQ(i->text(QAccessible::Value), QStringLiteral("C-1 \u2026 F#8"));
+    QTest::keyClick(keys, Qt::Key_Home); // not a key of the keyboard
+    EXPECT_EQ(i->text(QAccessible::Value), QStringLiteral("C-1 \u2026 F#8"));
+}
+
+// The envelope's handles by keys: what a drag by as many pixels sends.
+TEST_F(Accessibility, TheEnvelopesHandlesMoveByKeysAsByDrags) {
+    Open(); // the AMP EG page
+    auto* lcd = C<LCDCtrl>(kLcd);
+    ASSERT_NE(lcd, nullptr);
+    lcd->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(lcd, Qt::Key_Space); // the attack handle
+    EXPECT_EQ(Iface(kLcd)->text(QAccessible::Value), QStringLiteral("Part 1 EG Attack Time 64"));
+    Log().Clear();
+    QTest::keyClick(lcd, Qt::Key_Right);
+    QTest::keyClick(lcd, Qt::Key_Right);
+    const std::vector<Bytes> byKey = Sent();
+    ASSERT_EQ(byKey.size(), 2u);
+    EXPECT_EQ(Iface(kLcd)->text(QAccessible::Value), QStringLiteral("Part 1 EG Attack Time 66"));
+    panel->History().Flush();
+    ASSERT_TRUE(panel->History().Undo());
+    Log().Clear();
+    QApplication::processEvents();
+    const Point corner = lcd->Logic().Points()[1];
+    const QPoint at(corner.x + 4, corner.y + 4);
+    QTest::mousePress(lcd, Qt::LeftButton, {}, at);
+    QTest::mouseMove(lcd, at + QPoint(1, 0));
+    QTest::mouseMove(lcd, at + QPoint(2, 0));
+    QTest::mouseRelease(lcd, Qt::LeftButton, {}, at + QPoint(2, 0));
+    EXPECT_EQ(Sent(), byKey);
+    // Space goes on to the next handle.
+    lcd->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(lcd, Qt::Key_Space);
+    QTest::keyClick(lcd, Qt::Key_Space);
+    EXPECT_TRUE(
+        Iface(kLcd)->text(QAccessible::Value).startsWith(QStringLiteral("Part 1 EG Decay")));
 }
 
 // ---- The keyboard --------------------------------------------------------------

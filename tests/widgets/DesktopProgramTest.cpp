@@ -8,6 +8,8 @@
 #include "files/FileIo.h"
 #include "files/SmfBuilder.h"
 #include "files/SyxExport.h"
+#include "model/BindingRows.h"
+#include "panel/PanelLayout.h"
 #include "program/SignalClose.h"
 #include "program/TransportBar.h"
 
@@ -187,6 +189,18 @@ TEST_F(DesktopTest, ThePlayerShowsASongThatPlaysAndWakesOnlyWhilePlaying) {
     EXPECT_FALSE(bar.Refreshing());
     QTest::keyClick(&app->Frame(), Qt::Key_Space);
     EXPECT_EQ(app->Transport().View().state, TransportState::Playing);
+    // On a focused switch Space is the switch's own key: it toggles it and
+    // leaves the song playing.
+    QWidget* ctrlMsg = app->Panel().Control(kCtrlMsgSwitch);
+    ASSERT_NE(ctrlMsg, nullptr);
+    ctrlMsg->setFocus();
+    const int part = app->Core().State().currentPart;
+    const int before = app->Core().GetParam(kRowCtrlMessages, part);
+    QTest::keyClick(ctrlMsg, Qt::Key_Space);
+    EXPECT_NE(app->Core().GetParam(kRowCtrlMessages, part), before);
+    EXPECT_EQ(app->Transport().View().state, TransportState::Playing);
+    QTest::keyClick(ctrlMsg, Qt::Key_Space);
+    EXPECT_EQ(app->Core().GetParam(kRowCtrlMessages, part), before);
 
     // Stop Midi from the menu stops the player too; the song plays to its
     // end by itself otherwise, and the lamp goes out.

@@ -94,6 +94,25 @@ TEST_F(SynthPanelPortsTest, ChosenOnAPortItTakesThatPortsMessagesAndTheDeviceIsC
     EXPECT_EQ(SynthImage()[img::Part(0) + 0x0B], 100);
 }
 
+TEST_F(SynthPanelPortsTest, OnOutAItAnswersRequestsThroughTheInput) {
+    int wakes = 0;
+    ports_->SetInputWakeUp([&wakes] { ++wakes; });
+    EXPECT_FALSE(ports_->Input().IsOpen());
+    ASSERT_EQ(ports_->SelectPort(PortList::OutA, ports_->SynthEntry()), ports_->SynthEntry());
+    EXPECT_TRUE(ports_->Input().IsOpen()) << "the synth's answers come in";
+    ports_->Output(OutPort::A)
+        .SendLong(std::vector<uint8_t>{0xF0, 0x43, 0x30, 0x4C, 0x08, 0x00, 0x0B, 0xF7});
+    midi_->queued.push_back({0x90, 60, 1}); // from the MIDI input as well
+    SynthImage();
+    EXPECT_EQ(wakes, 1);
+    const auto in = ports_->TakeInput();
+    ASSERT_EQ(in.size(), 2u);
+    EXPECT_EQ(in[0], (std::vector<uint8_t>{0x90, 60, 1}));
+    EXPECT_EQ(in[1], (std::vector<uint8_t>{0xF0, 0x43, 0x10, 0x4C, 0x08, 0x00, 0x0B, 100, 0xF7}));
+    ASSERT_EQ(ports_->SelectPort(PortList::OutA, 1), 1);
+    EXPECT_FALSE(ports_->Input().IsOpen());
+}
+
 TEST_F(SynthPanelPortsTest, ASynthThatCannotStartLeavesThePortClosed) {
     startFails_ = true;
     EXPECT_EQ(ports_->SelectPort(PortList::OutA, ports_->SynthEntry()), 0);

@@ -195,4 +195,30 @@ bool EnvelopeLogic::FocusLost() {
     return true;
 }
 
+bool EnvelopeLogic::ChooseHandle(int direction) {
+    Paint();
+    const int step = direction < 0 ? -1 : 1;
+    int i = selected_ == kNoHandle ? (step > 0 ? -1 : kEnvelopePoints) : selected_;
+    for (int tries = 0; tries < kEnvelopePoints; ++tries) {
+        i = (i + step + kEnvelopePoints) % kEnvelopePoints;
+        if (IsEditablePoint(mode_, i) && bindingA_[static_cast<std::size_t>(i)]) {
+            selected_ = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool EnvelopeLogic::KeyMove(int dx, int dy) {
+    if (selected_ == kNoHandle && !ChooseHandle(1)) return false;
+    Paint();
+    anchor_ = Point{0, 0};
+    return Move(Point{dx, -dy}, true);
+}
+
+std::optional<ParamBinding> EnvelopeLogic::ChosenBinding() const {
+    if (selected_ == kNoHandle) return std::nullopt;
+    return bindingA_[static_cast<std::size_t>(selected_)];
+}
+
 } // namespace ondrix

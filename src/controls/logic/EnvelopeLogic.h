@@ -99,6 +99,14 @@ class EnvelopeLogic {
     bool RightDown(Point p);
     bool FocusLost();
 
+    // The keys: ChooseHandle picks the next (or previous) handle that can be
+    // edited; KeyMove moves the chosen one (the first when none is) as a drag
+    // of dx pixels to the right and dy up would. Both read the model first.
+    bool ChooseHandle(int direction);
+    bool KeyMove(int dx, int dy);
+    // The value row of the chosen handle's time (or rate); nullopt when none.
+    std::optional<ParamBinding> ChosenBinding() const;
+
     int Selected() const { return selected_; }
     const std::array<Point, kEnvelopePoints>& Points() const { return points_; }
 

@@ -60,6 +60,17 @@ bool KeyboardLogic::DragTo(int n) {
     return true;
 }
 
+bool KeyboardLogic::StepEnd(bool high, int steps) {
+    range_ = ModelRange();
+    int& end = high ? range_.high : range_.low;
+    const int moved = high ? std::clamp(end + steps, range_.low, kHighestNote)
+                           : std::clamp(end + steps, 0, range_.high);
+    if (moved == end) return false;
+    end = moved;
+    WriteRange(moved);
+    return true;
+}
+
 int KeyboardLogic::Velocity() const {
     return host_.GetParam(LookupBinding(kRowVelocityLimitHigh), host_.CurrentPart());
 }

@@ -71,6 +71,10 @@ class KeyboardLogic {
     void LeftUp() { pressed_ = false; }
     void RightDown(int x);
     void RightUp();
+    // A key moves one end of the range (`high`, else the low one) by
+    // `steps` notes, within 0..127 and never past the other end; sent as a
+    // touch of the new note is. False when it did not move.
+    bool StepEnd(bool high, int steps);
 
     bool Pressed() const { return pressed_; }
     int SoundingNote() const { return note_; }
