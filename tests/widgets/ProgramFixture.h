@@ -149,6 +149,9 @@ class ProgramTest : public ::testing::Test {
     void WriteConfigText(const std::string& text) { std::ofstream(configPath) << text; }
     // The ports report "Driver not found!" as they are made: no MIDI system.
     bool noMidiSystem = false;
+    // The output lists offer the built-in synth, started by `startSynth`.
+    bool builtInSynth = false;
+    decltype(ProgramServices::startSynth) startSynth;
 
     // Builds the program as main does, with the scripted parts.
     void Start(bool show = true) {
@@ -158,6 +161,8 @@ class ProgramTest : public ::testing::Test {
                                      ports = p.get();
                                      return std::unique_ptr<PanelPorts>(std::move(p));
                                  }};
+        services.builtInSynth = builtInSynth;
+        services.startSynth = startSynth;
         AppOptions options;
         options.configPath = configPath;
         options.fitWithinScreen = false;
