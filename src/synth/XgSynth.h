@@ -149,6 +149,7 @@ class SynthOutPort final : public MidiOutPort {
     bool IsOpen() const override { return true; }
     int SendShort(uint8_t status, uint8_t data1, uint8_t data2) override;
     int SendLong(std::span<const uint8_t> message) override;
+    bool Paced() const override { return false; } // its queue takes everything
 
   private:
     XgSynth& synth_;

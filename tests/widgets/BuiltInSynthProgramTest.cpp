@@ -137,9 +137,18 @@ TEST_F(BuiltInSynthProgram, AnEditRefreshAndPlayMidiReachTheSynth) {
                 std::vector<uint8_t>{0xF0, 0x43, 0x10, 0x4C, 0x08, 0x00, 0x0B, 5, 0xF7});
     synth->Send(OutPort::B, std::vector<uint8_t>{0xB0, 7, 9}); // part 17's volume
     ASSERT_NE(FirstDifference(), -1);
+    clock.ClearWaits();
     app->Command(cmd::kRefreshSynth);
     for (int k = 0; k < 200 && FirstDifference() != -1; ++k) QTest::qWait(10);
     EXPECT_EQ(FirstDifference(), -1) << "Refresh Synth sends the whole setup";
+    EXPECT_EQ(clock.TotalWaited().count(), 0) << "the synth takes the dumps without a pause";
+    // A device on OUT A is given the pause its input needs.
+    app->Panel().SelectPortEntry(PortList::OutA, 1);
+    clock.ClearWaits();
+    app->Command(cmd::kRefreshSynth);
+    EXPECT_GT(clock.TotalWaited().count(), 1000);
+    app->Panel().SelectPortEntry(
+        PortList::OutA, static_cast<int>(app->Panel().PortNames(PortList::OutA).size()) - 1);
 
     // A song whose part 3 volume changes after its start, and a note.
     const SmfBytes song =
