@@ -275,7 +275,7 @@ TEST_F(ValueAccessTest, DrumRowsWithoutAKeyRead64AndIgnoreWrites) {
     const ParamImage before = core.WorkImage();
     for (int key : {0, 12, 92}) {
         core.State().drumKey = key;
-        for (int row = 168; row <= 190; ++row) {
+        for (int row = kRowFirstDrumKeyParam; row <= kRowLastDrumKeyParam; ++row) {
             EXPECT_EQ(core.GetParam(row, 0), 64) << row;
             core.SetParam(10, row, 0);
         }
@@ -310,10 +310,10 @@ TEST_F(ValueAccessTest, ControlDepthRowsSkipPat) {
         int source;
         std::size_t byte; // of the five depths MW, Bend, CAT, AC1, AC2
     };
-    for (int row : {220, 243}) {
-        const std::size_t base = row == 220 ? 76 : 121;
-        const uint8_t low = row == 220 ? 0x5C : 0x0D;
-        core.State().effectBlock = row == 220 ? FX_VARIATION : FX_INSERTION;
+    for (int row : {kRowVariationDepth, kRowInsertionDepth}) {
+        const std::size_t base = row == kRowVariationDepth ? 76 : 121;
+        const uint8_t low = row == kRowVariationDepth ? 0x5C : 0x0D;
+        core.State().effectBlock = row == kRowVariationDepth ? FX_VARIATION : FX_INSERTION;
         for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{4, 3}, Case{5, 4}}) {
             SCOPED_TRACE(testing::Message() << row << " source " << c.source);
             ClearSent();
