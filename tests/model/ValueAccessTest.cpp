@@ -30,37 +30,57 @@ TEST(ParamLocation, OffsetAndAddressByBlockKind) {
         return e;
     };
     const Case cases[] = {
-        {0, 7, s, 4, {0x00, 0x00, 0x04}},                     // system
-        {29, 5, s, 132 + 520 + 11, {0x08, 0x05, 0x0B}},       // part
-        {29, 31, s, 132 + 104 * 31 + 11, {0x08, 0x1F, 0x0B}}, // last part
-        {49,
+        {kRowMasterVolume, 7, s, 4, {0x00, 0x00, 0x04}},              // system
+        {kRowVolume, 5, s, 132 + 520 + 11, {0x08, 0x05, 0x0B}},       // part
+        {kRowVolume, 31, s, 132 + 104 * 31 + 11, {0x08, 0x1F, 0x0B}}, // last part
+        {kRowPitchControl,
          2,
          with([](EditState& e) { e.ctrlSource = SRC_CAT; }),
          132 + 208 + 29 + 41,
          {0x08, 0x02, 0x1D + 48}},
-        {54,
+        {kRowLfoFmodDepth,
          0,
          with([](EditState& e) { e.ctrlSource = SRC_AC2; }),
          132 + 33 + 61,
          {0x08, 0x00, 0x21 + 68}},
-        {168,
+        {kRowDrumLevel,
          0,
          with([](EditState& e) { e.drumSetup = 1, e.drumKey = 36; }),
          3600 + 1264 + 16 * 23 + 2,
          {0x31, 36, 0x02}},
-        {190,
+        {kRowDrumEgDecay2,
          0,
          with([](EditState& e) { e.drumSetup = 3, e.drumKey = 91; }),
          3600 + 1264 * 3 + 16 * 78 + 15,
          {0x33, 91, 0x0F}},
-        {156, 0, with([](EditState& e) { e.eqBand = 3; }), 87, {0x02, 0x40, 0x00}},
-        {158, 0, with([](EditState& e) { e.eqBand = 3; }), 88 + 12, {0x02, 0x40, 0x0D}},
-        {167, 0, with([](EditState& e) { e.eqBand = 4; }), 89 + 16, {0x02, 0x40, 0x12}},
-        {244, 0, with([](EditState& e) { e.effectBlock = FX_INSERTION; }), 110, {0x03, 0x00, 0x02}},
-        {244, 0, with([](EditState& e) { e.effectBlock = FX_VARIATION; }), 110, {0x02, 0x00, 0x02}},
-        {214, 0, with([](EditState& e) { e.effectBlock = FX_VARIATION; }), 70, {0x02, 0x01, 0x56}},
-        {260, 0, with([](EditState& e) { e.adPart = 1; }), 3460 + 70 + 11, {0x10, 0x01, 0x0B}},
-        {270, 0, s, 3460 + 23, {0x10, 0x00, 0x32}},
+        {kRowEqType, 0, with([](EditState& e) { e.eqBand = 3; }), 87, {0x02, 0x40, 0x00}},
+        {kRowEqGain, 0, with([](EditState& e) { e.eqBand = 3; }), 88 + 12, {0x02, 0x40, 0x0D}},
+        {kRowEqHighFrequency,
+         0,
+         with([](EditState& e) { e.eqBand = 4; }),
+         89 + 16,
+         {0x02, 0x40, 0x12}},
+        {kRowInsertionParamFirst,
+         0,
+         with([](EditState& e) { e.effectBlock = FX_INSERTION; }),
+         110,
+         {0x03, 0x00, 0x02}},
+        {kRowInsertionParamFirst,
+         0,
+         with([](EditState& e) { e.effectBlock = FX_VARIATION; }),
+         110,
+         {0x02, 0x00, 0x02}},
+        {kRowVariationReturn,
+         0,
+         with([](EditState& e) { e.effectBlock = FX_VARIATION; }),
+         70,
+         {0x02, 0x01, 0x56}},
+        {kRowAdVolume,
+         0,
+         with([](EditState& e) { e.adPart = 1; }),
+         3460 + 70 + 11,
+         {0x10, 0x01, 0x0B}},
+        {kRowAdRcvProgram, 0, s, 3460 + 23, {0x10, 0x00, 0x32}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -83,17 +103,19 @@ TEST(ParamLocation, NoStorageOrSelectionOutOfRange) {
         EditState state;
     };
     const Case cases[] = {
-        {4, 0, {}},
-        {8, 0, {}},
-        {174, 0, with([](EditState& e) { e.drumSetup = 0, e.drumKey = 40; })}, // no parameter
-        {168, 0, with([](EditState& e) { e.drumSetup = 0, e.drumKey = 0; })},  // no key
-        {168, 0, with([](EditState& e) { e.drumSetup = 0, e.drumKey = 92; })},
-        {168, 0, with([](EditState& e) { e.drumSetup = -1, e.drumKey = 40; })}, // no setup
-        {29, 32, {}},
-        {29, -1, {}},
-        {49, 0, with([](EditState& e) { e.ctrlSource = 6; })},
-        {158, 0, with([](EditState& e) { e.eqBand = 5; })},
-        {260, 0, with([](EditState& e) { e.adPart = 2; })},
+        {kRowDeviceNumber, 0, {}},
+        {kRowReverbEmptyFirst, 0, {}},
+        {kRowFirstDrumKeyParam + 6, 0,
+         with([](EditState& e) { e.drumSetup = 0, e.drumKey = 40; })}, // no parameter
+        {kRowDrumLevel, 0, with([](EditState& e) { e.drumSetup = 0, e.drumKey = 0; })}, // no key
+        {kRowDrumLevel, 0, with([](EditState& e) { e.drumSetup = 0, e.drumKey = 92; })},
+        {kRowDrumLevel, 0,
+         with([](EditState& e) { e.drumSetup = -1, e.drumKey = 40; })}, // no setup
+        {kRowVolume, 32, {}},
+        {kRowVolume, -1, {}},
+        {kRowPitchControl, 0, with([](EditState& e) { e.ctrlSource = 6; })},
+        {kRowEqGain, 0, with([](EditState& e) { e.eqBand = 5; })},
+        {kRowAdVolume, 0, with([](EditState& e) { e.adPart = 2; })},
     };
     for (const Case& c : cases)
         EXPECT_FALSE(LocateParam(LookupBinding(c.row), c.part, c.state).has_value()) << c.row;
@@ -125,11 +147,16 @@ TEST_F(ValueAccessTest, MultiByteEncodings) {
         Bytes message;
     };
     const Case cases[] = {
-        {2, 1024, 0, B({0, 4, 0, 0}), B({0xF0, 0x43, 0x10, 0x4C, 0, 0, 0, 0, 4, 0, 0, 0xF7})},
-        {2, 2047, 0, B({0, 7, 15, 15}), B({0xF0, 0x43, 0x10, 0x4C, 0, 0, 0, 0, 7, 15, 15, 0xF7})},
-        {30, 200, 132 + 9, B({12, 8}), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0, 0x09, 12, 8, 0xF7})},
-        {221, 3333, 50, B({26, 5}), B({0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x42, 26, 5, 0xF7})},
-        {230, 127, 68, B({0, 127}), B({0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x54, 0, 127, 0xF7})},
+        {kRowMasterTune, 1024, 0, B({0, 4, 0, 0}),
+         B({0xF0, 0x43, 0x10, 0x4C, 0, 0, 0, 0, 4, 0, 0, 0xF7})},
+        {kRowMasterTune, 2047, 0, B({0, 7, 15, 15}),
+         B({0xF0, 0x43, 0x10, 0x4C, 0, 0, 0, 0, 7, 15, 15, 0xF7})},
+        {kRowDetune, 200, 132 + 9, B({12, 8}),
+         B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0, 0x09, 12, 8, 0xF7})},
+        {kRowVariationParamFirst, 3333, 50, B({26, 5}),
+         B({0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x42, 26, 5, 0xF7})},
+        {kRowVariationPairLast, 127, 68, B({0, 127}),
+         B({0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x54, 0, 127, 0xF7})},
     };
     core.State().effectBlock = FX_VARIATION;
     for (const Case& c : cases) {
@@ -180,10 +207,14 @@ TEST_F(ValueAccessTest, EditorStateRowsChangeStateAndSendNothing) {
         int read;
     };
     const Case cases[] = {
-        {4, 9, &EditState::deviceNumber, 9, 9}, {5, 20, &EditState::deviceNumber, 20, 20},
-        {44, 7, &EditState::scaleNote, 7, 7},   {57, 4, &EditState::ctrlSource, 4, 4},
-        {163, 0, &EditState::midiThru, 0, 0},   {164, 1, &EditState::ctrlMessages, 1, 1},
-        {157, 3, &EditState::eqBand, 2, 3},     {165, 0, &EditState::drumKeyMode, 0, 0},
+        {kRowDeviceNumber, 9, &EditState::deviceNumber, 9, 9},
+        {kRowDeviceNumberWide, 20, &EditState::deviceNumber, 20, 20},
+        {kRowScaleNote, 7, &EditState::scaleNote, 7, 7},
+        {kRowCtrlSource, 4, &EditState::ctrlSource, 4, 4},
+        {kRowMidiThru, 0, &EditState::midiThru, 0, 0},
+        {kRowCtrlMessages, 1, &EditState::ctrlMessages, 1, 1},
+        {kRowEqBand, 3, &EditState::eqBand, 2, 3},
+        {kRowDrumKeyMode, 0, &EditState::drumKeyMode, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
