@@ -241,26 +241,29 @@ TEST_F(ValueAccessTest, EqBandSelectionRebindsTheFrequencyControl) {
         int row;
         bool shape;
     };
-    for (const Case c : {Case{1, 159, true}, Case{2, 166, false}, Case{3, 166, false},
-                         Case{4, 166, false}, Case{5, 167, true}}) {
+    for (const Case c : {Case{1, kRowEqFrequency, true}, Case{2, kRowEqMidFrequency, false},
+                         Case{3, kRowEqMidFrequency, false}, Case{4, kRowEqMidFrequency, false},
+                         Case{5, kRowEqHighFrequency, true}}) {
         SCOPED_TRACE(c.value);
         hooks.lines.clear();
         core.SetParam(c.value, kRowEqBand, 0);
         EXPECT_EQ(core.State().eqBand, c.value - 1);
-        EXPECT_EQ(core.SlotRow(159), c.row);
-        const std::vector<std::string> expected{"rebind 159 " + std::to_string(c.row),
-                                                std::string("enable 161 ") + (c.shape ? "1" : "0"),
-                                                "redraw 158",
-                                                "redraw 159",
-                                                "redraw 160",
-                                                "redraw 161"};
+        EXPECT_EQ(core.SlotRow(kRowEqFrequency), c.row);
+        auto line = [](const char* what, int row) { return what + std::to_string(row); };
+        const std::vector<std::string> expected{
+            line("rebind ", kRowEqFrequency) + " " + std::to_string(c.row),
+            line("enable ", kRowEqShape) + (c.shape ? " 1" : " 0"),
+            line("redraw ", kRowEqGain),
+            line("redraw ", kRowEqFrequency),
+            line("redraw ", kRowEqQ),
+            line("redraw ", kRowEqShape)};
         EXPECT_EQ(hooks.lines, expected);
     }
 }
 
 TEST_F(ValueAccessTest, SwitchesRunTheirPanelFollowUps) {
     core.SetParam(5, kRowScaleNote, 0);
-    EXPECT_EQ(hooks.lines, std::vector<std::string>{"redraw 45"});
+    EXPECT_EQ(hooks.lines, std::vector<std::string>{"redraw " + std::to_string(kRowScaleTuning)});
     hooks.lines.clear();
     core.SetParam(1, kRowCtrlMessages, 0);
     EXPECT_EQ(hooks.lines, std::vector<std::string>{"update"});
@@ -274,11 +277,13 @@ TEST_F(ValueAccessTest, DrumKeyEditRebindsThePartKnobs) {
     EXPECT_EQ(core.State().drumKeyMode, 1);
     EXPECT_EQ(core.State().drumKey, 0);
     EXPECT_EQ(core.State().drumSetup, 2);
-    for (int slot = 29; slot <= 47; ++slot) EXPECT_EQ(core.SlotRow(slot), slot + 139);
-    EXPECT_EQ(core.SlotRow(48), 48);
+    for (int slot = kFirstDrumKeySlot; slot <= kLastDrumKeySlot; ++slot)
+        EXPECT_EQ(core.SlotRow(slot), slot - kFirstDrumKeySlot + kRowFirstDrumKeyParam);
+    EXPECT_EQ(core.SlotRow(kRowPortamentoSwitch), kRowPortamentoSwitch);
     ASSERT_FALSE(hooks.lines.empty());
-    EXPECT_EQ(hooks.lines.front(), "text 165 NO DRUM KEY");
-    EXPECT_EQ(hooks.lines[1], "rebind 29 168");
+    EXPECT_EQ(hooks.lines.front(), "text " + std::to_string(kRowDrumKeyMode) + " NO DRUM KEY");
+    EXPECT_EQ(hooks.lines[1], "rebind " + std::to_string(kFirstDrumKeySlot) + " " +
+                                  std::to_string(kRowFirstDrumKeyParam));
     EXPECT_EQ(hooks.lines.back(), "update");
     EXPECT_EQ(core.GetParam(kRowNoteLimits, 2), 0); // keyboard shows no key
 
@@ -624,16 +629,17 @@ TEST_F(ValueAccessTest, SetUpStartsFromTheInitialisedImage) {
 
 TEST_F(ValueAccessTest, EffectPageSlots) {
     core.BindEffectPage(FX_CHORUS);
-    EXPECT_EQ(core.SlotRow(6), 191);
-    EXPECT_EQ(core.SlotRow(28), 213);
-    EXPECT_EQ(core.SlotRow(29), 29);
+    EXPECT_EQ(core.SlotRow(kRowFirstEffectParam), kRowChorusFirst);
+    EXPECT_EQ(core.SlotRow(kRowReverbParamLast), kRowChorusParamLast);
+    EXPECT_EQ(core.SlotRow(kRowVolume), kRowVolume);
     core.BindEffectPage(FX_INSERTION);
-    EXPECT_EQ(core.SlotRow(6), 237);
-    EXPECT_EQ(core.SlotRow(28), 259);
+    EXPECT_EQ(core.SlotRow(kRowFirstEffectParam), kRowInsertionFirst);
+    EXPECT_EQ(core.SlotRow(kRowReverbParamLast), kRowInsertionParamLast);
     core.BindEffectPage(FX_REVERB);
-    for (int slot = 6; slot <= 28; ++slot) EXPECT_EQ(core.SlotRow(slot), slot);
-    core.BindSlot(6, 300); // not a binding row
-    EXPECT_EQ(core.SlotRow(6), 6);
+    for (int slot = kRowFirstEffectParam; slot <= kRowReverbParamLast; ++slot)
+        EXPECT_EQ(core.SlotRow(slot), slot);
+    core.BindSlot(kRowFirstEffectParam, 300); // not a binding row
+    EXPECT_EQ(core.SlotRow(kRowFirstEffectParam), kRowFirstEffectParam);
 }
 
 } // namespace
