@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -32,11 +34,16 @@ constexpr int kDefaultRounds = 6;
 constexpr unsigned kDefaultSeed = 20261221;
 // How long a command may run on once its server is gone. A frozen server
 // sends no word: it is noticed by the silence of its periods first.
-// ThreadSanitizer makes every step of the command several times slower.
+// ThreadSanitizer makes every step of the command several times slower. Its
+// runtime also deadlocks on its own thread registry now and then when libjack
+// joins its threads after a killed server (seen in gdb: every thread waits in
+// ThreadRegistry::Lock): under it the server is only ended and frozen.
 #if defined(__SANITIZE_THREAD__)
 constexpr int kSlowdown = 2;
+constexpr int kFaultKinds = 2;
 #else
 constexpr int kSlowdown = 1;
+constexpr int kFaultKinds = 3;
 #endif
 constexpr auto kEndAfterLoss = kSlowdown * 2000ms;
 constexpr auto kEndAfterFreeze = kSlowdown * 2500ms;
@@ -44,7 +51,7 @@ constexpr auto kEndAfterFreeze = kSlowdown * 2500ms;
 // the short song has ended (and its client closes).
 constexpr int kLatestFaultMs = 900;
 
-enum class Fault { Term, Kill, Stop };
+enum class Fault { Term, Stop, Kill };
 
 const char* FaultName(Fault f) {
     return f == Fault::Term ? "SIGTERM" : f == Fault::Kill ? "SIGKILL" : "SIGSTOP";
@@ -67,6 +74,24 @@ pid_t HarnessServerPid() {
     const auto bytes = ReadWholeFile(file);
     if (!bytes) return 0;
     return static_cast<pid_t>(std::atoi(std::string(bytes->begin(), bytes->end()).c_str()));
+}
+
+// The stand-ins, in this process. Its libjack now and then fails the first
+// open after a killed server had clients here; a moment later it works.
+bool OpenStandIns(std::unique_ptr<CaptureClient>& synth, std::unique_ptr<SourceClient>& keyboard) {
+    constexpr int kAttempts = 5;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        try {
+            synth = std::make_unique<CaptureClient>("Synth A");
+            keyboard = std::make_unique<SourceClient>("Keyboard");
+            return true;
+        } catch (const std::exception&) {
+            keyboard.reset();
+            synth.reset();
+            std::this_thread::sleep_for(200ms);
+        }
+    }
+    return false;
 }
 
 class ServerFaultJack : public JackTest {
@@ -121,14 +146,15 @@ TEST_F(ServerFaultJack, ACommandEndsWithTheMidiErrorWhateverMomentTheServerGoes)
     int hangs = 0, lost = 0;
     auto slowest = Clock::duration::zero();
     for (int round = 0; round < rounds; ++round) {
-        const auto fault = static_cast<Fault>(round % 3);
+        const auto fault = static_cast<Fault>(round % kFaultKinds);
         const Command& command = commands[random() % commands.size()];
         const auto delay = std::chrono::milliseconds(faultAtMs(random));
         SCOPED_TRACE(testing::Message()
                      << "seed " << seed << " round " << round << ": " << command.args.front()
                      << ", " << FaultName(fault) << " after " << delay.count() << " ms");
-        auto synth = std::make_unique<CaptureClient>("Synth A");
-        auto keyboard = std::make_unique<SourceClient>("Keyboard");
+        std::unique_ptr<CaptureClient> synth;
+        std::unique_ptr<SourceClient> keyboard;
+        ASSERT_TRUE(OpenStandIns(synth, keyboard));
         const pid_t server = HarnessServerPid();
         ASSERT_GT(server, 0);
         const pid_t pid = Spawn(command.args, out, err);

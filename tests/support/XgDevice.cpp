@@ -124,10 +124,16 @@ ParamImage ResetImage(const SynthModelInfo& synth) {
     return image;
 }
 
+// Byte by byte: g++ 12 at -O3 misreads a range insert after the header as
+// an overflow.
+static void Append(Bytes& m, std::span<const uint8_t> bytes) {
+    for (const uint8_t b : bytes) m.push_back(b);
+}
+
 Bytes XgParameterChange(int device, const XgAddress& address, std::span<const uint8_t> data) {
     Bytes m{0xF0, kYamaha, static_cast<uint8_t>(kParameterChange | (device & 0x0F)), kXgModel};
-    m.insert(m.end(), address.begin(), address.end());
-    m.insert(m.end(), data.begin(), data.end());
+    Append(m, address);
+    Append(m, data);
     m.push_back(0xF7);
     return m;
 }
@@ -139,8 +145,8 @@ Bytes XgBulkDump(int device, const XgAddress& address, std::span<const uint8_t> 
             kXgModel,
             static_cast<uint8_t>(data.size() >> 7),
             static_cast<uint8_t>(data.size() & 0x7F)};
-    m.insert(m.end(), address.begin(), address.end());
-    m.insert(m.end(), data.begin(), data.end());
+    Append(m, address);
+    Append(m, data);
     m.push_back(Checksum(std::span(m).subspan(4)));
     m.push_back(0xF7);
     return m;
