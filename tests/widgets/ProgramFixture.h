@@ -179,7 +179,7 @@ class ProgramTest : public ::testing::Test {
         return LoadConfigFile(configPath).document.GetString(section, key, "(none)");
     }
     // An edit through the value access: master volume 90.
-    void MakeEdit() { Core().SetParam(90, 0, 0); }
+    void MakeEdit() { Core().SetParam(90, kRowMasterVolume, 0); }
 
     TempDir dir;
     std::filesystem::path configPath;
