@@ -100,7 +100,7 @@ class KnobTest : public ::testing::Test {
 
 TEST_F(KnobTest, CoarseDragWithFineSwitchContinuesSmoothly) {
     host.state.currentPart = 3;
-    host.Set(33, 3, 64);
+    host.Set(kRowVelocitySenseDepth, 3, 64);
     KnobLogic knob(host, Row(kRowVelocitySenseDepth, 0, 127, 64));
     knob.LeftDown({10, 10});
     EXPECT_TRUE(knob.Move({13, 10}, true));
@@ -111,50 +111,54 @@ TEST_F(KnobTest, CoarseDragWithFineSwitchContinuesSmoothly) {
     knob.RightUp({33, 10}, true); // coarse again from 69
     knob.Move({30, 10}, true);
     knob.LeftUp();
-    EXPECT_EQ(host.writes,
-              (std::vector<Write>{{67, 33, 3}, {68, 33, 3}, {69, 33, 3}, {66, 33, 3}}));
+    EXPECT_EQ(host.writes, (std::vector<Write>{{67, kRowVelocitySenseDepth, 3},
+                                               {68, kRowVelocitySenseDepth, 3},
+                                               {69, kRowVelocitySenseDepth, 3},
+                                               {66, kRowVelocitySenseDepth, 3}}));
     EXPECT_EQ(host.calls.size(), 4u);
-    EXPECT_EQ(host.calls.front(), "follow 33 3 1");
+    EXPECT_EQ(host.calls.front(), test::FollowCall(kRowVelocitySenseDepth, 3, 1));
 }
 
 TEST_F(KnobTest, DragClampsAndWritesEachDistinctValueOnce) {
-    host.Set(0, 0, 120);
+    host.Set(kRowMasterVolume, 0, 120);
     KnobLogic knob(host, Row(kRowMasterVolume, 0, 127, 127));
     knob.LeftDown({0, 0});
     knob.Move({5, 0}, true);
     knob.Move({20, 0}, true);
     knob.Move({40, 0}, true); // already at the maximum
     knob.Move({-200, 0}, true);
-    EXPECT_EQ(host.writes, (std::vector<Write>{{125, 0, 0}, {127, 0, 0}, {0, 0, 0}}));
+    EXPECT_EQ(host.writes, (std::vector<Write>{{125, kRowMasterVolume, 0},
+                                               {127, kRowMasterVolume, 0},
+                                               {0, kRowMasterVolume, 0}}));
     EXPECT_FALSE(knob.Move({300, 0}, false)); // moves without the left button do nothing
 }
 
 TEST_F(KnobTest, RightClickResetsToTheImageDefault) {
-    host.Set(29, 0, 90);
+    host.Set(kRowVolume, 0, 90);
     host.SetDefault(29, 0, 80); // not the row's defValue of 100
     KnobLogic knob(host, Row(kRowVolume, 0, 127, 100));
     EXPECT_TRUE(knob.RightDown({1, 1}, false));
     EXPECT_FALSE(knob.RightDown({1, 1}, false)); // already at the default: nothing sent
-    EXPECT_EQ(host.writes, (std::vector<Write>{{80, 29, 0}}));
+    EXPECT_EQ(host.writes, (std::vector<Write>{{80, kRowVolume, 0}}));
 }
 
 TEST_F(KnobTest, KeysStepFromThePaintedValueWithinTheRange) {
     const ParamBinding b = Row(kRowTranspose, 40, 88, 64);
     KnobLogic knob(host, b);
-    host.Set(3, 0, 88);
+    host.Set(kRowTranspose, 0, 88);
     knob.Paint(true, 32);
     EXPECT_FALSE(knob.Char('+')); // at the maximum
     EXPECT_TRUE(knob.Char('-'));
     EXPECT_TRUE(knob.Char('='));
     EXPECT_FALSE(knob.Char('x'));
-    host.Set(3, 0, 40);
+    host.Set(kRowTranspose, 0, 40);
     knob.Paint(true, 32);
     EXPECT_FALSE(knob.Char('-')); // at the minimum
-    EXPECT_EQ(host.writes, (std::vector<Write>{{87, 3, 0}, {88, 3, 0}}));
+    EXPECT_EQ(host.writes, (std::vector<Write>{{87, kRowTranspose, 0}, {88, kRowTranspose, 0}}));
 
     // A model change that the knob has not painted yet: the step starts from
     // what the user saw.
-    host.Set(3, 0, 60);
+    host.Set(kRowTranspose, 0, 60);
     EXPECT_TRUE(knob.Char('+'));
     EXPECT_EQ(host.writes.back(), (Write{41, 3, 0}));
 }
@@ -167,7 +171,9 @@ TEST_F(KnobTest, FollowUpsAreTheWritesOwn) {
     reserve.Char('+');
     KnobLogic connection(host, Row(kRowVariationConnection, 0, 1, 1));
     connection.Char('-');
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"follow 115 0 1", "follow 218 0 1"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{test::FollowCall(kRowElementReserve + 4, 0, 1),
+                                        test::FollowCall(kRowVariationConnection, 0, 1)}));
 }
 
 TEST_F(KnobTest, ProgramKnobRefreshesOnEveryRelease) {
@@ -188,7 +194,7 @@ TEST_F(KnobTest, ProgramKnobRefreshesOnEveryRelease) {
 }
 
 TEST_F(KnobTest, PaintChoosesFaceDotAndText) {
-    host.Set(29, 0, 100);
+    host.Set(kRowVolume, 0, 100);
     KnobLogic knob(host, Row(kRowVolume, 0, 127, 100));
     auto look = knob.Paint(true, 32);
     EXPECT_EQ(look.face, kKnobFaceDefault);
@@ -197,7 +203,7 @@ TEST_F(KnobTest, PaintChoosesFaceDotAndText) {
     EXPECT_EQ(look.dot, kKnobDot);
 
     knob.FocusChanged(true);
-    host.Set(29, 0, 0);
+    host.Set(kRowVolume, 0, 0);
     look = knob.Paint(true, 32);
     EXPECT_EQ(look.face, kKnobFaceChangedFocused);
     EXPECT_EQ(look.dot, kKnobDotFocused);

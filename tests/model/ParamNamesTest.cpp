@@ -137,7 +137,7 @@ TEST(ParamNames, RowOffsetsAreWhereWritesGo) {
     const Case cases[] = {
         {kRowVolume, 2, {}, 77, "Part 3 Volume"},
         {kRowPan, 0, {}, 20, "Part 1 Pan"},
-        {0, 0, {}, 90, "Master Volume"},
+        {kRowMasterVolume, 0, {}, 90, "Master Volume"},
         {kRowRcvChannel + 4, 0, {}, 3, "Part 5 Rcv Channel"},
         {kRowPitchControl, 1, with([](EditState& e) { e.ctrlSource = SRC_AC2; }), 70,
          "Part 2 AC2 Pitch Control"},

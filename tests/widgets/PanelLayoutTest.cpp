@@ -167,14 +167,14 @@ TEST_F(PanelLayoutTest, EveryControlAtItsPlaceWithItsClassTitleAndRow) {
     // Every part bar shows its own part.
     for (int id = 411; id <= 442; ++id) EXPECT_EQ(C<MyBar>(id)->Part(), id - 411);
     EXPECT_EQ(C<MyBar>(410)->Part(), 0);
-    // The gauge shares id 160 with the EQ Q knob; it lies over the display,
+    // The gauge shares its id with the EQ Q knob; it lies over the display,
     // hidden, with the refresh's range.
     QProgressBar* gauge = panel->Gauge();
     ASSERT_NE(gauge, nullptr);
     EXPECT_EQ(gauge->geometry(), QRect(214, 80, 328, 89));
     EXPECT_FALSE(gauge->isVisible());
     EXPECT_EQ(gauge->maximum(), 8672);
-    EXPECT_TRUE(IsKind(W(160), Kind::Knob));
+    EXPECT_TRUE(IsKind(W(kRowEqQ), Kind::Knob));
     EXPECT_EQ(panel->size(), QSize(730, 458));
 }
 
@@ -202,23 +202,23 @@ TEST_F(PanelLayoutTest, StartsOnTheFirstPageWithPartOneAndTheReverbBlock) {
     EXPECT_TRUE(C<Radio>(375)->Checked());
     EXPECT_TRUE(C<Radio>(407)->Checked());
     EXPECT_TRUE(C<Radio>(351)->Checked());
-    EXPECT_EQ(C<MyCombo>(58)->count(), 4);
-    EXPECT_EQ(C<MyCombo>(58)->currentText(), "REVERB");
-    EXPECT_EQ(C<MyCombo>(59)->currentText(), "HALL 1");
-    EXPECT_EQ(C<MyCombo>(156)->currentText(), "FLAT");
-    EXPECT_EQ(C<MyCombo>(57)->count(), 6);
-    EXPECT_EQ(C<MyCombo>(55)->count(), 96);
-    EXPECT_EQ(C<MyCombo>(55)->currentIndex(), 16);
-    EXPECT_EQ(C<MyCombo>(56)->currentIndex(), 17);
+    EXPECT_EQ(C<MyCombo>(kComboEffectBlock)->count(), 4);
+    EXPECT_EQ(C<MyCombo>(kComboEffectBlock)->currentText(), "REVERB");
+    EXPECT_EQ(C<MyCombo>(kComboEffectType)->currentText(), "HALL 1");
+    EXPECT_EQ(C<MyCombo>(kComboEqType)->currentText(), "FLAT");
+    EXPECT_EQ(C<MyCombo>(kComboCtrlSource)->count(), 6);
+    EXPECT_EQ(C<MyCombo>(kComboAc1)->count(), 96);
+    EXPECT_EQ(C<MyCombo>(kComboAc1)->currentIndex(), 16);
+    EXPECT_EQ(C<MyCombo>(kComboAc2)->currentIndex(), 17);
     // Only the default rows are drawn as defaults.
-    EXPECT_EQ(ItemMarks(C<MyCombo>(55)->ItemData(16)), 0u);
-    EXPECT_EQ(ItemMarks(C<MyCombo>(55)->ItemData(17)), ITEM_NOT_DEFAULT);
-    EXPECT_EQ(ItemMarks(C<MyCombo>(156)->ItemData(0)), 0u);
-    EXPECT_EQ(ItemMarks(C<MyCombo>(156)->ItemData(3)), ITEM_NOT_DEFAULT);
+    EXPECT_EQ(ItemMarks(C<MyCombo>(kComboAc1)->ItemData(16)), 0u);
+    EXPECT_EQ(ItemMarks(C<MyCombo>(kComboAc1)->ItemData(17)), ITEM_NOT_DEFAULT);
+    EXPECT_EQ(ItemMarks(C<MyCombo>(kComboEqType)->ItemData(0)), 0u);
+    EXPECT_EQ(ItemMarks(C<MyCombo>(kComboEqType)->ItemData(3)), ITEM_NOT_DEFAULT);
     EXPECT_EQ(List()->count(), 32);
     EXPECT_EQ(List()->currentRow(), 0);
     EXPECT_EQ(panel->VoiceListMode(), 0);
-    EXPECT_FALSE(Enabled(165));
+    EXPECT_FALSE(Enabled(kDrumKeySwitch));
     EXPECT_FALSE(Enabled(351));
     EXPECT_FALSE(Enabled(317));
     EXPECT_EQ(panel->EffectParamLabel(0), "TIME");
@@ -230,9 +230,9 @@ TEST_F(PanelLayoutTest, StartsOnTheFirstPageWithPartOneAndTheReverbBlock) {
 
 TEST_F(PanelLayoutTest, SmallModelsOfferThreeBlocksAndXgLevel1TwoSources) {
     Open(1, MODEL_LVL1);
-    EXPECT_EQ(C<MyCombo>(58)->count(), 3);
-    EXPECT_EQ(C<MyCombo>(57)->count(), 2);
-    EXPECT_EQ(C<MyCombo>(57)->itemText(1), "PITCH BEND");
+    EXPECT_EQ(C<MyCombo>(kComboEffectBlock)->count(), 3);
+    EXPECT_EQ(C<MyCombo>(kComboCtrlSource)->count(), 2);
+    EXPECT_EQ(C<MyCombo>(kComboCtrlSource)->itemText(1), "PITCH BEND");
     EXPECT_FALSE(Shown(360)); // no A/D page
 }
 
