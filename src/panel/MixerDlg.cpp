@@ -176,6 +176,10 @@ MixerDlg::MixerDlg(QWidget* parent, EditorCore& core, PanelResources& resources)
 
 MixerDlg::~MixerDlg() = default;
 
+AccessibleAnnouncer& MixerDlg::Announcer() {
+    return accessible_->Announcer();
+}
+
 QWidget* MixerDlg::Control(int id) const {
     if (NewKnob* k = Knob(id)) return k;
     return Switch(id);

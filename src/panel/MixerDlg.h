@@ -18,6 +18,7 @@
 
 namespace ondrix {
 
+class AccessibleAnnouncer;
 class EditHistory;
 class NewKnob;
 class NewStateb;
@@ -44,6 +45,7 @@ class MixerDlg : public QDialog, private MixerHost {
     // Every control in tab order.
     std::vector<QWidget*> Controls() const;
     static const std::vector<int>& TabOrder();
+    AccessibleAnnouncer& Announcer();
 
   protected:
     void paintEvent(QPaintEvent*) override;
