@@ -391,6 +391,49 @@ TEST_F(Accessibility, TheKeyboardsRangeIsReadAndMovedByKeys) {
     EXPECT_EQ(i->text(QAccessible::Value), QStringLiteral("C-1 \u2026 F#8"));
 }
 
+// In drum-key edit the keyboard's keys pick the drum key, as a touch of the
+// key does, and leave the note range as it is.
+TEST_F(Accessibility, TheDrumKeyIsPickedByKeys) {
+    Open();
+    EditorCore& core = panel->Core();
+    core.SetParam(2, 149, 0); // part 1 on drum setup 1
+    panel->RefreshPartDisplay();
+    QTest::mouseClick(W(kDrumKeySwitch), Qt::LeftButton);
+    ASSERT_EQ(core.State().drumKeyMode, 1);
+    QWidget* keys = W(kKeyboard);
+    QAccessibleInterface* i = Iface(kKeyboard);
+    EXPECT_EQ(i->text(QAccessible::Value), QStringLiteral("Drum Key None"));
+    keys->setFocus(Qt::TabFocusReason);
+    Log().Clear();
+    struct Case {
+        Qt::Key key;
+        int drumKey;
+    };
+    for (const Case c : {Case{Qt::Key_Right, 13}, Case{Qt::Key_Left, 13}, Case{Qt::Key_End, 91},
+                         Case{Qt::Key_Up, 91}, Case{Qt::Key_Home, 13}, Case{Qt::Key_PageUp, 25},
+                         Case{Qt::Key_Down, 24}, Case{Qt::Key_PageUp, 36}, Case{Qt::Key_Right, 37},
+                         Case{Qt::Key_Right, 38}}) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key);
+        QTest::keyClick(keys, c.key);
+        EXPECT_EQ(core.State().drumKey, c.drumKey);
+    }
+    EXPECT_TRUE(Sent().empty()); // the note range stays
+    EXPECT_EQ(C<TStateb>(kDrumKeySwitch)->text(), QStringLiteral("SNARE M"));
+    EXPECT_EQ(i->text(QAccessible::Value), QStringLiteral("Drum Key 38 SNARE M"));
+    EXPECT_TRUE(
+        Iface(kFirstDrumKeySlot)->text(QAccessible::Name).contains(QStringLiteral("Key 38")));
+    // The knobs edit the key picked.
+    DragKnob(kFirstDrumKeySlot, -3);
+    ASSERT_FALSE(Sent().empty());
+    EXPECT_EQ(Sent().back(), Xg(0x30, 38, 0x02, {core.WorkImage()[img::DrumKey(0, 38) + 2]}));
+    // Drum-key edit off: the keys move the range again.
+    QTest::mouseClick(W(kDrumKeySwitch), Qt::LeftButton);
+    ASSERT_EQ(core.State().drumKeyMode, 0);
+    keys->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(keys, Qt::Key_PageUp);
+    EXPECT_EQ(i->text(QAccessible::Value), QStringLiteral("C-1 \u2026 G8"));
+}
+
 // The envelope's handles by keys: what a drag by as many pixels sends.
 TEST_F(Accessibility, TheEnvelopesHandlesMoveByKeysAsByDrags) {
     Open(); // the AMP EG page
