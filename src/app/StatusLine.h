@@ -26,6 +26,10 @@ enum class StatusKind : uint8_t {
 inline constexpr std::string_view kNoMidiSystem =
     "No MIDI system found (start JACK or PipeWire, or load the ALSA sequencer); MIDI ports are "
     "off";
+inline constexpr std::string_view kMidiServerStopped =
+    "The JACK server stopped: MIDI ports closed. Ondrix reconnects when it is back.";
+inline constexpr std::string_view kMidiServerBack = "The JACK server is back: MIDI ports reopened.";
+inline constexpr std::string_view kMidiSystemFound = "MIDI system found: MIDI ports are on.";
 
 class StatusSink {
   public:

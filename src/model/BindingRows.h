@@ -18,6 +18,8 @@ enum BindingRow : int {
     kRowReverbReturn = 6,
     kRowFirstEffectParam = kRowReverbReturn, // first row of the reverb page
     kRowReverbPan = 7,
+    kRowReverbEmptyFirst = 8, // the reverb page's five empty slots
+    kRowReverbEmptyLast = 12,
     kRowReverbParamFirst = 13, // Reverb Parameter 1..16
     kRowReverbParamLast = 28,
     kRowVolume = 29,

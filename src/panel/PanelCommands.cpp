@@ -182,8 +182,9 @@ void TMainDialog::ProcessMidiInput() {
 
 void TMainDialog::ShowClosedPorts() {
     // The MIDI system may close a port itself (its server went away): as for
-    // a choice of NONE, playback stops first; the list then shows NONE, and
-    // picking the device again reopens it.
+    // a choice of NONE, playback stops first; the device's name is kept, shown
+    // missing, and the port is opened again by name once the lists, filled
+    // again, have the device.
     const std::array<std::pair<PortList, bool>, 3> open{{
         {PortList::In, ports_->Input().IsOpen()},
         {PortList::OutA, ports_->Output(OutPort::A).IsOpen()},
@@ -191,17 +192,22 @@ void TMainDialog::ShowClosedPorts() {
     }};
     bool stopped = false;
     for (const auto& [list, isOpen] : open) {
+        const auto i = static_cast<std::size_t>(list);
         MyCombo* combo = Combo(ComboOf(list));
         // A missing device's row stays: its name is kept until it is back.
-        if (isOpen || combo->currentIndex() <= 0 ||
-            combo->currentIndex() == missingRow_[static_cast<std::size_t>(list)])
+        if (isOpen || combo->currentIndex() <= 0 || combo->currentIndex() == missingRow_[i] ||
+            openWhenBack_[i])
             continue;
         if (!stopped && onBeforePortChange) onBeforePortChange();
         stopped = true;
-        const QSignalBlocker quiet(combo);
-        combo->setCurrentIndex(0);
-        chosenDevice_[static_cast<std::size_t>(list)].clear();
+        deviceMissing_[i] = true;
+        openWhenBack_[i] = !chosenDevice_[i].empty();
     }
+    if (stopped) RefreshPortLists();
+}
+
+bool TMainDialog::AwaitsPortDevice() const {
+    return std::any_of(openWhenBack_.begin(), openWhenBack_.end(), [](bool b) { return b; });
 }
 
 // ---- Sound off, resets, refresh ------------------------------------------------------

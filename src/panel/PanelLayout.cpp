@@ -73,47 +73,65 @@ void SystemAndEq(LayoutBuilder& b) {
     b.Combo(313, 7, 28, 96, 64, false);
     b.Combo(314, 106, 28, 96, 64, false);
     static const std::array<const char*, 5> kTitles{"smvol", "smatt", "smtune", "smkshift", "bid"};
-    for (int id = 0; id <= 4; ++id) {
+    for (int id = kRowMasterVolume; id <= kRowDeviceNumber; ++id) {
         ControlSpec& s = b.Add(id, ControlClass::Knob, kTitles[static_cast<std::size_t>(id)],
                                6 + 33 * id, 44, 32, 46, id, ImageSet::Knob);
-        if (id == 0) TabGroup(s);
+        if (id == kRowMasterVolume) TabGroup(s);
     }
-    b.Add(163, ControlClass::Switch, "", 183, 43, 10, 10, 163, ImageSet::Led);
-    b.Combo(156, 7, 102, 96, 64, true);
-    b.Run(157, 161, ControlClass::Knob, "EQctrl", 6, 33, 118, 0, 32, 46, ImageSet::Knob, true);
+    b.Add(kRowMidiThru, ControlClass::Switch, "", 183, 43, 10, 10, kRowMidiThru, ImageSet::Led);
+    b.Combo(kComboEqType, 7, 102, 96, 64, true);
+    b.Run(kRowEqBand, kRowEqShape, ControlClass::Knob, "EQctrl", 6, 33, 118, 0, 32, 46,
+          ImageSet::Knob, true);
 }
 
 void EffectsAndControllers(LayoutBuilder& b) {
-    b.Combo(58, 7, 176, 96, 83, true);
-    b.Combo(59, 7, 250, 96, 200, false);
-    b.Run(6, 12, ControlClass::Knob, "effctrl", 6, 33, 192, 0, 32, 46, ImageSet::Knob, true);
+    b.Combo(kComboEffectBlock, 7, 176, 96, 83, true);
+    b.Combo(kComboEffectType, 7, 250, 96, 200, false);
+    b.Run(kRowReverbReturn, kRowReverbEmptyLast, ControlClass::Knob, "effctrl", 6, 33, 192, 0, 32,
+          46, ImageSet::Knob, true);
     for (ControlSpec& s : b.specs)
-        if (s.cls == ControlClass::Knob && s.id >= 8 && s.id <= 12) s.disabled = true;
-    b.Run(13, 28, ControlClass::Knob, "effctrl", 6, 33, 266, 0, 32, 46, ImageSet::Knob, false);
-    b.Combo(57, 271, 176, 96, 64, true);
-    b.Combo(55, 469, 192, 68, 200, false);
-    b.Combo(56, 469, 218, 68, 200, false);
-    TabGroup(b.Add(310, ControlClass::Wheel, "wheel", 249, 175, 8, 61, 310, ImageSet::Wheel));
-    b.Add(311, ControlClass::Switch, "", 248, 236, 10, 10, 311, ImageSet::Led);
-    b.Run(49, 54, ControlClass::Knob, "contctrl", 270, 33, 192, 0, 32, 46, ImageSet::Knob, true);
+        if (s.cls == ControlClass::Knob && s.id >= kRowReverbEmptyFirst &&
+            s.id <= kRowReverbEmptyLast)
+            s.disabled = true;
+    b.Run(kRowReverbParamFirst, kRowReverbParamLast, ControlClass::Knob, "effctrl", 6, 33, 266, 0,
+          32, 46, ImageSet::Knob, false);
+    b.Combo(kComboCtrlSource, 271, 176, 96, 64, true);
+    b.Combo(kComboAc1, 469, 192, 68, 200, false);
+    b.Combo(kComboAc2, 469, 218, 68, 200, false);
+    TabGroup(b.Add(kWheel, ControlClass::Wheel, "wheel", 249, 175, 8, 61, kRowCtrlWheel,
+                   ImageSet::Wheel));
+    b.Add(kRowCtrlTest, ControlClass::Switch, "", 248, 236, 10, 10, kRowCtrlTest, ImageSet::Led);
+    b.Run(kRowPitchControl, kRowLfoFmodDepth, ControlClass::Knob, "contctrl", 270, 33, 192, 0, 32,
+          46, ImageSet::Knob, true);
 }
 
 void PartControls(LayoutBuilder& b) {
-    TabGroup(b.Add(46, ControlClass::Knob, "partctrl", 6, 325, 32, 14, 46, ImageSet::ValueBox));
-    b.Add(44, ControlClass::Knob, "partctrl", 72, 325, 32, 14, 44, ImageSet::ValueBox);
-    b.Add(45, ControlClass::Knob, "partctrl", 138, 325, 32, 14, 45, ImageSet::ValueBox);
-    b.Run(29, 43, ControlClass::Knob, "partctrl", 6, 33, 340, 0, 32, 46, ImageSet::Knob, false);
-    b.Add(47, ControlClass::Knob, "partctrl", 501, 372, 32, 14, 47, ImageSet::ValueBox);
-    b.Add(48, ControlClass::Switch, "", 534, 375, 10, 10, 48, ImageSet::Led);
-    b.Add(147, ControlClass::Knob, "dpgroup", 501, 340, 32, 14, 147, ImageSet::ValueBox).disabled =
-        true;
-    b.Add(148, ControlClass::Knob, "dpprog", 501, 356, 32, 14, 148, ImageSet::ValueBox).disabled =
-        true;
-    b.Add(155, ControlClass::Knob, "partctrl", 624, 432, 32, 14, 155, ImageSet::ValueBox);
-    b.Add(154, ControlClass::Knob, "partctrl", 688, 432, 32, 14, 154, ImageSet::ValueBox);
-    b.Add(78, ControlClass::Keyboard, "keys", 14, 416, 602, 31, 78, ImageSet::Keys).groupStart =
-        true;
-    b.Run(60, 77, ControlClass::Switch, "", 1, 30, 399, 0, 10, 10, ImageSet::Led, true);
+    TabGroup(b.Add(kRowKeyOnAssign, ControlClass::Knob, "partctrl", 6, 325, 32, 14, kRowKeyOnAssign,
+                   ImageSet::ValueBox));
+    b.Add(kRowScaleNote, ControlClass::Knob, "partctrl", 72, 325, 32, 14, kRowScaleNote,
+          ImageSet::ValueBox);
+    b.Add(kRowScaleTuning, ControlClass::Knob, "partctrl", 138, 325, 32, 14, kRowScaleTuning,
+          ImageSet::ValueBox);
+    b.Run(kRowVolume, kRowDryLevel, ControlClass::Knob, "partctrl", 6, 33, 340, 0, 32, 46,
+          ImageSet::Knob, false);
+    b.Add(kRowPortamentoTime, ControlClass::Knob, "partctrl", 501, 372, 32, 14, kRowPortamentoTime,
+          ImageSet::ValueBox);
+    b.Add(kRowPortamentoSwitch, ControlClass::Switch, "", 534, 375, 10, 10, kRowPortamentoSwitch,
+          ImageSet::Led);
+    b.Add(kRowBank, ControlClass::Knob, "dpgroup", 501, 340, 32, 14, kRowBank, ImageSet::ValueBox)
+        .disabled = true;
+    b.Add(kRowProgram, ControlClass::Knob, "dpprog", 501, 356, 32, 14, kRowProgram,
+          ImageSet::ValueBox)
+        .disabled = true;
+    b.Add(kRowVelocityLimitLow, ControlClass::Knob, "partctrl", 624, 432, 32, 14,
+          kRowVelocityLimitLow, ImageSet::ValueBox);
+    b.Add(kRowVelocityLimitHigh, ControlClass::Knob, "partctrl", 688, 432, 32, 14,
+          kRowVelocityLimitHigh, ImageSet::ValueBox);
+    b.Add(kKeyboard, ControlClass::Keyboard, "keys", 14, 416, 602, 31, kRowNoteLimits,
+          ImageSet::Keys)
+        .groupStart = true;
+    b.Run(kRowRcvSwitchFirst, kRowMonoPoly, ControlClass::Switch, "", 1, 30, 399, 0, 10, 10,
+          ImageSet::Led, true);
 }
 
 void ButtonsAndDisplay(LayoutBuilder& b) {
@@ -121,18 +139,22 @@ void ButtonsAndDisplay(LayoutBuilder& b) {
         b.Add(319, ControlClass::PicButton, "XGReset", 247, 40, 44, 25, kNoRow, ImageSet::XgReset));
     TabGroup(b.Add(315, ControlClass::PicButton, "GSReset", 436, 40, 44, 25, kNoRow,
                    ImageSet::SoundOff));
-    TabGroup(b.Add(164, ControlClass::Switch, "", 481, 40, 44, 25, 164, ImageSet::CtrlMsgSwitch));
+    TabGroup(b.Add(kCtrlMsgSwitch, ControlClass::Switch, "", 481, 40, 44, 25, kRowCtrlMessages,
+                   ImageSet::CtrlMsgSwitch));
     // Midway between the A/D page button and the sound-off button.
     TabGroup(b.Add(361, ControlClass::LampButton, "Compare", 364, 40, 44, 25, kNoRow,
                    ImageSet::CompareSwitch));
-    b.Add(144, ControlClass::Lcd, "Panel", 218, 92, 320, 74, 144, ImageSet::Lcd).groupStart = true;
+    b.Add(kLcd, ControlClass::Lcd, "Panel", 218, 92, 320, 74, kRowEgAttack, ImageSet::Lcd)
+        .groupStart = true;
     // The bars carry the master volume and part volume rows until a page
     // rebinds them; bar ids are not binding rows.
-    ControlSpec& master = b.Add(410, ControlClass::Bar, "", 244, 93, 8, 62, 0, ImageSet::None);
+    ControlSpec& master =
+        b.Add(kMasterBar, ControlClass::Bar, "", 244, 93, 8, 62, kRowMasterVolume, ImageSet::None);
     TabGroup(master);
-    for (int id = 411; id <= 442; ++id)
-        b.Add(id, ControlClass::Bar, "", 252 + 8 * (id - 411), 93, 8, 62, 29, ImageSet::None)
-            .barPart = id - 411;
+    for (int id = kFirstPartBar; id < kFirstPartBar + 32; ++id)
+        b.Add(id, ControlClass::Bar, "", 252 + 8 * (id - kFirstPartBar), 93, 8, 62, kRowVolume,
+              ImageSet::None)
+            .barPart = id - kFirstPartBar;
     b.Group(321);
     // The page radios left to right, so that the leftmost ("VOLUME") starts
     // the group.
@@ -157,10 +179,11 @@ void ButtonsAndDisplay(LayoutBuilder& b) {
 }
 
 void PartMatrixAndList(LayoutBuilder& b) {
-    b.Run(79, 110, ControlClass::Knob, "midictrl", 586, 0, 6, 12, 21, 12, ImageSet::SmallBox, true);
-    b.Run(111, 143, ControlClass::Knob, "midictrl", 607, 0, 6, 12, 21, 12, ImageSet::SmallBox,
-          true);
-    b.specs.back().disabled = true; // 143: the free elements, display only
+    b.Run(kRowRcvChannel, kRowRcvChannelLast, ControlClass::Knob, "midictrl", 586, 0, 6, 12, 21, 12,
+          ImageSet::SmallBox, true);
+    b.Run(kRowElementReserve, kRowFreeElements, ControlClass::Knob, "midictrl", 607, 0, 6, 12, 21,
+          12, ImageSet::SmallBox, true);
+    b.specs.back().disabled = true; // the free elements, display only
     TabGroup(b.Add(307, ControlClass::List, "", 634, 7, 88, 382, kNoRow, ImageSet::None));
     b.Group(323);
     for (int id = 375; id <= 406; ++id) {
@@ -175,9 +198,9 @@ void PartMatrixAndList(LayoutBuilder& b) {
                    ImageSet::BankNext));
     b.Add(318, ControlClass::TimeButton, "GSReset", 633, 390, 18, 13, kNoRow,
           ImageSet::BankPrevious);
-    TabGroup(b.Add(165, ControlClass::Switch, "NO DRUM KEY", 624, 416, 96, 12, 165,
-                   ImageSet::DrumKeySwitch));
-    b.Add(160, ControlClass::Gauge, "Sending Data To Synth", 214, 80, 328, 89, kNoRow,
+    TabGroup(b.Add(kDrumKeySwitch, ControlClass::Switch, "NO DRUM KEY", 624, 416, 96, 12,
+                   kRowDrumKeyMode, ImageSet::DrumKeySwitch));
+    b.Add(kGaugeId, ControlClass::Gauge, "Sending Data To Synth", 214, 80, 328, 89, kNoRow,
           ImageSet::None);
 }
 
@@ -185,11 +208,14 @@ void AdControls(LayoutBuilder& b) {
     b.Group(324);
     TabGroup(b.Radio(407, "AD1", 237, 84, 32, 12, 324, 407, 408, ImageSet::PartRadio));
     b.Radio(408, "AD2", 270, 84, 32, 12, 324, 407, 408, ImageSet::PartRadio);
-    TabGroup(b.Add(269, ControlClass::Knob, "ADctrl", 237, 97, 32, 46, 269, ImageSet::Knob));
-    b.Run(260, 265, ControlClass::Knob, "ADctrl", 270, 33, 97, 0, 32, 46, ImageSet::Knob, false);
-    b.Run(266, 268, ControlClass::Knob, "ADctrl", 468, 0, 97, 16, 32, 14, ImageSet::ValueBox,
-          false);
-    b.Run(270, 275, ControlClass::Switch, "", 281, 33, 157, 0, 10, 10, ImageSet::Led, true);
+    TabGroup(b.Add(kRowAdInputGain, ControlClass::Knob, "ADctrl", 237, 97, 32, 46, kRowAdInputGain,
+                   ImageSet::Knob));
+    b.Run(kRowAdVolume, kRowAdDryLevel, ControlClass::Knob, "ADctrl", 270, 33, 97, 0, 32, 46,
+          ImageSet::Knob, false);
+    b.Run(kRowAdRcvChannel, kRowAdAc2Number, ControlClass::Knob, "ADctrl", 468, 0, 97, 16, 32, 14,
+          ImageSet::ValueBox, false);
+    b.Run(kRowAdRcvProgram, kRowAdRcvBank, ControlClass::Switch, "", 281, 33, 157, 0, 10, 10,
+          ImageSet::Led, true);
 }
 
 std::vector<ControlSpec> BuildLayout() {

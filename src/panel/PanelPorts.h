@@ -26,6 +26,9 @@ class PanelPorts {
 
     // Asks the MIDI system for its devices again.
     virtual void FillDeviceLists() = 0;
+    // Whether the MIDI system answers now; asks quietly (no error is
+    // reported), for watching for one that is gone.
+    virtual bool MidiSystemPresent() { return true; }
     // The entries of a port list: "NONE", then the device names in upper
     // case, in the order the system numbers them.
     virtual std::vector<std::string> DeviceList(PortList list) const = 0;

@@ -21,36 +21,38 @@ std::vector<int> BuildOrder() {
     std::vector<int> o;
     // Master: ports, master knobs and thru, the buttons along the top, EQ.
     Ids(o, {kComboInPort, kComboOutA, kComboOutB});
-    Range(o, 0, 4);
-    Ids(o, {163, kXgResetButton, kAdPageRadio, kCompareSwitch, kSoundOffButton, kCtrlMsgSwitch});
+    Range(o, kRowMasterVolume, kRowDeviceNumber);
+    Ids(o, {kRowMidiThru, kXgResetButton, kAdPageRadio, kCompareSwitch, kSoundOffButton,
+            kCtrlMsgSwitch});
     Ids(o, {kComboEqType});
-    Range(o, 157, 161);
+    Range(o, kRowEqBand, kRowEqShape);
     // Effect: block, type, return and sends, the sixteen parameters.
     Ids(o, {kComboEffectBlock, kComboEffectType});
-    Range(o, 6, 12);
-    Range(o, 13, 28);
+    Range(o, kRowReverbReturn, kRowReverbEmptyLast);
+    Range(o, kRowReverbParamFirst, kRowReverbParamLast);
     // Controllers: source, wheel and its test switch, depths, AC1 and AC2.
-    Ids(o, {kComboCtrlSource, kWheel, 311});
-    Range(o, 49, 54);
+    Ids(o, {kComboCtrlSource, kWheel, kRowCtrlTest});
+    Range(o, kRowPitchControl, kRowLfoFmodDepth);
     Ids(o, {kComboAc1, kComboAc2});
     // The display: page buttons, envelope, bars, the A/D page's controls.
     for (int id : {355, 354, 353, 358, 357, 356, 359}) o.push_back(id);
     Ids(o, {kLcd, kMasterBar});
     Range(o, kFirstPartBar, kFirstPartBar + 31);
-    Ids(o, {kFirstAdRadio, kFirstAdRadio + 1, 269});
-    Range(o, 260, 268);
-    Range(o, 270, 275);
+    Ids(o, {kFirstAdRadio, kFirstAdRadio + 1, kRowAdInputGain});
+    Range(o, kRowAdVolume, kRowAdAc2Number);
+    Range(o, kRowAdRcvProgram, kRowAdRcvBank);
     // The current part: its knobs left to right, the receive switches, the keyboard.
-    Ids(o, {46, 44, 45});
-    Range(o, 29, 43);
-    Ids(o, {47, 48, 147, 148, 155, 154});
-    Range(o, 60, 77);
+    Ids(o, {kRowKeyOnAssign, kRowScaleNote, kRowScaleTuning});
+    Range(o, kRowVolume, kRowDryLevel);
+    Ids(o, {kRowPortamentoTime, kRowPortamentoSwitch, kRowBank, kRowProgram, kRowVelocityLimitLow,
+            kRowVelocityLimitHigh});
+    Range(o, kRowRcvSwitchFirst, kRowMonoPoly);
     Ids(o, {kKeyboard});
     // Drum keys.
     Ids(o, {kDrumKeySwitch});
     // The parts: part buttons, receive channels, element reserves, the list.
     Range(o, kFirstPartRadio, kFirstPartRadio + 31);
-    Range(o, 79, 143);
+    Range(o, kRowRcvChannel, kRowFreeElements);
     Ids(o, {kPartList, kPreviousBankButton, kNextBankButtonId, 351, 352});
     return o;
 }

@@ -12,6 +12,7 @@ class RtMidiPanelPorts final : public PanelPorts {
     RtMidiPanelPorts(platform::MidiApi api, MidiErrorReporter& errors) : ports_(api, errors) {}
 
     void FillDeviceLists() override { ports_.FillDeviceLists(); }
+    bool MidiSystemPresent() override { return ports_.SystemAnswers(); }
     std::vector<std::string> DeviceList(PortList list) const override;
     int SelectPort(PortList list, int entry) override;
     MidiOutPort& Output(OutPort port) override { return ports_.Output(port); }

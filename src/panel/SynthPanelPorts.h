@@ -25,6 +25,7 @@ class SynthPanelPorts final : public PanelPorts {
     SynthPanelPorts(std::unique_ptr<PanelPorts> midi, StartSynth start);
 
     void FillDeviceLists() override { midi_->FillDeviceLists(); }
+    bool MidiSystemPresent() override { return midi_->MidiSystemPresent(); }
     std::vector<std::string> DeviceList(PortList list) const override;
     int SelectPort(PortList list, int entry) override;
     MidiOutPort& Output(OutPort port) override { return outputs_[static_cast<std::size_t>(port)]; }

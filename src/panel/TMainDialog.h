@@ -135,6 +135,9 @@ class TMainDialog : public QWidget {
     // device by name; one whose device went away shows it as missing until
     // it is back.
     void RefreshPortLists();
+    // Whether a remembered device is waited for: named in the configuration
+    // or closed by the MIDI system, and not open (yet).
+    bool AwaitsPortDevice() const;
     // Takes the queued MIDI input and passes it through (thru); a port the
     // MIDI system closed meanwhile is shown as NONE. Also run when a port
     // notice wakes the panel.
@@ -276,7 +279,7 @@ class TMainDialog : public QWidget {
     std::array<std::string, 3> chosenDevice_{};
     std::array<bool, 3> deviceMissing_{};
     std::array<int, 3> missingRow_{-1, -1, -1};
-    std::array<bool, 3> openWhenBack_{}; // remembered, never opened this session
+    std::array<bool, 3> openWhenBack_{}; // remembered, not open: opened once listed
 
     std::map<int, QWidget*> controls_; // children, owned by the panel
     std::vector<QWidget*> creationOrder_;

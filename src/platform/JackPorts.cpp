@@ -55,11 +55,11 @@ constexpr auto kSilentServer = 750ms;
 constexpr auto kControlWait = 1s;
 // How often a waiting owner looks whether the server went away meanwhile.
 constexpr auto kLossLook = 5ms;
-// The destructor waits this long for the worker to close the client (after
-// a loss only a moment: the close may wait on a frozen server); a worker
-// stuck in libjack is left behind with what it uses.
+// The destructor waits this long for the worker to close the client: a
+// close after a lost server returns at once unless the server froze. A
+// worker stuck in libjack is left behind with what it uses (libjack must not
+// close one client while it opens another, so it is waited for first).
 constexpr auto kEndWait = 500ms;
-constexpr auto kEndWaitLost = 50ms;
 
 // jackd2 now and then refuses a client (JackServerError) that joins just as
 // one of the same name leaves, as the client of a list read a moment ago
@@ -423,8 +423,7 @@ struct JackPorts::Impl {
         }
         wake.release();
         std::unique_lock lock(callMutex);
-        const bool ended = endedCv.wait_for(lock, serverLost.load() ? kEndWaitLost : kEndWait,
-                                            [this] { return workerEnded; });
+        const bool ended = endedCv.wait_for(lock, kEndWait, [this] { return workerEnded; });
         lock.unlock();
         if (ended) {
             worker.join();

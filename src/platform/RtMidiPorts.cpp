@@ -224,6 +224,12 @@ void RtMidiPorts::FillDeviceLists() {
     impl_->outList = MakeDeviceList(impl_->outDevices);
 }
 
+bool RtMidiPorts::SystemAnswers() {
+    impl_->Service();
+    std::vector<std::string> inputs, outputs;
+    return impl_->system->ListDevices(inputs, outputs) == kMidiOk;
+}
+
 const DeviceList& RtMidiPorts::InputList() const {
     return impl_->inList;
 }

@@ -69,6 +69,10 @@ class RtMidiPorts {
     void FillDeviceLists();
     const DeviceList& InputList() const;
     const DeviceList& OutputList() const;
+    // Whether the MIDI system answers a question for its devices now (a JACK
+    // server runs, the ALSA sequencer is there); nothing is reported and the
+    // lists stay as they are. For watching for a system that is gone.
+    bool SystemAnswers();
 
     // `device` is a device number (list entry - 1) of the last filled lists;
     // the device is found again by name, so ports that appeared or vanished

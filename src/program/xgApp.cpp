@@ -71,6 +71,12 @@ constexpr std::string_view kFileErrorTitle = "File Error";
 constexpr uint16_t kStartTrackCount = 19;
 // How often a synth exchange is stepped while its local event loop runs.
 constexpr int kExchangeTickMs = 5;
+// How often a MIDI system that is gone is looked for: soon enough to seem
+// at once, rare enough to cost nothing.
+constexpr int kMidiWatchMs = 1500;
+// How long, in watch ticks, a remembered device is waited for once the
+// system is back (a minute): after that its list opens it when it drops down.
+constexpr int kMidiAwaitTicks = 40;
 
 // Runs a local event loop, calling `step` every few milliseconds until it
 // returns true; the synth's answers keep coming in through the input handling.
@@ -87,8 +93,8 @@ void StepUntilDone(const std::function<bool()>& step) {
 } // namespace
 
 void ProgramMidiErrors::ReportMidiError(int code) {
-    if (startStatus_ != nullptr && code == MIDIERR_NO_DRIVER) {
-        startStatus_->ShowStatus(StatusKind::MidiSystem, kNoMidiSystem);
+    if (systemGone_ && code == MIDIERR_NO_DRIVER) {
+        systemGone_();
         return;
     }
     boxes_.ReportMidiError(code);
@@ -134,7 +140,11 @@ void xgApp::InitMainWindow() {
     }
 
     // The ports first: the panel sends through them.
-    midiErrors_.SetStartStatus(frame_.get());
+    starting_ = true;
+    midiWatch_ = new QTimer(frame_.get());
+    midiWatch_->setInterval(kMidiWatchMs);
+    QObject::connect(midiWatch_, &QTimer::timeout, frame_.get(), [this] { WatchMidiSystem(); });
+    midiErrors_.SetSystemGone([this] { MidiSystemGone(); });
     ports_ = services_.makePorts(midiErrors_);
     if (ports_ && services_.builtInSynth)
         ports_ = std::make_unique<SynthPanelPorts>(std::move(ports_),
@@ -193,8 +203,44 @@ void xgApp::InitMainWindow() {
     if (!options_.zoom && !HasZoomSetting(configDoc_)) zoom_ = ZoomForScreen();
     SetZoom(zoom_);
     UpdateMenus();
-    // Started: from now on a MIDI error is one the user must see.
-    midiErrors_.SetStartStatus(nullptr);
+    starting_ = false;
+}
+
+void xgApp::MidiSystemGone() {
+    if (midiWatch_->isActive() && systemBackTicks_ == 0) return; // told once while it is gone
+    systemLost_ = !starting_;
+    systemBackTicks_ = 0;
+    frame_->ShowStatus(StatusKind::MidiSystem, systemLost_ ? kMidiServerStopped : kNoMidiSystem);
+    midiWatch_->start();
+}
+
+void xgApp::WatchMidiSystem() {
+    if (panel_ == nullptr || !ports_) return;
+    if (systemBackTicks_ == 0) {
+        if (!ports_->MidiSystemPresent()) return;
+        // Told first: a refill that finds the system gone again says so after.
+        frame_->ShowStatus(StatusKind::Hint, systemLost_ ? kMidiServerBack : kMidiSystemFound);
+        systemBackTicks_ = 1;
+        watchedLists_.clear();
+    } else {
+        ++systemBackTicks_;
+    }
+    // A device may register with the server after it: while a remembered
+    // one is not open, the lists are looked at for a while longer, and
+    // refilled (which opens it) when they changed.
+    std::vector<std::vector<std::string>> lists;
+    ports_->FillDeviceLists();
+    for (PortList list : {PortList::In, PortList::OutA, PortList::OutB})
+        lists.push_back(ports_->DeviceList(list));
+    if (lists != watchedLists_) {
+        watchedLists_ = std::move(lists);
+        panel_->RefreshPortLists();
+    }
+    if (systemBackTicks_ == 0) return; // the refill found it gone again
+    if (!panel_->AwaitsPortDevice() || systemBackTicks_ >= kMidiAwaitTicks) {
+        midiWatch_->stop();
+        systemBackTicks_ = 0;
+    }
 }
 
 synth::XgSynth* xgApp::StartBuiltInSynth() {

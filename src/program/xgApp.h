@@ -16,8 +16,8 @@
 #include "files/MidiFileSettings.h"
 #include "files/PlaybackControl.h"
 #include "files/PlaybackTimer.h"
-#include "files/SongTransport.h"
 #include "files/SongList.h"
+#include "files/SongTransport.h"
 #include "panel/PanelPorts.h"
 #include "panel/TMainDialog.h"
 #include "platform/SynthAudio.h"
@@ -36,6 +36,7 @@
 class QAction;
 class QMenu;
 class QProgressBar;
+class QTimer;
 
 namespace ondrix {
 
@@ -73,12 +74,13 @@ class ProgramMidiErrors final : public MidiErrorReporter {
   public:
     explicit ProgramMidiErrors(MessageBoxes& boxes) : boxes_(boxes) {}
     void ReportMidiError(int code) override;
-    // Where a missing MIDI system is told while starting; nullptr afterwards.
-    void SetStartStatus(StatusSink* status) { startStatus_ = status; }
+    // "Driver not found!" is no box: the MIDI system is gone or was never
+    // there, and `gone` tells it (on the status line).
+    void SetSystemGone(std::function<void()> gone) { systemGone_ = std::move(gone); }
 
   private:
     BoxMidiErrors boxes_;
-    StatusSink* startStatus_ = nullptr;
+    std::function<void()> systemGone_;
 };
 
 class xgApp final : private SynthChangeHost, private CloseCheckHost {
@@ -134,6 +136,11 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     void Refresh();
     void PullFromSynth(bool compare);
     void ShowMidiMonitor();
+    // The MIDI system is gone (or was not there at start): told once, then
+    // watched for every so often until it answers; its ports are then opened
+    // again by the names they had.
+    void MidiSystemGone();
+    void WatchMidiSystem();
     std::optional<SynthModelInfo> DetectSynth(std::string& text);
     void ClearKeptSong();
     bool HasKeptSong() const { return !songs_.keptSong.Empty(); }
@@ -194,6 +201,11 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     SongList songs_;
     KeptSongHeaders kept_;
     int zoom_ = 100;
+    QTimer* midiWatch_ = nullptr; // runs only while the MIDI system is gone
+    bool starting_ = false;
+    bool systemLost_ = false; // gone after it was there
+    int systemBackTicks_ = 0; // watch ticks since it answered again; 0 while gone
+    std::vector<std::vector<std::string>> watchedLists_;
     CloseCheck closeCheck_;
     bool busy_ = false;
     // What Copy took last of each kind.

@@ -39,7 +39,7 @@ class SynthChangeTest : public test::CoreFixture {
 
     // An edit that the reset must undo and one that it must keep.
     void MakeEdits() {
-        core.SetParam(10, 0, 0);               // master volume
+        core.SetParam(10, kRowMasterVolume, 0); // master volume
         core.WorkImage()[img::kMixer] = 99;    // mixer byte survives resets
         core.WorkImage()[img::kSoundCard] = 5; // restored from the defaults
         core.State().ctrlSource = SRC_AC2;
@@ -55,7 +55,7 @@ TEST_F(SynthChangeTest, SameModelSendsNothingAndKeepsEdits) {
     EXPECT_TRUE(prompt.questions.empty());
     EXPECT_EQ(Sent().Size(), 0u);
     EXPECT_TRUE(core.UnsavedEdits());
-    EXPECT_EQ(core.GetParam(0, 0), 10);
+    EXPECT_EQ(core.GetParam(kRowMasterVolume, 0), 10);
 }
 
 TEST_F(SynthChangeTest, AnsweringNoRestoresThePreviousModel) {
@@ -69,7 +69,7 @@ TEST_F(SynthChangeTest, AnsweringNoRestoresThePreviousModel) {
     EXPECT_EQ(core.State().synthFamily, 1);
     EXPECT_EQ(core.State().synthModel, MODEL_MU);
     EXPECT_EQ(Sent().Size(), 0u);
-    EXPECT_EQ(core.GetParam(0, 0), 10);
+    EXPECT_EQ(core.GetParam(kRowMasterVolume, 0), 10);
     EXPECT_EQ(host.steps, (std::vector<std::string>{"stop", "dialog"}));
 }
 
@@ -84,7 +84,7 @@ TEST_F(SynthChangeTest, YesWithinTheFamilyStillAsksSendsSystemOnAndResets) {
     EXPECT_EQ(SentBytes(0), B({0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}));
     EXPECT_EQ(Sent().Size(), 1u); // the reset itself sends nothing
     EXPECT_FALSE(core.UnsavedEdits());
-    EXPECT_EQ(core.GetParam(0, 0), 127);
+    EXPECT_EQ(core.GetParam(kRowMasterVolume, 0), 127);
     EXPECT_EQ(core.WorkImage()[img::kSoundCard], DefaultImage()[img::kSoundCard]);
     EXPECT_EQ(core.WorkImage()[img::kMixer], 99);
     EXPECT_EQ(core.State().ctrlSource, SRC_MW);

@@ -64,7 +64,7 @@ class EnvelopeTest : public ::testing::Test {
 };
 
 TEST_F(EnvelopeTest, AmplitudePaintLabelsAndHandleColours) {
-    host.Set(145, 0, 70); // decay changed; attack and release at their default 64
+    host.Set(kRowEgDecay, 0, 70); // decay changed; attack and release at their default 64
     const EnvelopeLook look = lcd.Paint();
     ASSERT_EQ(look.handles.size(), 5u);
     EXPECT_FALSE(look.handles[0].colour);
@@ -81,7 +81,7 @@ TEST_F(EnvelopeTest, AmplitudePaintLabelsAndHandleColours) {
 }
 
 TEST_F(EnvelopeTest, DragStopsAtTheMaximumAndWaitsForThePointerToReturn) {
-    host.Set(144, 0, 120);
+    host.Set(kRowEgAttack, 0, 120);
     lcd.Paint();
     const Point start = lcd.Points()[1];
     ASSERT_TRUE(lcd.LeftDown({start.x + 2, start.y + 2}));
@@ -165,7 +165,7 @@ TEST(BarGeometry, FillRectangles) {
 TEST(Bar, DragsItsOwnPartWithFineSwitch) {
     FakeControlHost host;
     host.state.currentPart = 0;
-    host.Set(29, 16, 100);
+    host.Set(kRowVolume, 16, 100);
     BarLogic bar(host, Row(29, 0, 127, 100), 16);
     bar.LeftDown(40);
     EXPECT_TRUE(bar.Move(30, true));       // 10 up
@@ -180,14 +180,14 @@ TEST(Bar, DragsItsOwnPartWithFineSwitch) {
 
 TEST(Bar, RightClickResendsTheDefaultAndKeysStep) {
     FakeControlHost host;
-    host.Set(32, 2, 64);
+    host.Set(kRowPan, 2, 64);
     BarLogic bar(host, Row(32, 0, 127, 64), 2);
     bar.SetMode(BarMode::Centre);
     EXPECT_TRUE(bar.RightDown(10, false));
     EXPECT_TRUE(bar.RightDown(10, false));
     bar.Paint(false, 8, 62);
     EXPECT_TRUE(bar.Char('+'));
-    host.Set(32, 2, 127);
+    host.Set(kRowPan, 2, 127);
     bar.Paint(true, 8, 62);
     EXPECT_FALSE(bar.Char('='));
     EXPECT_EQ(host.writes, (std::vector<Write>{{64, 32, 2}, {64, 32, 2}, {65, 32, 2}}));

@@ -57,7 +57,7 @@ class KeyboardTest : public ::testing::Test {
   protected:
     FakeControlHost host;
     KeyboardLogic keys{host, Row(78, 0, 32767, 0, 5)};
-    void SetRange(int low, int high) { host.Set(78, 0, low + 256 * high); }
+    void SetRange(int low, int high) { host.Set(kRowNoteLimits, 0, low + 256 * high); }
     std::pair<int, int> Range() const {
         const int v = host.Value(78, 0);
         return {v & 0xFF, v >> 8};
@@ -102,11 +102,11 @@ TEST_F(KeyboardTest, DraggingPastTheOtherEndSwapsRoles) {
 }
 
 TEST_F(KeyboardTest, RightButtonGlissandoPlaysWithTheVelocityLimit) {
-    host.Set(154, 0, 100);
+    host.Set(kRowVelocityLimitHigh, 0, 100);
     keys.RightDown(KeyX(60));
     keys.Move(KeyX(60) + 2, false, true); // same key
     keys.Move(KeyX(61), false, true);
-    host.Set(154, 0, 90);
+    host.Set(kRowVelocityLimitHigh, 0, 90);
     keys.Move(KeyX(62), false, true);
     keys.RightUp();
     using S = test::FakeControlHost::Short;

@@ -100,7 +100,7 @@ class KnobTest : public ::testing::Test {
 
 TEST_F(KnobTest, CoarseDragWithFineSwitchContinuesSmoothly) {
     host.state.currentPart = 3;
-    host.Set(33, 3, 64);
+    host.Set(kRowVelocitySenseDepth, 3, 64);
     KnobLogic knob(host, Row(kRowVelocitySenseDepth, 0, 127, 64));
     knob.LeftDown({10, 10});
     EXPECT_TRUE(knob.Move({13, 10}, true));
@@ -118,7 +118,7 @@ TEST_F(KnobTest, CoarseDragWithFineSwitchContinuesSmoothly) {
 }
 
 TEST_F(KnobTest, DragClampsAndWritesEachDistinctValueOnce) {
-    host.Set(0, 0, 120);
+    host.Set(kRowMasterVolume, 0, 120);
     KnobLogic knob(host, Row(kRowMasterVolume, 0, 127, 127));
     knob.LeftDown({0, 0});
     knob.Move({5, 0}, true);
@@ -130,7 +130,7 @@ TEST_F(KnobTest, DragClampsAndWritesEachDistinctValueOnce) {
 }
 
 TEST_F(KnobTest, RightClickResetsToTheImageDefault) {
-    host.Set(29, 0, 90);
+    host.Set(kRowVolume, 0, 90);
     host.SetDefault(29, 0, 80); // not the row's defValue of 100
     KnobLogic knob(host, Row(kRowVolume, 0, 127, 100));
     EXPECT_TRUE(knob.RightDown({1, 1}, false));
@@ -141,20 +141,20 @@ TEST_F(KnobTest, RightClickResetsToTheImageDefault) {
 TEST_F(KnobTest, KeysStepFromThePaintedValueWithinTheRange) {
     const ParamBinding b = Row(kRowTranspose, 40, 88, 64);
     KnobLogic knob(host, b);
-    host.Set(3, 0, 88);
+    host.Set(kRowTranspose, 0, 88);
     knob.Paint(true, 32);
     EXPECT_FALSE(knob.Char('+')); // at the maximum
     EXPECT_TRUE(knob.Char('-'));
     EXPECT_TRUE(knob.Char('='));
     EXPECT_FALSE(knob.Char('x'));
-    host.Set(3, 0, 40);
+    host.Set(kRowTranspose, 0, 40);
     knob.Paint(true, 32);
     EXPECT_FALSE(knob.Char('-')); // at the minimum
     EXPECT_EQ(host.writes, (std::vector<Write>{{87, 3, 0}, {88, 3, 0}}));
 
     // A model change that the knob has not painted yet: the step starts from
     // what the user saw.
-    host.Set(3, 0, 60);
+    host.Set(kRowTranspose, 0, 60);
     EXPECT_TRUE(knob.Char('+'));
     EXPECT_EQ(host.writes.back(), (Write{41, 3, 0}));
 }
@@ -188,7 +188,7 @@ TEST_F(KnobTest, ProgramKnobRefreshesOnEveryRelease) {
 }
 
 TEST_F(KnobTest, PaintChoosesFaceDotAndText) {
-    host.Set(29, 0, 100);
+    host.Set(kRowVolume, 0, 100);
     KnobLogic knob(host, Row(kRowVolume, 0, 127, 100));
     auto look = knob.Paint(true, 32);
     EXPECT_EQ(look.face, kKnobFaceDefault);
@@ -197,7 +197,7 @@ TEST_F(KnobTest, PaintChoosesFaceDotAndText) {
     EXPECT_EQ(look.dot, kKnobDot);
 
     knob.FocusChanged(true);
-    host.Set(29, 0, 0);
+    host.Set(kRowVolume, 0, 0);
     look = knob.Paint(true, 32);
     EXPECT_EQ(look.face, kKnobFaceChangedFocused);
     EXPECT_EQ(look.dot, kKnobDotFocused);

@@ -16,7 +16,7 @@ using test::Write;
 
 TEST(StateSwitch, AnyNonZeroIsOnAndClicksAlternate) {
     FakeControlHost host;
-    host.Set(60, 0, 5);
+    host.Set(kRowRcvSwitchFirst, 0, 5);
     SwitchLogic sw(host, Row(kRowRcvSwitchFirst, 0, 1, 1, 4));
     EXPECT_EQ(sw.Paint(true), kSwitchOn);
     EXPECT_EQ(sw.Paint(false), kSwitchOnDisabled);
@@ -37,7 +37,7 @@ class WheelTest : public ::testing::Test {
 
 TEST_F(WheelTest, DragUpAndSpringBackOverPitchBend) {
     host.state.ctrlSource = SRC_BEND;
-    host.Set(310, 0, 64);
+    host.Set(kRowCtrlWheel, 0, 64);
     wheel.LeftDown(30);
     EXPECT_TRUE(wheel.Move(20, true));
     EXPECT_EQ(host.Value(310, 0), 74);
@@ -47,7 +47,7 @@ TEST_F(WheelTest, DragUpAndSpringBackOverPitchBend) {
 
 TEST_F(WheelTest, ModulationStaysWhereReleased) {
     host.state.ctrlSource = SRC_MW;
-    host.Set(310, 0, 64);
+    host.Set(kRowCtrlWheel, 0, 64);
     wheel.LeftDown(30);
     wheel.Move(20, true);
     EXPECT_FALSE(wheel.LeftUp());
@@ -56,7 +56,7 @@ TEST_F(WheelTest, ModulationStaysWhereReleased) {
 
 TEST_F(WheelTest, ClampsToMidiRangeWhateverTheBinding) {
     WheelLogic wide(host, Row(kRowCtrlWheel, 0, 300, 64, 0));
-    host.Set(310, 0, 120);
+    host.Set(kRowCtrlWheel, 0, 120);
     wide.LeftDown(50);
     wide.Move(30, true);
     wide.Move(10, true);
@@ -65,16 +65,16 @@ TEST_F(WheelTest, ClampsToMidiRangeWhateverTheBinding) {
 
 TEST_F(WheelTest, RightClickAlwaysSendsTheRestValue) {
     host.state.ctrlSource = SRC_MW;
-    host.Set(310, 0, 0);
+    host.Set(kRowCtrlWheel, 0, 0);
     EXPECT_TRUE(wheel.RightDown());
     host.state.ctrlSource = SRC_BEND;
-    host.Set(310, 0, 64);
+    host.Set(kRowCtrlWheel, 0, 64);
     EXPECT_TRUE(wheel.RightDown());
     EXPECT_EQ(host.writes, (std::vector<Write>{{0, 310, 0}, {64, 310, 0}}));
 }
 
 TEST_F(WheelTest, KeysAndMarker) {
-    host.Set(310, 0, 127);
+    host.Set(kRowCtrlWheel, 0, 127);
     EXPECT_EQ(wheel.Paint(), 62 - 63);
     EXPECT_FALSE(wheel.Char('+'));
     EXPECT_TRUE(wheel.Char('-'));

@@ -407,7 +407,7 @@ TEST_F(SaveCommandTest, LoadBringsThePanelAndTheSynthUpToDate) {
     file[img::Part(0) + part::kAc1Number] = 21;
     file[img::kEq] = 3; // ROCK
     Write("MIX.XGS", Bytes(file.begin(), file.end()));
-    core.SetParam(1, 165, 0); // drum-key edit on
+    core.SetParam(1, kRowDrumKeyMode, 0); // drum-key edit on
     core.SetUnsavedEdits(true);
     ClearSent();
     hooks.lines.clear();

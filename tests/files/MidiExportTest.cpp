@@ -341,9 +341,9 @@ TEST_F(ExportTest, FormatZeroIsOneTrack) {
 }
 
 TEST_F(ExportTest, EditsOnlySendsWhatDiffersFromTheDefaults) {
-    core.SetParam(90, 29, 3); // volume of part 4
-    core.SetParam(70, 0, 0);  // master volume
-    core.SetParam(58, 31, 5); // note shift of part 6
+    core.SetParam(90, kRowVolume, 3);       // volume of part 4
+    core.SetParam(70, kRowMasterVolume, 0); // master volume
+    core.SetParam(58, kRowNoteShift, 5);    // note shift of part 6
     Export();
     EXPECT_EQ(ChannelMessages(4), (std::vector<std::array<int, 3>>{{0xB3, 7, 90}}));
     EXPECT_EQ(SysExOn(6), (std::vector<Bytes>{{0x43, 0x10, 0x4C, 0x08, 0x05, 0x08, 58, 0xF7}}));
@@ -381,8 +381,8 @@ TEST_F(ExportTest, XfWritesEveryPartsBankProgramVolumePanAndExpression) {
 }
 
 TEST_F(ExportTest, RandomPanIsAnXgParameterChange) {
-    core.SetParam(0, 32, 2);  // random
-    core.SetParam(20, 32, 3); // left
+    core.SetParam(0, kRowPan, 2);  // random
+    core.SetParam(20, kRowPan, 3); // left
     Export();
     EXPECT_TRUE(ChannelMessages(3).empty());
     EXPECT_EQ(SysExOn(3), (std::vector<Bytes>{{0x43, 0x10, 0x4C, 0x08, 0x02, 0x0E, 0x00, 0xF7}}));
@@ -392,7 +392,7 @@ TEST_F(ExportTest, RandomPanIsAnXgParameterChange) {
 
 TEST_F(ExportTest, APitchBendRangeInControllerFormIsFollowedByRpnNull) {
     core.State().ctrlSource = SRC_BEND;
-    core.SetParam(76, 49, 0); // +12
+    core.SetParam(76, kRowPitchControl, 0); // +12
     Export();
     const auto t = OnTrack(1);
     ASSERT_EQ(t.size(), 6u);
@@ -404,7 +404,7 @@ TEST_F(ExportTest, APitchBendRangeInControllerFormIsFollowedByRpnNull) {
 }
 
 TEST_F(ExportTest, NrpnsBeforeTheEndOfAPartAreClosedByRpnNull) {
-    core.SetParam(80, 35, 1); // vibrato rate of part 2
+    core.SetParam(80, kRowVibratoRate, 1); // vibrato rate of part 2
     Export();
     const auto m = ChannelMessages(2);
     EXPECT_EQ(
@@ -416,8 +416,8 @@ TEST_F(ExportTest, ADrumPartOnADrumSetupSendsItsChangedKeys) {
     // Part 10 plays drum setup 1 in the default image.
     core.State().drumSetup = 0;
     core.State().drumKey = 36;
-    core.SetParam(33, 168, 9); // level: NRPN 26/36
-    core.SetParam(1, 185, 9);  // key assign: XG parameter change 30 24 08
+    core.SetParam(33, kRowDrumLevel, 9);    // level: NRPN 26/36
+    core.SetParam(1, kRowDrumKeyAssign, 9); // key assign: XG parameter change 30 24 08
     core.State().drumKey = 0;
     Export();
     EXPECT_EQ(
@@ -429,8 +429,8 @@ TEST_F(ExportTest, ADrumPartOnADrumSetupSendsItsChangedKeys) {
 
 TEST_F(ExportTest, APartWhoseReceiveChannelIsOffGoesOnTheSystemTrack) {
     core.SetParam(32, 79 + 4, 4); // part 5: off
-    core.SetParam(90, 29, 4);     // its volume: no channel to send it on
-    core.SetParam(58, 31, 4);     // its note shift: an XG parameter change
+    core.SetParam(90, kRowVolume, 4);    // its volume: no channel to send it on
+    core.SetParam(58, kRowNoteShift, 4); // its note shift: an XG parameter change
     core.RefreshParts();
     Export();
     // The track of channel 5 is left empty and not written: the system track
@@ -498,8 +498,8 @@ TEST_F(ExportTest, OnlyThirtyTwoPartExportsCarryPortEvents) {
 }
 
 TEST_F(ExportTest, TheImageAndTheSelectionAreLeftAsTheyWere) {
-    core.SetParam(0, 32, 2);
-    core.SetParam(1, 164, 0); // controller messages on
+    core.SetParam(0, kRowPan, 2);
+    core.SetParam(1, kRowCtrlMessages, 0); // controller messages on
     core.State().effectBlock = FX_VARIATION;
     core.State().ctrlSource = SRC_AC2;
     core.State().drumKeyMode = 1;

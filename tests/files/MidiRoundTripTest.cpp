@@ -51,126 +51,126 @@ class EditedImage {
     }
 
     void System() {
-        Set(1100, 2); // master tune
-        Set(90, 0);   // master volume
-        Set(10, 1);   // attenuator
-        Set(70, 3);   // transpose
+        Set(1100, kRowMasterTune);     // master tune
+        Set(90, kRowMasterVolume);     // master volume
+        Set(10, kRowMasterAttenuator); // attenuator
+        Set(70, kRowTranspose);        // transpose
     }
 
     // A type change as the panel makes it: the type, then its defaults.
     void EffectType(int block, int typeValue) {
         S().effectBlock = block;
-        Set(typeValue, 59);
+        Set(typeValue, kRowEffectType);
         core.LoadTypeDefaults(block, typeValue);
     }
 
     void Effects() {
         EffectType(FX_REVERB, 0x0200); // ROOM 1
-        Set(5, 13);                    // parameter 1
-        Set(50, 6);                    // return
-        Set(3, 23);                    // parameter 11
+        Set(5, kRowReverbParamFirst);  // parameter 1
+        Set(50, kRowReverbReturn);     // return
+        Set(3, kRowReverbParamFirst + 10); // parameter 11
         S().effectBlock = FX_CHORUS;   // type kept
-        Set(20, 198);
-        Set(30, 193);
+        Set(20, kRowChorusParamFirst);
+        Set(30, kRowChorusToReverb);
         S().effectBlock = FX_VARIATION;
-        Set(3000, 221); // a two-byte parameter
-        Set(1, 218);    // connection
+        Set(3000, kRowVariationParamFirst); // a two-byte parameter
+        Set(1, kRowVariationConnection);    // connection
         S().ctrlSource = SRC_MW;
-        Set(80, 220);
+        Set(80, kRowVariationDepth);
         S().ctrlSource = SRC_AC1;
-        Set(20, 220);
-        Set(9, 231);
+        Set(20, kRowVariationDepth);
+        Set(9, kRowVariationParamFirst + 10);
         EffectType(FX_INSERTION, 0x4A00); // OVERDRIVE
-        Set(12, 244);
-        Set(3, 242);
+        Set(12, kRowInsertionParamFirst);
+        Set(3, kRowInsertionPart);
         S().ctrlSource = SRC_BEND;
-        Set(70, 243);
-        Set(40, 254);
+        Set(70, kRowInsertionDepth);
+        Set(40, kRowInsertionParamFirst + 10);
         S().effectBlock = FX_REVERB;
         S().ctrlSource = SRC_MW;
     }
 
     void Eq() {
-        Set(2, 156); // POPS, presets loaded as the panel does
+        Set(2, kRowEqType); // POPS, presets loaded as the panel does
         const auto preset = EqPreset(2);
         std::copy(preset.begin(), preset.end(), core.WorkImage().begin() + img::kEq + 1);
         S().eqBand = 2;
-        Set(60, 158);
+        Set(60, kRowEqGain);
         S().eqBand = 4;
-        Set(1, 161);
+        Set(1, kRowEqShape);
         S().eqBand = 0;
     }
 
     void Parts() {
         // Part 1: controller-form and XG-form rows.
-        Set(90, 29, 0); // volume
-        Set(30, 32, 0); // pan
-        Set(70, 40, 0); // reverb send
-        Set(5, 148, 0); // program
-        Set(60, 31, 0); // note shift
+        Set(90, kRowVolume, 0);     // volume
+        Set(30, kRowPan, 0);        // pan
+        Set(70, kRowReverbSend, 0); // reverb send
+        Set(5, kRowProgram, 0);     // program
+        Set(60, kRowNoteShift, 0);  // note shift
         S().ctrlSource = SRC_MW;
-        Set(20, 52, 0); // LFO pitch modulation depth of MW
+        Set(20, kRowLfoPmodDepth, 0); // LFO pitch modulation depth of MW
         S().ctrlSource = SRC_BEND;
-        Set(70, 49, 0); // pitch bend range +6
-        Set(1, 48, 0);  // portamento on
-        Set(80, 47, 0);
+        Set(70, kRowPitchControl, 0);    // pitch bend range +6
+        Set(1, kRowPortamentoSwitch, 0); // portamento on
+        Set(80, kRowPortamentoTime, 0);
         // Part 2 edited with controller messages on: the image is the same.
-        Set(1, 164);
-        Set(3, 147, 1); // bank STEREO
-        Set(70, 35, 1); // vibrato rate
-        Set(30, 145, 1);
-        Set(0, 164);
+        Set(1, kRowCtrlMessages);
+        Set(3, kRowBank, 1);         // bank STEREO
+        Set(70, kRowVibratoRate, 1); // vibrato rate
+        Set(30, kRowEgDecay, 1);
+        Set(0, kRowCtrlMessages);
         S().scaleNote = 3;
-        Set(70, 45, 1);
-        Set(0, 60, 1); // receive pitch bend off
+        Set(70, kRowScaleTuning, 1);
+        Set(0, kRowRcvSwitchFirst, 1); // receive pitch bend off
         // Part 3: random pan, mono, detune, dry level, CAT amplitude.
-        Set(0, 32, 2);
-        Set(0, 77, 2);
-        Set(140, 30, 2);
-        Set(100, 43, 2);
+        Set(0, kRowPan, 2);
+        Set(0, kRowMonoPoly, 2);
+        Set(140, kRowDetune, 2);
+        Set(100, kRowDryLevel, 2);
         S().ctrlSource = SRC_CAT;
-        Set(90, 50, 2);
+        Set(90, kRowAmplitudeControl, 2);
         // Part 4: element reserve, note limits, velocity limits, pitch EG, AC1.
         Set(4, 111 + 3, 3);
-        Set(100 * 256 + 20, 78, 3);
-        Set(100, 154, 3);
-        Set(10, 155, 3);
+        Set(100 * 256 + 20, kRowNoteLimits, 3);
+        Set(100, kRowVelocityLimitHigh, 3);
+        Set(10, kRowVelocityLimitLow, 3);
         for (int row = 150; row <= 153; ++row) Set(row - 100, row, 3);
-        Set(20, 55, 3);
+        Set(20, kRowAc1Number, 3);
         S().ctrlSource = SRC_AC2;
-        Set(100, 53, 3);
+        Set(100, kRowLfoAmodDepth, 3);
         // Part 5: a drum part on drum setup 2, standard kit.
-        Set(3, 149, 4);
-        Set(256 + 127, 147, 4);
-        Set(0, 148, 4);
+        Set(3, kRowPartMode, 4);
+        Set(256 + 127, kRowBank, 4);
+        Set(0, kRowProgram, 4);
         // Part 6: sends and sound controllers.
-        Set(60, 41, 5);
-        Set(61, 42, 5);
-        Set(70, 38, 5);
-        Set(71, 144, 5);
-        Set(72, 146, 5);
-        Set(73, 39, 5);
+        Set(60, kRowChorusSend, 5);
+        Set(61, kRowVariationSend, 5);
+        Set(70, kRowFilterResonance, 5);
+        Set(71, kRowEgAttack, 5);
+        Set(72, kRowEgRelease, 5);
+        Set(73, kRowFilterCutoff, 5);
         // Part 7: receive channel off, so its controller-form rows have no channel.
-        Set(70, 29, 6);
-        Set(70, 31, 6);
+        Set(70, kRowVolume, 6);
+        Set(70, kRowNoteShift, 6);
         Set(32, 79 + 6, 6);
         // Part 8: key on assign, velocity sense.
-        Set(2, 46, 7);
-        Set(80, 33, 7);
-        Set(50, 34, 7);
+        Set(2, kRowKeyOnAssign, 7);
+        Set(80, kRowVelocitySenseDepth, 7);
+        Set(50, kRowVelocitySenseOffset, 7);
         // Part 9: the SFX bank.
-        Set(44, 147, 8);
-        Set(10, 148, 8);
+        Set(44, kRowBank, 8);
+        Set(10, kRowProgram, 8);
         // Part 10, the drum part of the default image.
-        Set(80, 32, 9);
+        Set(80, kRowPan, 9);
         // Part 11 on part 12's channel, with its volume.
         Set(11, 79 + 10, 10);
-        Set(50, 29, 10);
+        Set(50, kRowVolume, 10);
         // Parts 13-16.
-        Set(1, 48, 12);
-        Set(20, 47, 12);
-        Set(0, 70, 13); // receive bank select off
-        Set(30, 56, 14);
+        Set(1, kRowPortamentoSwitch, 12);
+        Set(20, kRowPortamentoTime, 12);
+        Set(0, kRowRcvSwitchFirst + 10, 13); // receive bank select off
+        Set(30, kRowAc2Number, 14);
         Set(1, 111 + 15, 15);
         S().ctrlSource = SRC_MW;
     }
@@ -184,30 +184,30 @@ class EditedImage {
             S().drumKey = k;
         };
         key(1, 40);
-        Set(90, 168, 4); // level
-        Set(3, 186, 4);  // alternate group
+        Set(90, kRowDrumLevel, 4);         // level
+        Set(3, kRowDrumAlternateGroup, 4); // alternate group
         key(1, 13);
-        Set(70, 170, 4); // pitch coarse of the first key
+        Set(70, kRowDrumPitchCoarse, 4); // pitch coarse of the first key
         key(1, 50);
-        Set(30, 190, 4); // EG decay 2
+        Set(30, kRowDrumEgDecay2, 4); // EG decay 2
         key(0, 36);
-        Set(100, 168, 9);
-        Set(20, 171, 9);
+        Set(100, kRowDrumLevel, 9);
+        Set(20, kRowDrumPan, 9);
         key(0, 38);
-        Set(0, 173, 9); // receive note off
+        Set(0, kRowDrumRcvNoteOff, 9); // receive note off
         key(0, 60);
-        Set(40, 178, 9);
+        Set(40, kRowDrumFilterCutoff, 9);
         S().drumKey = 0;
         S().drumSetup = 0;
     }
 
     void AdParts() {
         S().adPart = 0;
-        Set(90, 260);
-        Set(20, 261);
+        Set(90, kRowAdVolume);
+        Set(20, kRowAdPan);
         S().adPart = 1;
-        Set(1, 269);
-        Set(3, 266);
+        Set(1, kRowAdInputGain);
+        Set(3, kRowAdRcvChannel);
         S().adPart = 0;
     }
 };

@@ -76,9 +76,9 @@ class EditorCoreJack : public JackTest {
 };
 
 TEST_F(EditorCoreJack, MasterVolumeEditArrivesByteExact) {
-    core.SetParam(100, 0, 0);
+    core.SetParam(100, kRowMasterVolume, 0);
     core.State().deviceNumber = 3;
-    core.SetParam(90, 0, 0);
+    core.SetParam(90, kRowMasterVolume, 0);
     EXPECT_EQ(BytesOf(synthA->WaitFor(2, kArrival)),
               (std::vector<Bytes>{B({0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x04, 0x64, 0xF7}),
                                   B({0xF0, 0x43, 0x13, 0x4C, 0x00, 0x00, 0x04, 90, 0xF7})}));
@@ -89,8 +89,8 @@ TEST_F(EditorCoreJack, MasterVolumeEditArrivesByteExact) {
 TEST_F(EditorCoreJack, APartOnReceiveChannel20SendsItsChannelMessagesToPortB) {
     core.State().ctrlMessages = 1;
     core.WorkImage()[img::Part(3) + part::kRcvChannel] = 20;
-    core.SetParam(90, 29, 3); // Volume: controller 7
-    core.SetParam(5, 148, 3); // Program Number: program change, one data byte
+    core.SetParam(90, kRowVolume, 3); // Volume: controller 7
+    core.SetParam(5, kRowProgram, 3); // Program Number: program change, one data byte
     EXPECT_EQ(BytesOf(synthB->WaitFor(2, kArrival)),
               (std::vector<Bytes>{B({0xB4, 0x07, 90}), B({0xC4, 5})}));
     EXPECT_TRUE(synthA->WaitQuiet(kQuiet).empty());

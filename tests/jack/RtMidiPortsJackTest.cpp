@@ -9,6 +9,7 @@
 #include <RtMidi.h>
 #include <algorithm>
 #include <cstdlib>
+#include <jack/jack.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -450,6 +451,45 @@ TEST_F(RtMidiPortsJack, ADeviceDisconnectedByHandIsMissingAndLeftDisconnected) {
     ports.SendShort(OutPort::A, 0xB0, 7, 1);
     EXPECT_TRUE(synth.WaitQuiet(kQuiet).empty());
     EXPECT_FALSE(Has(ports.TakeNotices(), PortNotice::Kind::DeviceBack, PortList::OutA));
+}
+
+} // namespace
+} // namespace ondrix::test
+
+namespace ondrix::test {
+namespace {
+
+// Connections made by others (a patchbay) to the editor's input port are
+// taken as JACK mixes them: what every connected source sends comes in.
+TEST_F(RtMidiPortsJack, AnyNumberOfConnectionsToTheInputPortAreTakenIn) {
+    SourceClient keyboard("Keyboard");
+    SourceClient synth("Synth");
+    SourceClient third("Pad");
+    auto ports = NewPorts();
+    ports.FillDeviceLists();
+    ASSERT_TRUE(ports.OpenMidiIn(FindDeviceEntry(ports.InputList(), "KEYBOARD:OUT") - 1));
+    jack_status_t status{};
+    jack_client_t* patchbay = jack_client_open("Patchbay", JackNoStartServer, &status);
+    ASSERT_NE(patchbay, nullptr);
+    EXPECT_EQ(jack_connect(patchbay, "Synth:out", "Ondrix:In"), 0);
+    EXPECT_EQ(jack_connect(patchbay, "Pad:out", "Ondrix:In"), 0);
+    jack_client_close(patchbay);
+
+    keyboard.Send({0x90, 0x3C, 0x64});
+    synth.Send({0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x04, 0x64, 0xF7});
+    third.Send({0xB0, 0x07, 0x50});
+    std::vector<Bytes> got;
+    const auto deadline = Clock::now() + kArrival;
+    while (got.size() < 3 && Clock::now() < deadline) {
+        ports.WaitForInput(100ms);
+        for (const auto& m : ports.TakeInput())
+            got.emplace_back(m.Bytes().begin(), m.Bytes().end());
+    }
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<Bytes>{{0x90, 0x3C, 0x64},
+                                       {0xB0, 0x07, 0x50},
+                                       {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x04, 0x64, 0xF7}}));
+    EXPECT_TRUE(reported.empty());
 }
 
 } // namespace

@@ -46,7 +46,7 @@ constexpr int kSlowdown = 1;
 constexpr int kFaultKinds = 3;
 #endif
 constexpr auto kEndAfterLoss = kSlowdown * 2000ms;
-constexpr auto kEndAfterFreeze = kSlowdown * 2500ms;
+constexpr auto kEndAfterFreeze = kSlowdown * 3000ms;
 // The fault falls anywhere from the start of the command to a moment after
 // the short song has ended (and its client closes).
 constexpr int kLatestFaultMs = 900;

@@ -126,6 +126,32 @@ TEST_F(ServerLossJack, OpenPortsCloseAtOnceTheLossIsReportedOnceAndTheyOpenAgain
     EXPECT_EQ(reported.size(), 2u);
 }
 
+// The program watches for a lost server with this question: it says nothing
+// while the server is gone, and once it is back the port opens again by the
+// name it had.
+TEST_F(ServerLossJack, TheSystemIsAskedForQuietlyAndAPortReopensByNameWhenItIsBack) {
+    auto synth = std::make_unique<CaptureClient>("Synth A");
+    RtMidiPorts ports(MidiApi::Jack, errors);
+    EXPECT_TRUE(ports.SystemAnswers());
+    ports.FillDeviceLists();
+    const std::string name = "Synth A:in";
+    ASSERT_TRUE(ports.OpenMidiOutNamed(name, OutPort::A));
+    Stop();
+    ASSERT_TRUE(ClosedSoon(ports, OutPort::A));
+    synth.reset();
+    EXPECT_FALSE(ports.SystemAnswers());
+    EXPECT_EQ(reported, std::vector<int>{MIDIERR_NO_DRIVER}) << "the loss, once; no more";
+    EXPECT_FALSE(ports.SystemAnswers());
+    EXPECT_EQ(reported.size(), 1u);
+    Start();
+    EXPECT_TRUE(ports.SystemAnswers());
+    synth = std::make_unique<CaptureClient>("Synth A");
+    ASSERT_TRUE(ports.OpenMidiOutNamed(name, OutPort::A));
+    ports.SendShort(OutPort::A, 0x90, 64, 100);
+    EXPECT_EQ(synth->WaitFor(1, kArrival).size(), 1u);
+    EXPECT_EQ(reported.size(), 1u);
+}
+
 TEST_F(ServerLossJack, AnIdleEditorHasNothingToLose) {
     auto synth = std::make_unique<CaptureClient>("Synth A");
     RtMidiPorts ports(MidiApi::Jack, errors);

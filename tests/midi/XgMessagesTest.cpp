@@ -296,8 +296,8 @@ TEST_F(SendBlockTest, ParameterChangesInAnExportTakeTheCurrentTime) {
     ports.a.SetOpen(false); // an export does not need the port
     core.BeginSongExport(song, 24);
     core.SetExportTime(7);
-    core.SetParam(100, 0, 0);
-    core.SetParam(20 + 256 * 90, 78, 0); // two messages, both at the same time
+    core.SetParam(100, kRowMasterVolume, 0);
+    core.SetParam(20 + 256 * 90, kRowNoteLimits, 0); // two messages, both at the same time
     core.SendXgSystemOn();
     core.EndExport();
     ASSERT_EQ(song.events.size(), 4u);

@@ -193,10 +193,10 @@ TEST_F(Accessibility, EveryControlHasARoleANameAndThePanelsValue) {
     panel->SelectOfferedPage(7);
     CheckTree("A/D page");
 
-    EXPECT_EQ(Iface(40)->text(QAccessible::Name), QStringLiteral("Part 3 Reverb Send"));
-    EXPECT_EQ(Iface(40)->text(QAccessible::Value), QStringLiteral("40"));
-    EXPECT_EQ(Iface(40)->role(), QAccessible::Dial);
-    EXPECT_EQ(Iface(46)->role(), QAccessible::SpinBox);
+    EXPECT_EQ(Iface(kRowReverbSend)->text(QAccessible::Name), QStringLiteral("Part 3 Reverb Send"));
+    EXPECT_EQ(Iface(kRowReverbSend)->text(QAccessible::Value), QStringLiteral("40"));
+    EXPECT_EQ(Iface(kRowReverbSend)->role(), QAccessible::Dial);
+    EXPECT_EQ(Iface(kRowKeyOnAssign)->role(), QAccessible::SpinBox);
     EXPECT_EQ(Iface(kCompareSwitch)->text(QAccessible::Name), QStringLiteral("Compare A/B"));
     EXPECT_EQ(Iface(kFirstPartRadio + 2)->role(), QAccessible::PageTab);
     EXPECT_TRUE(Iface(kFirstPartRadio + 2)->state().checked);
@@ -296,18 +296,18 @@ TEST_F(Accessibility, SwitchesAndTabsArePressed) {
     part5->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(panel->Core().State().currentPart, 4);
     EXPECT_TRUE(part5->state().checked);
-    EXPECT_EQ(Iface(40)->text(QAccessible::Name), QStringLiteral("Part 5 Reverb Send"));
+    EXPECT_EQ(Iface(kRowReverbSend)->text(QAccessible::Name), QStringLiteral("Part 5 Reverb Send"));
 }
 
 TEST_F(Accessibility, NoEditWhileComparing) {
     Open();
     std::vector<std::string> refused;
     panel->onEditRefused = [&](std::string_view t) { refused.emplace_back(t); };
-    DragKnob(40, 2); // something to compare with
+    DragKnob(kRowReverbSend, 2); // something to compare with
     panel->Compare().Toggle();
     ASSERT_TRUE(panel->Compare().Active());
     Log().Clear();
-    QAccessibleInterface* i = Iface(40);
+    QAccessibleInterface* i = Iface(kRowReverbSend);
     const int shown = i->valueInterface()->currentValue().toInt();
     i->valueInterface()->setCurrentValue(shown + 5);
     i->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
@@ -344,24 +344,24 @@ TEST_F(Accessibility, ChangesAreAnnounced) {
         return was;
     };
 
-    DragKnob(40, 2);
+    DragKnob(kRowReverbSend, 2);
     EXPECT_TRUE(heardOf(QAccessible::ValueChanged, 40)) << "mouse edit";
     ASSERT_TRUE(panel->History().Undo());
     EXPECT_TRUE(heardOf(QAccessible::ValueChanged, 40)) << "undo";
     // Part 1 Reverb Send from the device (XG parameter change, part 0, 0x13).
     ports.queued = {Part(0, 0x13, 90)};
     panel->ProcessMidiInput();
-    EXPECT_EQ(Iface(40)->text(QAccessible::Value), QStringLiteral("90"));
+    EXPECT_EQ(Iface(kRowReverbSend)->text(QAccessible::Value), QStringLiteral("90"));
     EXPECT_TRUE(heardOf(QAccessible::ValueChanged, 40)) << "received edit";
     panel->SelectPart(3);
     EXPECT_TRUE(heardOf(QAccessible::NameChanged, 40)) << "another part";
     panel->SelectPage(PAGE_VOLUME);
     EXPECT_TRUE(heardOf(QAccessible::StateChanged, kPageRadios[PAGE_VOLUME])) << "page";
     // Nothing changed, nothing said.
-    W(40)->update();
+    W(kRowReverbSend)->update();
     QTest::qWait(50);
     heard.clear();
-    W(40)->update();
+    W(kRowReverbSend)->update();
     EXPECT_FALSE(heardOf(QAccessible::ValueChanged, 40));
 }
 

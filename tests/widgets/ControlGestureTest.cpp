@@ -42,7 +42,7 @@ TEST_F(WidgetTest, KnobLeftDragWithRightButtonFineSwitch) {
     QTest::mouseRelease(&knob, Qt::LeftButton, {}, {39, 33});
     EXPECT_EQ(Sent(), (std::vector<Bytes>{PartChange(2, 0x0B, 103), PartChange(2, 0x0B, 104),
                                           PartChange(2, 0x0B, 105), PartChange(2, 0x0B, 108)}));
-    EXPECT_EQ(core.GetParam(29, 2), 108);
+    EXPECT_EQ(core.GetParam(kRowVolume, 2), 108);
     EXPECT_EQ(host.calls.front(), "follow 29 2 1");
 
     // A right click puts the factory default back; '+' steps while focused.
@@ -95,7 +95,7 @@ TEST_F(WidgetTest, KeyboardRangeDragAndGlissando) {
     EXPECT_EQ(host.calls, (std::vector<std::string>{"key 100", "key 96"}));
 
     ports.log.Clear();
-    core.SetParam(90, 154, 0); // velocity limit high plays the notes
+    core.SetParam(90, kRowVelocityLimitHigh, 0); // velocity limit high plays the notes
     ports.log.Clear();
     keys.clearFocus();
     QTest::mousePress(&keys, Qt::RightButton, {}, {KeyX(60) + 1, 25});
@@ -126,7 +126,7 @@ TEST_F(WidgetTest, TimeButtonHeldFor300MillisecondsStepsThreeTimes) {
     timer.Advance(300ms);
     QTest::mouseRelease(&next, Qt::LeftButton, {}, {9, 6});
     EXPECT_EQ(host.calls, (std::vector<std::string>{"bank+", "bank+", "bank+"}));
-    EXPECT_EQ(core.GetParam(147, 0), 3);
+    EXPECT_EQ(core.GetParam(kRowBank, 0), 3);
     EXPECT_FALSE(timer.Running());
     // Each step selects a bank: Bank Select MSB, then LSB, for part 1.
     const auto sent = Sent();

@@ -131,7 +131,7 @@ TEST_F(DesktopTest, SaveWritesTheFileBeingEditedAndSaveAsAsks) {
     EXPECT_EQ(files.asked[0].title, "Save Ondrix File");
     EXPECT_FALSE(Core().UnsavedEdits());
 
-    Core().SetParam(70, 0, 0);
+    Core().SetParam(70, kRowMasterVolume, 0);
     app->Command(cmd::kSave); // the same file again, without a dialog
     EXPECT_EQ(files.asked.size(), 1u);
     const auto saved = ReadWholeFile(dir / "FIRST.XGS");

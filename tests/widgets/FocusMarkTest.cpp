@@ -116,7 +116,7 @@ TEST_F(FocusMark, TabGoesRoundAtEveryZoom) {
 TEST_F(FocusMark, TheZoomedPanelIsInTheWindowsAccessibleTree) {
     WriteConfigText("[OPTIONS]\nSynth=MU80\n");
     Start();
-    QWidget* knob = app->Panel().Control(40);
+    QWidget* knob = app->Panel().Control(kRowReverbSend);
     for (int zoom : {100, 150, 200}) {
         SCOPED_TRACE(testing::Message() << "zoom " << zoom);
         app->Command(ZoomCommand(zoom));

@@ -26,7 +26,7 @@ class PanelEffects : public PanelTest {
 
 TEST_F(PanelEffects, ChoosingABlockSendsNothingAndRebindsTheKnobs) {
     Open();
-    ChooseComboRow(58, 2);
+    ChooseComboRow(kComboEffectBlock, 2);
     EXPECT_EQ(panel->Core().State().effectBlock, 2);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(C<KnobDial>(6)->Binding().index, 214);
@@ -37,22 +37,22 @@ TEST_F(PanelEffects, ChoosingABlockSendsNothingAndRebindsTheKnobs) {
     EXPECT_EQ(C<KnobDial>(13)->Binding().maxValue, 7150);
     EXPECT_EQ(C<KnobDial>(13)->Binding().minValue, 1);
     // The block's default type is drawn as the default, every other as changed.
-    const int delay = RowOf(59, "DELAY LCR");
+    const int delay = RowOf(kComboEffectType, "DELAY LCR");
     EXPECT_EQ(ItemMarks(C<MyCombo>(59)->ItemData(delay)), 0u);
     EXPECT_EQ(ItemMarks(C<MyCombo>(59)->ItemData(delay + 1)), ITEM_NOT_DEFAULT);
     // The default connection is insertion: send, return and pan are off, the
     // dry/wet parameter is on.
-    EXPECT_FALSE(Enabled(6));
-    EXPECT_TRUE(Enabled(10));
-    EXPECT_TRUE(Enabled(22));
+    EXPECT_FALSE(Enabled(kRowReverbReturn));
+    EXPECT_TRUE(Enabled(kRowReverbEmptyFirst + 2));
+    EXPECT_TRUE(Enabled(kRowReverbParamFirst + 9));
 }
 
 TEST_F(PanelEffects, ChoosingATypeSendsTheTypeAndItsSixteenDefaults) {
     Open();
-    ChooseComboRow(58, 2);
-    const int hall = RowOf(59, "HALL 1");
+    ChooseComboRow(kComboEffectBlock, 2);
+    const int hall = RowOf(kComboEffectType, "HALL 1");
     ASSERT_GE(hall, 0);
-    ChooseComboRow(59, hall);
+    ChooseComboRow(kComboEffectType, hall);
     const std::vector<Bytes> sent = Sent();
     ASSERT_EQ(sent.size(), 17u);
     EXPECT_EQ(sent[0], Xg(0x02, 0x01, 0x40, {0x01, 0x00}));
@@ -67,24 +67,24 @@ TEST_F(PanelEffects, ChoosingATypeSendsTheTypeAndItsSixteenDefaults) {
     EXPECT_EQ(panel->EffectParamLabel(5), "");
     EXPECT_EQ(C<KnobDial>(13)->Binding().maxValue, 69);
     EXPECT_EQ(C<KnobDial>(18)->Binding().maxValue, 1); // a parameter HALL 1 does not have
-    EXPECT_FALSE(Enabled(18));
+    EXPECT_FALSE(Enabled(kRowReverbParamFirst + 5));
 }
 
 TEST_F(PanelEffects, TypeListsFollowTheModel) {
     Open(1, MODEL_MU);
-    EXPECT_EQ(Rows(58), (std::vector<std::string>{"REVERB", "CHORUS", "VARIATION"}));
-    EXPECT_LT(RowOf(59, "CANYON"), 0);
-    ChooseComboRow(58, 2);
-    EXPECT_LT(RowOf(59, "PITCH CHANGE"), 0);
+    EXPECT_EQ(Rows(kComboEffectBlock), (std::vector<std::string>{"REVERB", "CHORUS", "VARIATION"}));
+    EXPECT_LT(RowOf(kComboEffectType, "CANYON"), 0);
+    ChooseComboRow(kComboEffectBlock, 2);
+    EXPECT_LT(RowOf(kComboEffectType, "PITCH CHANGE"), 0);
     panel.reset();
     Open(1, MODEL_SW60);
-    ChooseComboRow(58, 2);
-    EXPECT_GE(RowOf(59, "PITCH CHANGE"), 0);
+    ChooseComboRow(kComboEffectBlock, 2);
+    EXPECT_GE(RowOf(kComboEffectType, "PITCH CHANGE"), 0);
 }
 
 TEST_F(PanelEffects, EqTypeRockSendsOnlyTheTypeAndTakesItsBands) {
     Open();
-    ChooseComboRow(156, 3);
+    ChooseComboRow(kComboEqType, 3);
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Xg(0x02, 0x40, 0x00, {3})}));
     const std::array<int, 20> rock{71, 16, 7,  0,  68, 20, 7,  0,  60, 36,
                                    5,  0,  68, 41, 10, 0,  66, 50, 7,  0};
@@ -96,23 +96,23 @@ TEST_F(PanelEffects, EqTypeRockSendsOnlyTheTypeAndTakesItsBands) {
 
 TEST_F(PanelEffects, EqBandSelectionGoesBackToBandOneWithTheNextUpdate) {
     Open();
-    W(157)->setFocus();
-    for (int k = 0; k < 3; ++k) QTest::keyClick(W(157), '+'); // band 4
+    W(kRowEqBand)->setFocus();
+    for (int k = 0; k < 3; ++k) QTest::keyClick(W(kRowEqBand), '+'); // band 4
     EXPECT_EQ(panel->Core().State().eqBand, 3);
     EXPECT_EQ(C<KnobDial>(159)->Binding().maxValue, 54); // row 166, bands 2..4
-    EXPECT_FALSE(Enabled(161));
+    EXPECT_FALSE(Enabled(kRowEqShape));
     Click(354); // a page change runs the panel update
     EXPECT_EQ(panel->Core().State().eqBand, 0);
     EXPECT_EQ(C<KnobDial>(159)->Binding().maxValue, 40); // row 159 again
-    EXPECT_TRUE(Enabled(161));
+    EXPECT_TRUE(Enabled(kRowEqShape));
 }
 
 TEST_F(PanelEffects, ControllerSourceAndNumbers) {
     Open();
-    ChooseComboRow(57, 1); // PITCH BEND
+    ChooseComboRow(kComboCtrlSource, 1); // PITCH BEND
     EXPECT_EQ(panel->Core().State().ctrlSource, 1);
     EXPECT_TRUE(Sent().empty());
-    ChooseComboRow(55, 7);
+    ChooseComboRow(kComboAc1, 7);
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Part(0, 0x59, 7)}));
     Log().Clear();
     // The lists follow the current part.

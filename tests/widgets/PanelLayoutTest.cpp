@@ -167,14 +167,14 @@ TEST_F(PanelLayoutTest, EveryControlAtItsPlaceWithItsClassTitleAndRow) {
     // Every part bar shows its own part.
     for (int id = 411; id <= 442; ++id) EXPECT_EQ(C<MyBar>(id)->Part(), id - 411);
     EXPECT_EQ(C<MyBar>(410)->Part(), 0);
-    // The gauge shares id 160 with the EQ Q knob; it lies over the display,
+    // The gauge shares its id with the EQ Q knob; it lies over the display,
     // hidden, with the refresh's range.
     QProgressBar* gauge = panel->Gauge();
     ASSERT_NE(gauge, nullptr);
     EXPECT_EQ(gauge->geometry(), QRect(214, 80, 328, 89));
     EXPECT_FALSE(gauge->isVisible());
     EXPECT_EQ(gauge->maximum(), 8672);
-    EXPECT_TRUE(IsKind(W(160), Kind::Knob));
+    EXPECT_TRUE(IsKind(W(kRowEqQ), Kind::Knob));
     EXPECT_EQ(panel->size(), QSize(730, 458));
 }
 
@@ -218,7 +218,7 @@ TEST_F(PanelLayoutTest, StartsOnTheFirstPageWithPartOneAndTheReverbBlock) {
     EXPECT_EQ(List()->count(), 32);
     EXPECT_EQ(List()->currentRow(), 0);
     EXPECT_EQ(panel->VoiceListMode(), 0);
-    EXPECT_FALSE(Enabled(165));
+    EXPECT_FALSE(Enabled(kDrumKeySwitch));
     EXPECT_FALSE(Enabled(351));
     EXPECT_FALSE(Enabled(317));
     EXPECT_EQ(panel->EffectParamLabel(0), "TIME");

@@ -58,35 +58,35 @@ TEST_F(PanelPages, PanAndVolumePagesRebindTheBars) {
     EXPECT_FALSE(Shown(410));
     EXPECT_TRUE(Shown(411));
     EXPECT_TRUE(Shown(442));
-    EXPECT_FALSE(Shown(144));
-    ExpectBars(0, 32, BarMode::Centre);
+    EXPECT_FALSE(Shown(kLcd));
+    ExpectBars(kRowMasterVolume, kRowPan, BarMode::Centre);
 
     Click(355); // VOLUME
     EXPECT_EQ(panel->DisplayPage(), 4);
     EXPECT_TRUE(Shown(410));
     EXPECT_TRUE(Shown(411));
-    ExpectBars(0, 29, BarMode::Bottom);
+    ExpectBars(kRowMasterVolume, kRowVolume, BarMode::Bottom);
 
     // The envelope and A/D pages leave the bindings alone.
     Click(358); // PITCH EG
     EXPECT_EQ(panel->DisplayPage(), 5);
     EXPECT_FALSE(Shown(410));
-    EXPECT_TRUE(Shown(144));
+    EXPECT_TRUE(Shown(kLcd));
     EXPECT_EQ(C<LCDCtrl>(144)->Mode(), EnvelopeMode::Pitch);
     Click(360);
     EXPECT_EQ(panel->DisplayPage(), 7);
-    EXPECT_TRUE(Shown(260));
+    EXPECT_TRUE(Shown(kRowAdVolume));
     EXPECT_TRUE(Shown(407));
-    EXPECT_FALSE(Shown(144));
-    ExpectBars(0, 29, BarMode::Bottom);
+    EXPECT_FALSE(Shown(kLcd));
+    ExpectBars(kRowMasterVolume, kRowVolume, BarMode::Bottom);
 
     Click(357); // REVERB
-    ExpectBars(6, 40, BarMode::Bottom);
+    ExpectBars(kRowReverbReturn, kRowReverbSend, BarMode::Bottom);
     Click(356); // CHORUS
-    ExpectBars(191, 41, BarMode::Bottom);
+    ExpectBars(kRowChorusReturn, kRowChorusSend, BarMode::Bottom);
     Click(353);
     EXPECT_EQ(C<LCDCtrl>(144)->Mode(), EnvelopeMode::Amplitude);
-    EXPECT_FALSE(Shown(260));
+    EXPECT_FALSE(Shown(kRowAdVolume));
 }
 
 TEST_F(PanelPages, APartBarEditsItsOwnPart) {
@@ -95,7 +95,7 @@ TEST_F(PanelPages, APartBarEditsItsOwnPart) {
     DragBar(427, 5); // bar number 16: part 17, while part 1 is current
     ASSERT_FALSE(Sent().empty());
     EXPECT_EQ(Sent().back(), Part(16, 0x0B, 105));
-    EXPECT_EQ(panel->Core().GetParam(29, 0), 100);
+    EXPECT_EQ(panel->Core().GetParam(kRowVolume, 0), 100);
 }
 
 TEST_F(PanelPages, VolumeKnobOfPartFiveRedrawsItsBarAndBack) {
@@ -105,28 +105,28 @@ TEST_F(PanelPages, VolumeKnobOfPartFiveRedrawsItsBarAndBack) {
     PaintCounter paints;
     paints.Watch(W(415));
     paints.Watch(W(411));
-    paints.Watch(W(29));
+    paints.Watch(W(kRowVolume));
 
-    DragKnob(29, 3);
-    EXPECT_EQ(panel->Core().GetParam(29, 4), 103);
+    DragKnob(kRowVolume, 3);
+    EXPECT_EQ(panel->Core().GetParam(kRowVolume, 4), 103);
     EXPECT_GT(paints.counts[W(415)], 0);
     EXPECT_EQ(paints.counts[W(411)], 0); // part 1's bar is not touched
 
     paints.counts.clear();
     DragBar(415, 4);
-    EXPECT_EQ(panel->Core().GetParam(29, 4), 107);
-    EXPECT_GT(paints.counts[W(29)], 0);
+    EXPECT_EQ(panel->Core().GetParam(kRowVolume, 4), 107);
+    EXPECT_GT(paints.counts[W(kRowVolume)], 0);
 
     // On the envelope pages nothing follows.
     Click(353);
     paints.counts.clear();
-    DragKnob(29, 2);
+    DragKnob(kRowVolume, 2);
     EXPECT_EQ(paints.counts[W(415)], 0);
 }
 
 TEST_F(PanelPages, ControllerMessageSwitchDisablesXgEditing) {
     Open();
-    Click(164);
+    Click(kCtrlMsgSwitch);
     EXPECT_EQ(panel->Core().State().ctrlMessages, 1);
     for (int id : {0,  1,  4,  156, 157, 158, 161, 58, 59, 6,  7,  13, 50,  54, 55, 56,
                    79, 94, 95, 111, 142, 30,  31,  33, 34, 43, 46, 44, 154, 60, 76})
@@ -134,7 +134,7 @@ TEST_F(PanelPages, ControllerMessageSwitchDisablesXgEditing) {
     for (int id : {2, 3, 29, 32, 47, 48, 77, 391, 164, 375}) EXPECT_TRUE(Enabled(id)) << id;
     EXPECT_TRUE(Sent().empty());
 
-    Click(164);
+    Click(kCtrlMsgSwitch);
     for (int id : {0, 4, 156, 157, 58, 59, 6, 13, 55, 79, 95, 111, 30, 60})
         EXPECT_TRUE(Enabled(id)) << id;
 }
@@ -179,8 +179,8 @@ TEST_F(PanelPages, AllSoundOffOnBothPortsAndByEnter) {
     // Port B closed: port A's 48 only. Enter on a knob does the same.
     panel->SelectPortEntry(PortList::OutB, 0);
     Log().Clear();
-    W(29)->setFocus();
-    QTest::keyClick(W(29), Qt::Key_Return);
+    W(kRowVolume)->setFocus();
+    QTest::keyClick(W(kRowVolume), Qt::Key_Return);
     EXPECT_EQ(Sent(), SoundOff());
 }
 
@@ -191,19 +191,19 @@ TEST_F(PanelPages, XgResetAsksOnlyWithUnsavedEdits) {
     EXPECT_TRUE(prompt.asked.empty());
     EXPECT_EQ(Sent(), (std::vector<Bytes>{systemOn}));
 
-    DragKnob(29, 5);
+    DragKnob(kRowVolume, 5);
     Log().Clear();
     prompt.answers = {false};
     Click(319);
     ASSERT_EQ(prompt.asked.size(), 1u);
     EXPECT_EQ(prompt.asked[0], "Warning: All edits will be lost...Perform XG Reset");
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(panel->Core().GetParam(29, 0), 105);
+    EXPECT_EQ(panel->Core().GetParam(kRowVolume, 0), 105);
 
     prompt.answers = {true};
     Click(319);
     EXPECT_EQ(Sent(), (std::vector<Bytes>{systemOn}));
-    EXPECT_EQ(panel->Core().GetParam(29, 0), 100);
+    EXPECT_EQ(panel->Core().GetParam(kRowVolume, 0), 100);
     EXPECT_FALSE(panel->Core().UnsavedEdits());
 }
 
@@ -232,7 +232,7 @@ TEST_F(PanelPages, AdPartRadiosChooseTheAdPartTheKnobsEdit) {
     EXPECT_TRUE(C<Radio>(408)->Checked());
     EXPECT_FALSE(C<Radio>(407)->Checked());
     const int volume = panel->Core().WorkImage()[img::AdPart(1) + 11];
-    DragKnob(260, 2); // the A/D volume of AD2
+    DragKnob(kRowAdVolume, 2); // the A/D volume of AD2
     ASSERT_FALSE(Sent().empty());
     EXPECT_EQ(Sent().back(), Xg(0x10, 0x01, 0x0B, {volume + 2}));
     EXPECT_EQ(panel->Core().WorkImage()[img::AdPart(0) + 11], DefaultImage()[img::AdPart(0) + 11]);

@@ -78,12 +78,12 @@ TEST_F(PanelParts, DoubleClickOpensTheVoiceListAndAClickPlaysAVoice) {
     // Opening the list plays the selected row's voice.
     EXPECT_EQ(Sent(), Voice(2, 0, 0, 0));
     for (int id : {351, 352, 317, 318}) EXPECT_TRUE(Enabled(id)) << id;
-    EXPECT_FALSE(Enabled(165));
+    EXPECT_FALSE(Enabled(kDrumKeySwitch));
 
     Log().Clear();
     ClickRow(5);
     EXPECT_EQ(Sent(), Voice(2, 0, 0, 5));
-    EXPECT_EQ(panel->Core().GetParam(148, 2), 5);
+    EXPECT_EQ(panel->Core().GetParam(kRowProgram, 2), 5);
 
     // A double click on the voice row goes back to the part rows, which show
     // the new voice as changed.
@@ -113,8 +113,8 @@ TEST_F(PanelParts, BankButtonsStepTheBankAndKeepTheProgramRow) {
 
     // Part 2 starts in the bank before the last (BANK 101).
     DoubleClickRow(0);
-    panel->Core().SetParam(43, 147, 1);
-    panel->Core().SetParam(9, 148, 1);
+    panel->Core().SetParam(43, kRowBank, 1);
+    panel->Core().SetParam(9, kRowProgram, 1);
     ClickRow(1);
     DoubleClickRow(1);
     EXPECT_EQ(Caption(), "BANK 101");
@@ -160,7 +160,7 @@ TEST_F(PanelParts, SmallModelsStepDrumPartModesUpToDrumSetupTwo) {
     for (int k = 0; k < 4; ++k) Click(317);
     EXPECT_EQ(Caption(), "DRUM S2");
     // With controller messages drum part modes do not step at all.
-    Click(164);
+    Click(kCtrlMsgSwitch);
     Click(318);
     EXPECT_EQ(Caption(), "DRUM S2");
 }
@@ -171,15 +171,15 @@ TEST_F(PanelParts, AKitOnADrumSetupReachesEveryPartOnItAndLoadsDefaultsOnChange)
     // Parts 1 and 5 play drum setup 2 (part 10 plays setup 1), with different
     // kits in the image, as a file may hold them; the refresh records the
     // last one for the setup.
-    core.SetParam(3, 149, 0);
-    core.SetParam(3, 149, 4);
-    core.SetParam(383, 147, 4);
-    core.SetParam(16, 148, 4);
+    core.SetParam(3, kRowPartMode, 0);
+    core.SetParam(3, kRowPartMode, 4);
+    core.SetParam(383, kRowBank, 4);
+    core.SetParam(16, kRowProgram, 4);
     panel->RefreshPartDisplay();
     EXPECT_EQ(List()->item(0)->text(), "STANDARD KIT");
     EXPECT_EQ(List()->item(4)->text(), "ROCK KIT");
     EXPECT_EQ(core.State().setupKit[1], 3);
-    EXPECT_TRUE(Enabled(165));
+    EXPECT_TRUE(Enabled(kDrumKeySwitch));
 
     const std::size_t levelOfKey36 = img::DrumKey(1, 36) + 2;
     core.WorkImage()[levelOfKey36] = 1; // an edit of drum setup 2
@@ -202,8 +202,8 @@ TEST_F(PanelParts, AKitOnADrumSetupReachesEveryPartOnItAndLoadsDefaultsOnChange)
     EXPECT_EQ(Sent().back(), Part(4, 0x03, 25));
     EXPECT_EQ(core.State().setupKit[1], 5);
     EXPECT_EQ(core.WorkImage()[levelOfKey36], DrumDefaultsKey(0, 5, 36)[2]);
-    EXPECT_EQ(core.GetParam(148, 4), 25);
-    EXPECT_EQ(core.GetParam(148, 9), 0); // part 10, on another setup, keeps its kit
+    EXPECT_EQ(core.GetParam(kRowProgram, 4), 25);
+    EXPECT_EQ(core.GetParam(kRowProgram, 9), 0); // part 10, on another setup, keeps its kit
 
     // The SFX kits are chosen with bank MSB 126; a blank row changes nothing.
     Log().Clear();
@@ -219,36 +219,36 @@ TEST_F(PanelParts, AKitOnADrumSetupReachesEveryPartOnItAndLoadsDefaultsOnChange)
 TEST_F(PanelParts, DrumKeyEditRebindsThePartKnobsAndTheKeyboardPicksTheKey) {
     Open();
     EditorCore& core = panel->Core();
-    core.SetParam(2, 149, 0); // part 1 on drum setup 1
+    core.SetParam(2, kRowPartMode, 0); // part 1 on drum setup 1
     panel->RefreshPartDisplay();
-    ASSERT_TRUE(Enabled(165));
+    ASSERT_TRUE(Enabled(kDrumKeySwitch));
     const QRect labels(134, 387, 70, 8); // under knobs 33 and 34
     const QImage before = panel->grab(labels).toImage();
 
     Log().Clear();
-    Click(165);
+    Click(kDrumKeySwitch);
     EXPECT_EQ(core.State().drumKeyMode, 1);
     EXPECT_EQ(C<TStateb>(165)->text(), "NO DRUM KEY");
     EXPECT_EQ(C<KnobDial>(29)->Binding().index, 168);
     EXPECT_EQ(C<KnobDial>(47)->Binding().index, 186);
-    EXPECT_FALSE(Enabled(35));
-    EXPECT_FALSE(Enabled(43));
-    EXPECT_TRUE(Enabled(46));
-    EXPECT_TRUE(Enabled(47));
+    EXPECT_FALSE(Enabled(kRowVibratoRate));
+    EXPECT_FALSE(Enabled(kRowDryLevel));
+    EXPECT_TRUE(Enabled(kRowKeyOnAssign));
+    EXPECT_TRUE(Enabled(kRowPortamentoTime));
     EXPECT_EQ(core.GetParam(C<KnobDial>(29)->Binding(), 0), 64); // no key yet
     QApplication::processEvents();
     EXPECT_NE(panel->grab(labels).toImage(), before); // K.ON and K.OFF
     EXPECT_TRUE(Sent().empty());
 
     // Note 38 lies in columns 176..179 of the keyboard.
-    QTest::mouseClick(W(78), Qt::LeftButton, {}, QPoint(177, 20));
+    QTest::mouseClick(W(kKeyboard), Qt::LeftButton, {}, QPoint(177, 20));
     EXPECT_EQ(core.State().drumKey, 38);
     EXPECT_EQ(C<TStateb>(165)->text(), "SNARE M");
     EXPECT_EQ(core.GetParam(C<KnobDial>(29)->Binding(), 0),
               core.WorkImage()[img::DrumKey(0, 38) + 2]);
     EXPECT_TRUE(Sent().empty()); // the keyboard's note range is not touched
 
-    DragKnob(29, -3);
+    DragKnob(kRowVolume, -3);
     ASSERT_FALSE(Sent().empty());
     const int level = core.WorkImage()[img::DrumKey(0, 38) + 2];
     EXPECT_EQ(Sent().back(), Xg(0x30, 38, 0x02, {level}));
@@ -257,8 +257,8 @@ TEST_F(PanelParts, DrumKeyEditRebindsThePartKnobsAndTheKeyboardPicksTheKey) {
     Click(376);
     EXPECT_EQ(core.State().drumKeyMode, 0);
     EXPECT_EQ(C<KnobDial>(29)->Binding().index, 29);
-    EXPECT_TRUE(Enabled(35));
-    EXPECT_FALSE(Enabled(165)); // part 2 plays a normal voice
+    EXPECT_TRUE(Enabled(kRowVibratoRate));
+    EXPECT_FALSE(Enabled(kDrumKeySwitch)); // part 2 plays a normal voice
     QApplication::processEvents();
     EXPECT_EQ(panel->grab(labels).toImage(), before);
 }
@@ -266,11 +266,11 @@ TEST_F(PanelParts, DrumKeyEditRebindsThePartKnobsAndTheKeyboardPicksTheKey) {
 TEST_F(PanelParts, DrumKeysOfOtherKitsAndOutsideTheirNames) {
     Open();
     EditorCore& core = panel->Core();
-    core.SetParam(3, 149, 0); // drum setup 2
-    core.SetParam(383, 147, 0);
-    core.SetParam(16, 148, 0); // ROCK KIT
+    core.SetParam(3, kRowPartMode, 0); // drum setup 2
+    core.SetParam(383, kRowBank, 0);
+    core.SetParam(16, kRowProgram, 0); // ROCK KIT
     panel->RefreshPartDisplay();
-    Click(165);
+    Click(kDrumKeySwitch);
     struct Case {
         int x;
         const char* name;
@@ -284,7 +284,7 @@ TEST_F(PanelParts, DrumKeysOfOtherKitsAndOutsideTheirNames) {
         {5, "NO DRUM KEY"},    // 1: below the drum keys
     };
     for (const Case& c : cases) {
-        QTest::mouseClick(W(78), Qt::LeftButton, {}, QPoint(c.x, 20));
+        QTest::mouseClick(W(kKeyboard), Qt::LeftButton, {}, QPoint(c.x, 20));
         EXPECT_EQ(C<TStateb>(165)->text().toStdString(), c.name) << c.x;
     }
 }

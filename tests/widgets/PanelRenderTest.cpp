@@ -98,10 +98,10 @@ TEST_F(PanelRender, EverySynthAndPage) {
 // and the list marks these states draw.
 TEST_F(PanelRender, DrumKeyEditAndVoiceList) {
     Open();
-    panel->Core().SetParam(2, 149, 0);
+    panel->Core().SetParam(2, kRowPartMode, 0);
     panel->RefreshPartDisplay();
-    Click(165);
-    QTest::mouseClick(W(78), Qt::LeftButton, {}, QPoint(177, 20)); // note 38
+    Click(kDrumKeySwitch);
+    QTest::mouseClick(W(kKeyboard), Qt::LeftButton, {}, QPoint(177, 20)); // note 38
     QApplication::processEvents();
     const QImage drum = Render(2.0);
     Save(drum, QStringLiteral("panel_MU80_drumkey@2x"));

@@ -149,10 +149,13 @@ class ProgramTest : public ::testing::Test {
     void WriteConfigText(const std::string& text) { std::ofstream(configPath) << text; }
     // The ports report "Driver not found!" as they are made: no MIDI system.
     bool noMidiSystem = false;
+    // Other ports than TestPorts, when set (`ports` is then null).
+    std::function<std::unique_ptr<PanelPorts>(MidiErrorReporter&)> makePorts;
 
     // Builds the program as main does, with the scripted parts.
     void Start(bool show = true) {
         ProgramServices services{boxes, dialogs, files, [this](MidiErrorReporter& errors) {
+                                     if (makePorts) return makePorts(errors);
                                      if (noMidiSystem) errors.ReportMidiError(MIDIERR_NO_DRIVER);
                                      auto p = std::make_unique<TestPorts>(log, clock);
                                      ports = p.get();
@@ -176,7 +179,7 @@ class ProgramTest : public ::testing::Test {
         return LoadConfigFile(configPath).document.GetString(section, key, "(none)");
     }
     // An edit through the value access: master volume 90.
-    void MakeEdit() { Core().SetParam(90, 0, 0); }
+    void MakeEdit() { Core().SetParam(90, kRowMasterVolume, 0); }
 
     TempDir dir;
     std::filesystem::path configPath;

@@ -192,15 +192,15 @@ TEST_F(RenderTest, Knobs) {
 
 TEST_F(RenderTest, SwitchesAndButtons) {
     TStateb led(&window, 48, "", {10, 10, 10, 10}, resources, host, LookupBinding(48), kLedImages);
-    ExpectDistinct(
-        RenderStates(
-            "TStateb_led", led, [&] { core.SetParam(1, 48, 0); }, [&] { core.SetParam(0, 48, 0); }),
-        0.2);
+    ExpectDistinct(RenderStates(
+                       "TStateb_led", led, [&] { core.SetParam(1, kRowPortamentoSwitch, 0); },
+                       [&] { core.SetParam(0, kRowPortamentoSwitch, 0); }),
+                   0.2);
     TStateb ctrl(&window, 164, "", {30, 10, 44, 25}, resources, host, LookupBinding(164),
                  kCtrlMsgSwitchImages);
     ExpectDistinct(RenderStates(
-                       "TStateb_ctrlmsg", ctrl, [&] { core.SetParam(1, 164, 0); },
-                       [&] { core.SetParam(0, 164, 0); }),
+                       "TStateb_ctrlmsg", ctrl, [&] { core.SetParam(1, kRowCtrlMessages, 0); },
+                       [&] { core.SetParam(0, kRowCtrlMessages, 0); }),
                    0.0, false);
     TStateb drum(&window, 165, "NO DRUM KEY", {80, 10, 96, 12}, resources, host, LookupBinding(165),
                  kDrumKeySwitchImages);
@@ -266,19 +266,19 @@ TEST_F(RenderTest, WheelAndBars) {
     TWheel wheel(&window, 310, "wheel", {10, 10, 8, 61}, resources, host, LookupBinding(310),
                  kWheelImages);
     ExpectDistinct(RenderStates(
-                       "TWheel", wheel, [&] { core.SetParam(110, 310, 0); },
-                       [&] { core.SetParam(0, 310, 0); }),
+                       "TWheel", wheel, [&] { core.SetParam(110, kRowCtrlWheel, 0); },
+                       [&] { core.SetParam(0, kRowCtrlWheel, 0); }),
                    0.0, false);
     MyBar vol(&window, 411, "", {10, 160, 8, 62}, resources, host, LookupBinding(29), 0);
     ExpectDistinct(RenderStates(
-                       "MyBar_volume", vol, [&] { core.SetParam(40, 29, 0); },
-                       [&] { core.SetParam(100, 29, 0); }),
+                       "MyBar_volume", vol, [&] { core.SetParam(40, kRowVolume, 0); },
+                       [&] { core.SetParam(100, kRowVolume, 0); }),
                    0.2, false);
     MyBar pan(&window, 412, "", {30, 160, 8, 62}, resources, host, LookupBinding(32), 1);
     pan.SetMode(BarMode::Centre);
     ExpectDistinct(RenderStates(
-                       "MyBar_pan", pan, [&] { core.SetParam(100, 32, 1); },
-                       [&] { core.SetParam(64, 32, 1); }),
+                       "MyBar_pan", pan, [&] { core.SetParam(100, kRowPan, 1); },
+                       [&] { core.SetParam(64, kRowPan, 1); }),
                    0.0, false, false);
 }
 
@@ -286,8 +286,8 @@ TEST_F(RenderTest, Keyboard) {
     TKeyBrd keys(&window, 78, "keys", {30, 10, 602, 31}, resources, host, LookupBinding(78),
                  kKeyboardImages);
     ExpectDistinct(RenderStates(
-                       "TKeyBrd", keys, [&] { core.SetParam(36 + 256 * 84, 78, 0); },
-                       [&] { core.SetParam(0 + 256 * 127, 78, 0); }),
+                       "TKeyBrd", keys, [&] { core.SetParam(36 + 256 * 84, kRowNoteLimits, 0); },
+                       [&] { core.SetParam(0 + 256 * 127, kRowNoteLimits, 0); }),
                    0.3, false, false);
 }
 
@@ -297,12 +297,12 @@ TEST_F(RenderTest, EnvelopeDisplay) {
     ExpectDistinct(RenderStates(
                        "LCDCtrl_amp", amp,
                        [&] {
-                           core.SetParam(20, 144, 0);
-                           core.SetParam(90, 146, 0);
+                           core.SetParam(20, kRowEgAttack, 0);
+                           core.SetParam(90, kRowEgRelease, 0);
                        },
                        [&] {
-                           core.SetParam(64, 144, 0);
-                           core.SetParam(64, 146, 0);
+                           core.SetParam(64, kRowEgAttack, 0);
+                           core.SetParam(64, kRowEgRelease, 0);
                        }),
                    0.0, false, false);
     LCDCtrl pitch(&window, 144, "Panel", {340, 80, 320, 74}, resources, host, LookupBinding(144),
@@ -311,12 +311,12 @@ TEST_F(RenderTest, EnvelopeDisplay) {
     ExpectDistinct(RenderStates(
                        "LCDCtrl_pitch", pitch,
                        [&] {
-                           core.SetParam(30, 151, 0);
-                           core.SetParam(100, 150, 0);
+                           core.SetParam(30, kRowPitchAttackTime, 0);
+                           core.SetParam(100, kRowPitchInitialLevel, 0);
                        },
                        [&] {
-                           core.SetParam(64, 151, 0);
-                           core.SetParam(64, 150, 0);
+                           core.SetParam(64, kRowPitchAttackTime, 0);
+                           core.SetParam(64, kRowPitchInitialLevel, 0);
                        }),
                    0.0, false, false);
 }

@@ -103,7 +103,7 @@ TEST_F(ProgramTest, MidiMonitorListsSentAndReceivedMessages) {
     ASSERT_TRUE(monitor->isVisible());
     ports->Receive({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x02, 0x0B, 0x4D, 0xF7});
     QApplication::processEvents();
-    Core().SetParam(80, 0, 0); // master volume 80
+    Core().SetParam(80, kRowMasterVolume, 0); // master volume 80
     monitor->Update();
     const QStringList lines = monitor->Text()->toPlainText().split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << monitor->Text()->toPlainText().toStdString();
@@ -114,7 +114,7 @@ TEST_F(ProgramTest, MidiMonitorListsSentAndReceivedMessages) {
 
     // Paused, nothing more is kept; Clear empties the list.
     QTest::mouseClick(monitor->PauseButton(), Qt::LeftButton);
-    Core().SetParam(70, 0, 0);
+    Core().SetParam(70, kRowMasterVolume, 0);
     monitor->Update();
     EXPECT_EQ(monitor->Text()->toPlainText().split('\n', Qt::SkipEmptyParts).size(), 2);
     QTest::mouseClick(monitor->ClearButton(), Qt::LeftButton);

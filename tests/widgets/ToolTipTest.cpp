@@ -25,11 +25,12 @@ class ToolTips : public PanelTest {
 TEST_F(ToolTips, NameValueAndRangeOfTheControlUnderTheMouse) {
     Open();
     panel->SelectPart(2);
-    EXPECT_EQ(Hover(40), QStringLiteral("Part 3 Reverb Send \u2014 40 (0\u2026127)"));
-    EXPECT_EQ(Hover(30), QStringLiteral("Part 3 Detune \u2014 0.0Hz (-12.8Hz\u202612.7Hz)"));
+    EXPECT_EQ(Hover(kRowReverbSend), QStringLiteral("Part 3 Reverb Send \u2014 40 (0\u2026127)"));
+    EXPECT_EQ(Hover(kRowDetune),
+              QStringLiteral("Part 3 Detune \u2014 0.0Hz (-12.8Hz\u202612.7Hz)"));
     // The text follows the value.
-    DragKnob(40, 3);
-    EXPECT_EQ(Hover(40), QStringLiteral("Part 3 Reverb Send \u2014 43 (0\u2026127)"));
+    DragKnob(kRowReverbSend, 3);
+    EXPECT_EQ(Hover(kRowReverbSend), QStringLiteral("Part 3 Reverb Send \u2014 43 (0\u2026127)"));
 
     // A bar names its own part; a list names its choice; a button what it does.
     Click(355); // the volume page

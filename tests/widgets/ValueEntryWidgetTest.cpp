@@ -39,7 +39,7 @@ class ValueEntry : public PanelTest {
 
 TEST_F(ValueEntry, DoubleClickOnTheBoxTypesTheDetuneInItsUnits) {
     Open();
-    DoubleClickValueBox(30);
+    DoubleClickValueBox(kRowDetune);
     ASSERT_NE(Entry(), nullptr);
     EXPECT_EQ(Entry()->text(), QStringLiteral("0.0Hz")); // the box's text, selected
     EXPECT_TRUE(Entry()->hasSelectedText());
@@ -47,13 +47,13 @@ TEST_F(ValueEntry, DoubleClickOnTheBoxTypesTheDetuneInItsUnits) {
     // One edit: the detune's two nibbles in one message.
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Xg(0x08, 0x00, 0x09, {0x00, 0x00})}));
     EXPECT_EQ(Entry(), nullptr);
-    EXPECT_TRUE(W(30)->hasFocus());
+    EXPECT_TRUE(W(kRowDetune)->hasFocus());
 }
 
 TEST_F(ValueEntry, DigitOnAFocusedKnobStartsTheEntryAndEnterStaysSoundOff) {
     Open();
-    W(29)->setFocus();
-    QTest::keyClick(W(29), Qt::Key_4);
+    W(kRowVolume)->setFocus();
+    QTest::keyClick(W(kRowVolume), Qt::Key_4);
     ASSERT_NE(Entry(), nullptr);
     EXPECT_EQ(Entry()->text(), QStringLiteral("4"));
     Type(QStringLiteral("0"));
@@ -61,15 +61,15 @@ TEST_F(ValueEntry, DigitOnAFocusedKnobStartsTheEntryAndEnterStaysSoundOff) {
 
     // Enter on the knob itself is still all sound off (not an entry).
     Log().Clear();
-    QTest::keyClick(W(29), Qt::Key_Return);
+    QTest::keyClick(W(kRowVolume), Qt::Key_Return);
     EXPECT_EQ(Entry(), nullptr);
     EXPECT_EQ(SentTo(OutPort::A).size(), 48u);
 }
 
 TEST_F(ValueEntry, WrongEntrySaysWhatIsAllowedAndEscapeCancels) {
     Open();
-    W(29)->setFocus();
-    QTest::keyClick(W(29), Qt::Key_F2);
+    W(kRowVolume)->setFocus();
+    QTest::keyClick(W(kRowVolume), Qt::Key_F2);
     ASSERT_NE(Entry(), nullptr);
     EXPECT_EQ(Entry()->text(), QStringLiteral("100"));
     Type(QStringLiteral("200"));
@@ -85,7 +85,7 @@ TEST_F(ValueEntry, WrongEntrySaysWhatIsAllowedAndEscapeCancels) {
     QApplication::processEvents();
     EXPECT_EQ(Entry(), nullptr);
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(panel->Core().GetParam(29, 0), 100);
+    EXPECT_EQ(panel->Core().GetParam(kRowVolume, 0), 100);
 }
 
 TEST_F(ValueEntry, ABarTakesATypedValueForItsOwnPart) {
@@ -97,7 +97,7 @@ TEST_F(ValueEntry, ABarTakesATypedValueForItsOwnPart) {
     Log().Clear();
     Type(QStringLiteral("64"));
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Part(16, 0x0B, 64)}));
-    EXPECT_EQ(panel->Core().GetParam(29, 0), 100);
+    EXPECT_EQ(panel->Core().GetParam(kRowVolume, 0), 100);
 }
 
 } // namespace

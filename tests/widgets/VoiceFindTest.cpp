@@ -61,7 +61,7 @@ TEST_F(VoiceFind, FindVoiceSearchesEveryBankAndPutsTheVoiceOnThePart) {
     EXPECT_EQ(Sent(), Voice(2, 0, 12, 39));
     EXPECT_EQ(panel->VoiceListMode(), 1);
     EXPECT_EQ(List()->currentRow(), 39);
-    EXPECT_EQ(panel->Core().GetParam(148, 2), 39);
+    EXPECT_EQ(panel->Core().GetParam(kRowProgram, 2), 39);
 }
 
 TEST_F(VoiceFind, ArrowsChooseAmongTheMatchesAndEscapeChangesNothing) {
