@@ -174,7 +174,17 @@ MixerDlg::MixerDlg(QWidget* parent, EditorCore& core, PanelResources& resources)
     ReloadFromImage(false);
 }
 
-MixerDlg::~MixerDlg() = default;
+MixerDlg::~MixerDlg() {
+    // The controls go before the accessible objects' answers they ask for.
+    for (NewKnob*& k : knobs_) {
+        delete k;
+        k = nullptr;
+    }
+    for (NewStateb*& s : switches_) {
+        delete s;
+        s = nullptr;
+    }
+}
 
 AccessibleAnnouncer& MixerDlg::Announcer() {
     return accessible_->Announcer();
