@@ -6,6 +6,7 @@
 // and the keyboard's way through the panel and through the SW mixer window.
 
 #include "PanelFixture.h"
+#include "app/SwMixer.h"
 #include "controls/AccessibleControls.h"
 #include "controls/KnobDial.h"
 #include "controls/LCDCtrl.h"
@@ -710,6 +711,11 @@ TEST_F(MixerAccessibility, SettingSteppingAndPressingSendWhatTheMouseSends) {
 // Tab goes down each column, left to right, over the greyed-out switches,
 // and round; each control shows a focus mark.
 TEST_F(MixerAccessibility, TabGoesThroughTheWindowAndTheFocusShows) {
+    // Every control once.
+    const std::set<int> ids(MixerDlg::TabOrder().begin(), MixerDlg::TabOrder().end());
+    EXPECT_EQ(ids.size(), MixerDlg::TabOrder().size());
+    EXPECT_EQ(ids.size(), static_cast<std::size_t>(kMixerKnobCount + kMixerSwitchCount));
+    for (int id : ids) EXPECT_NE(mixer->Control(id), nullptr) << id;
     std::vector<int> reachable;
     for (int id : MixerDlg::TabOrder())
         if (mixer->Control(id)->isEnabled()) reachable.push_back(id);
