@@ -182,6 +182,7 @@ void xgApp::InitMainWindow() {
 
     mixerArt_ = std::make_unique<PanelResources>();
     mixer_ = new MixerDlg(frame_.get(), core, *mixerArt_);
+    mixer_->SetHistory(&panel_->History());
     panel_->onReloadMixer = [this] { mixer_->ReloadFromImage(true); };
     panel_->onBeforePortChange = [this] { StopPlayback(); };
     panel_->onCompareSwitch = [this] { Command(cmd::kCompare); };
