@@ -397,7 +397,7 @@ TEST_F(Accessibility, TheKeyboardsRangeIsReadAndMovedByKeys) {
 TEST_F(Accessibility, TheDrumKeyIsPickedByKeys) {
     Open();
     EditorCore& core = panel->Core();
-    core.SetParam(2, 149, 0); // part 1 on drum setup 1
+    core.SetParam(2, kRowPartMode, 0); // part 1 on drum setup 1
     panel->RefreshPartDisplay();
     QTest::mouseClick(W(kDrumKeySwitch), Qt::LeftButton);
     ASSERT_EQ(core.State().drumKeyMode, 1);
