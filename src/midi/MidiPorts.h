@@ -28,6 +28,9 @@ class MidiOutPort {
     // One complete System Exclusive message, F0 .. F7. Returns once the
     // message has left, with the platform's error code (kMidiOk on success).
     virtual int SendLong(std::span<const uint8_t> message) = 0;
+    // Whether bulk dumps to it wait between messages, as a device's input
+    // buffer needs; a software synth that queues whatever it is sent does not.
+    virtual bool Paced() const { return true; }
 };
 
 class MidiInPort {
