@@ -108,6 +108,8 @@ xgApp::xgApp(ProgramServices services, AppOptions options)
 xgApp::~xgApp() {
     // No more input notices from the MIDI thread, then the windows go.
     if (ports_) ports_->SetInputWakeUp(nullptr);
+    // The ports close after the window: a server lost meanwhile is no news.
+    midiErrors_.SetSystemGone([] {});
     services_.dialogs.SetSynthDetector(nullptr);
     if (panel_ != nullptr) Core().SetStatusSink(nullptr);
     playback_.reset();
