@@ -108,6 +108,8 @@ xgApp::xgApp(ProgramServices services, AppOptions options)
 xgApp::~xgApp() {
     // No more input notices from the MIDI thread, then the windows go.
     if (ports_) ports_->SetInputWakeUp(nullptr);
+    // The ports close after the window: a server lost meanwhile is no news.
+    midiErrors_.SetSystemGone([] {});
     services_.dialogs.SetSynthDetector(nullptr);
     if (panel_ != nullptr) Core().SetStatusSink(nullptr);
     playback_.reset();
@@ -182,6 +184,7 @@ void xgApp::InitMainWindow() {
 
     mixerArt_ = std::make_unique<PanelResources>();
     mixer_ = new MixerDlg(frame_.get(), core, *mixerArt_);
+    mixer_->SetHistory(&panel_->History());
     panel_->onReloadMixer = [this] { mixer_->ReloadFromImage(true); };
     panel_->onBeforePortChange = [this] { StopPlayback(); };
     panel_->onCompareSwitch = [this] { Command(cmd::kCompare); };

@@ -149,11 +149,11 @@ class ProgramTest : public ::testing::Test {
     void WriteConfigText(const std::string& text) { std::ofstream(configPath) << text; }
     // The ports report "Driver not found!" as they are made: no MIDI system.
     bool noMidiSystem = false;
+    // Other ports than TestPorts, when set (`ports` is then null).
+    std::function<std::unique_ptr<PanelPorts>(MidiErrorReporter&)> makePorts;
     // The output lists offer the built-in synth, started by `startSynth`.
     bool builtInSynth = false;
     decltype(ProgramServices::startSynth) startSynth;
-    // Other ports than TestPorts, when set (`ports` is then null).
-    std::function<std::unique_ptr<PanelPorts>(MidiErrorReporter&)> makePorts;
 
     // Builds the program as main does, with the scripted parts.
     void Start(bool show = true) {
