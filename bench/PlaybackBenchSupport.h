@@ -166,6 +166,8 @@ inline void ReportLateness(benchmark::State& state, const std::vector<uint64_t>&
     state.counters["mean_late_ms"] = sum / static_cast<double>(ideal.size());
     state.counters["max_late_ms"] = latest;
     state.counters["min_late_ms"] = earliest;
+    // The jitter: the goal on JACK is within one period.
+    state.counters["max_minus_mean_ms"] = latest - sum / static_cast<double>(ideal.size());
     state.counters["drift_ms"] = last;
     state.counters["over_6ms"] = over6;
     state.counters["player_cpu_ms"] = cpuMs;

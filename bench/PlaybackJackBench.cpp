@@ -2,9 +2,13 @@
 // Playback timing through a real JACK port: the generated song of about 60 s
 // played with Play Midi on the editor core's output A, a port of the editor's
 // JACK client, into a capture client that timestamps each message on arrival.
-// Same figures as PlaybackTiming; a message leaves one JACK period after it
-// was sent, so one period more lateness is inherent. Run it inside the harness:
-//     scripts/with-jack build/release/bench/ondrix_bench --benchmark_filter=PlaybackJack
+// Same figures as PlaybackTiming; the player sends each note ahead with its
+// due time and it leaves one JACK period after that, at its frame, so one
+// period more lateness is inherent and the jitter (max_minus_mean_ms) is
+// measured against period_ms. Run it inside the harness, beside the timer
+// alone (PlaybackTiming, the anchor) in the same run:
+//     scripts/with-jack --period 64 build/release/bench/ondrix_bench
+//         --benchmark_filter='Playback(Timing|Jack)'
 
 #include "PlaybackBenchSupport.h"
 #include "app/EditorCore.h"
