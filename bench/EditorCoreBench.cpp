@@ -25,7 +25,7 @@ struct Rig {
 
 void BM_SetParamKnob(benchmark::State& state) {
     Rig rig;
-    const ParamBinding volume = LookupBinding(29);
+    const ParamBinding volume = LookupBinding(kRowVolume);
     rig.ports.log.Reserve(4096);
     int value = 0;
     for (auto _ : state) {
@@ -40,7 +40,7 @@ BENCHMARK(BM_SetParamKnob);
 void BM_SetParamControllerForm(benchmark::State& state) {
     Rig rig;
     rig.core.State().ctrlMessages = 1;
-    const ParamBinding vibrato = LookupBinding(35); // NRPN: three messages
+    const ParamBinding vibrato = LookupBinding(kRowVibratoRate); // NRPN: three messages
     int value = 0;
     for (auto _ : state) {
         rig.core.SetParam(value, vibrato, 3);

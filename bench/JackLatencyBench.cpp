@@ -157,7 +157,7 @@ void BM_JackEditLatency(benchmark::State& state) {
             rig.synth.Clear();
             if (randomPhase) rig.RandomPhase();
             const auto sent = Clock::now();
-            rig.core.SetParam(i % 128, 0, 0); // Master Volume
+            rig.core.SetParam(i % 128, kRowMasterVolume, 0);
             const auto got = rig.synth.WaitFor(1, 1s);
             if (got.empty()) {
                 state.SkipWithError("an edit did not arrive");

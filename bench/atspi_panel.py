@@ -22,7 +22,7 @@ env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="
 # A settings file with the synth chosen: no first-start question.
 os.makedirs(os.path.join(work, "config", "ondrix"), exist_ok=True)
 with open(os.path.join(work, "config", "ondrix", "ONDRIX.INI"), "w") as f:
-    f.write("[OPTIONS]\nSynth=MU80\n")
+    f.write("[OPTIONS]\nSynth=%s\n" % ("SW60" if os.environ.get("ONDRIX_ATSPI_MIXER") else "MU80"))
 zoom = os.environ.get("ONDRIX_ATSPI_ZOOM", "1")
 app_proc = subprocess.Popen([program, "--no-midi", "--zoom", zoom], env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
@@ -97,12 +97,56 @@ def has_value(node):
         return False
 
 
+def mixer(app):
+    """Opens the SW mixer through its menu item and lists its controls as the
+    bus gives them; sets a knob through the bus."""
+    nodes = []
+    for i in range(app.childCount):
+        walk(app.getChildAtIndex(i), nodes)
+    item = next((n for n in nodes if n.getRoleName() == "menu item" and n.name == "SW Mixer"), None)
+    if item is None:
+        print("no SW Mixer menu item")
+        return 1
+    item.queryAction().doAction(0)
+    end = time.time() + 10
+    window = None
+    while window is None and time.time() < end:
+        time.sleep(0.5)
+        window = next((app.getChildAtIndex(i) for i in range(app.childCount)
+                       if app.getChildAtIndex(i).name == "SW60XG Mixer"), None)
+    if window is None:
+        print("the SW mixer window did not appear on the bus")
+        return 1
+    controls = []
+    walk(window, controls)
+    controls = controls[1:]
+    print("SW mixer: %s '%s', %d nodes, unnamed %d, with a value %d" %
+          (window.getRoleName(), window.name, len(controls),
+           sum(1 for n in controls if not n.name), sum(1 for n in controls if has_value(n))))
+    for n in controls:
+        value = ("%g" % n.queryValue().currentValue) if has_value(n) else \
+            ("checked" if n.getState().contains(pyatspi.STATE_CHECKED) else "")
+        print("  %-11s %-16s %s" % (n.getRoleName(), n.name, value))
+    knob = next((n for n in controls if n.name == "Mixer 00 Left"), None)
+    if knob is not None:
+        v = knob.queryValue()
+        before = v.currentValue
+        v.currentValue = before + 7
+        time.sleep(0.5)
+        partner = next(n for n in controls if n.name == "Mixer 01 Right")
+        print("set through the bus: Mixer 00 Left %g -> %g, its linked partner %g" %
+              (before, v.currentValue, partner.queryValue().currentValue))
+    return 0
+
+
 def main():
     app = find_app()
     if app is None:
         print("atspi-panel: the program did not appear on the bus", file=sys.stderr)
         return 1
     time.sleep(2.0)
+    if os.environ.get("ONDRIX_ATSPI_MIXER"):
+        return mixer(app)
     nodes = []
     for i in range(app.childCount):
         walk(app.getChildAtIndex(i), nodes)

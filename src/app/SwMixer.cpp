@@ -4,6 +4,7 @@
 #include "app/EditorCore.h"
 #include "app/MessageTitles.h"
 #include "midi/XgMessages.h"
+#include "model/ParamNames.h"
 
 #include <optional>
 
@@ -106,7 +107,46 @@ void CardModeClicked(EditorCore& core, int state) {
         core.ResetEditor();
 }
 
+// The byte M[i] a switch edits, or -1.
+int SwitchByte(int id) {
+    switch (id) {
+    case 411:
+        return kCardMode;
+    case 412:
+        return kCardInput;
+    case 413:
+        return kAdSystem;
+    case 414:
+        return kSwitch414;
+    case 415:
+        return kSwitch415;
+    case 416:
+    case 417:
+        return kSwitches416And417;
+    default:
+        return id >= kMixerFirstLink && id < kMixerFirstLink + 4 ? kLinks : -1;
+    }
+}
+
+// A mixer byte's address low, as the window labels it: "0B".
+std::string MixerAddress(int byteIndex) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const int low = byteIndex - kFirstMixer;
+    return {kHex[(low >> 4) & 0xF], kHex[low & 0xF]};
+}
+
 } // namespace
+
+std::string MixerControlName(int id) {
+    const int byte = IsKnob(id) ? KnobByte(id) : SwitchByte(id);
+    if (byte < 0) return {};
+    if (id == 416 || id == 417)
+        return "Mixer " + MixerAddress(byte) + " Bit " + std::to_string(id - 416);
+    if (const auto pair = PairOfLink(id))
+        return "Link " + MixerAddress(KnobByte(pair->first)) + "/" +
+               MixerAddress(KnobByte(pair->second));
+    return ParamName(Offset(byte), DefaultImage(), 0);
+}
 
 MixerControls ReadMixerControls(const ParamImage& image) {
     MixerControls c;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace ondrix {
@@ -43,6 +44,11 @@ struct MixerControls {
 };
 
 MixerControls ReadMixerControls(const ParamImage& image);
+
+// What a knob or switch is called: its byte's name in the names table
+// ("Mixer 00 Left", "Card Mode"), or for a bit of a byte the bit's own
+// ("Mixer 07 Bit 0", "Link 00/01"). Empty for other ids.
+std::string MixerControlName(int id);
 
 // A knob moved to `value` (0..127): stores it in the knob's byte and sends
 // it; with the pair's link on the partner takes the same value and is sent

@@ -37,6 +37,7 @@ class InterruptiblePort final : public MidiOutPort {
     InterruptiblePort(MidiOutPort& inner, InterruptedFn interrupted)
         : inner_(inner), interrupted_(std::move(interrupted)) {}
     bool IsOpen() const override { return inner_.IsOpen(); }
+    bool Paced() const override { return inner_.Paced(); }
     int SendShort(uint8_t status, uint8_t data1, uint8_t data2) override;
     int SendLong(std::span<const uint8_t> message) override;
 

@@ -6,6 +6,8 @@
 #include "controls/LampButton.h"
 #include "controls/MyBar.h"
 #include "controls/MyCombo.h"
+#include "controls/NewKnob.h"
+#include "controls/NewStateb.h"
 #include "controls/PicButton.h"
 #include "controls/Radio.h"
 #include "controls/TKeyBrd.h"
@@ -153,14 +155,21 @@ bool IsDrawnControl(const QWidget* w) {
            dynamic_cast<const PicButton*>(w) != nullptr ||
            dynamic_cast<const Radio*>(w) != nullptr || dynamic_cast<const TWheel*>(w) != nullptr ||
            dynamic_cast<const TKeyBrd*>(w) != nullptr ||
-           dynamic_cast<const LCDCtrl*>(w) != nullptr || dynamic_cast<const MyCombo*>(w) != nullptr;
+           dynamic_cast<const LCDCtrl*>(w) != nullptr ||
+           dynamic_cast<const MyCombo*>(w) != nullptr ||
+           dynamic_cast<const NewKnob*>(w) != nullptr ||
+           dynamic_cast<const NewStateb*>(w) != nullptr;
 }
 
 // A panel shown zoomed lives in a graphics scene, outside the window's tree
 // of widgets: its object names the view that shows it as its parent...
 class PanelRootAccessible final : public QAccessibleWidget {
   public:
-    explicit PanelRootAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Pane) {}
+    // A window of its own (the SW mixer) is a dialog.
+    explicit PanelRootAccessible(QWidget* w)
+        : QAccessibleWidget(w, w->isWindow() && w->graphicsProxyWidget() == nullptr
+                                   ? QAccessible::Dialog
+                                   : QAccessible::Pane) {}
     QAccessibleInterface* parent() const override {
         if (const QGraphicsProxyWidget* proxy = widget()->graphicsProxyWidget())
             if (proxy->scene() != nullptr && !proxy->scene()->views().isEmpty())

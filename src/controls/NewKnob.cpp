@@ -24,6 +24,7 @@ void NewKnob::paintEvent(QPaintEvent*) {
     res_.art.Draw(p, images_[face], QPoint(0, 0));
     const Point dot = MixerKnobDotPosition(logic_.Value());
     res_.art.Draw(p, hasFocus() ? images_[3] : images_[2], QPoint(dot.x, dot.y));
+    if (hasFocus()) DrawFocusFrame(p, rect());
 }
 
 void NewKnob::mousePressEvent(QMouseEvent* e) {
@@ -41,9 +42,44 @@ void NewKnob::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void NewKnob::keyPressEvent(QKeyEvent* e) {
-    const int ch = TypedChar(e);
-    if (!KeyStep(ch)) return QWidget::keyPressEvent(e);
-    if (logic_.Char(ch)) update();
+    constexpr int kPage = 10;
+    const int v = logic_.Value();
+    int to = v;
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+        to = v + 1;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+        to = v - 1;
+        break;
+    case Qt::Key_PageUp:
+        to = v + kPage;
+        break;
+    case Qt::Key_PageDown:
+        to = v - kPage;
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = kMixerKnobMax;
+        break;
+    default: {
+        const int ch = TypedChar(e);
+        if (!KeyStep(ch)) return QWidget::keyPressEvent(e);
+        if (logic_.Char(ch)) update();
+        return;
+    }
+    }
+    if (logic_.MoveTo(to)) update();
+}
+
+bool NewKnob::MoveTo(int v) {
+    if (!logic_.MoveTo(v)) return false;
+    update();
+    return true;
 }
 
 } // namespace ondrix

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The SW mixer's knob: a value 0..127 of its own, set and read by the mixer
-// dialog, which hears of every change.
+// dialog, which hears of every change. With the focus the arrow keys step it,
+// Page Up and Down by ten, Home and End to either end; + and - as well.
 
 #include "controls/PanelArt.h"
 #include "controls/logic/MixerKnobLogic.h"
@@ -19,6 +20,8 @@ class NewKnob : public QWidget {
     int Value() const { return logic_.Value(); }
     // Set by the dialog: nothing is reported; repaints.
     void SetValue(int v);
+    // To `v` (clamped) as a drag there: the dialog hears of it. False when unchanged.
+    bool MoveTo(int v);
 
   protected:
     void paintEvent(QPaintEvent*) override;

@@ -46,6 +46,10 @@ void TKeyBrd::mouseReleaseEvent(QMouseEvent* e) {
 
 void TKeyBrd::keyPressEvent(QKeyEvent* e) {
     constexpr int kOctave = 12;
+    if (logic_.DrumKeyEdit() && (e->key() == Qt::Key_Home || e->key() == Qt::Key_End)) {
+        if (logic_.PickDrumKey(e->key() == Qt::Key_Home ? kFirstDrumKey : kLastDrumKey)) update();
+        return;
+    }
     int steps = 0;
     switch (e->key()) {
     case Qt::Key_Left:
@@ -65,7 +69,10 @@ void TKeyBrd::keyPressEvent(QKeyEvent* e) {
     default:
         return QWidget::keyPressEvent(e);
     }
-    if (logic_.StepEnd((e->modifiers() & Qt::ShiftModifier) != 0, steps)) update();
+    const bool moved = logic_.DrumKeyEdit()
+                           ? logic_.StepDrumKey(steps)
+                           : logic_.StepEnd((e->modifiers() & Qt::ShiftModifier) != 0, steps);
+    if (moved) update();
 }
 
 } // namespace ondrix

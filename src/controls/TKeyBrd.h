@@ -3,7 +3,8 @@
 // The 128-key keyboard: the left button drags the current part's note range
 // (or picks the drum key in drum-key edit), the right button plays notes with
 // glissando. With the focus, the arrow keys move the range's low note (with
-// Shift its high note) by one, Page Up and Page Down by an octave.
+// Shift its high note) by one, Page Up and Page Down by an octave; in
+// drum-key edit the same keys, Home and End pick the drum key instead.
 
 #include "controls/PanelArt.h"
 #include "controls/logic/KeyboardLogic.h"

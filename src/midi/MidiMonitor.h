@@ -70,6 +70,7 @@ class MonitoredOutPort final : public MidiOutPort {
     void SetTarget(MidiOutPort* target) { target_ = target; }
 
     bool IsOpen() const override { return target_ != nullptr && target_->IsOpen(); }
+    bool Paced() const override { return target_ == nullptr || target_->Paced(); }
     int SendShort(uint8_t status, uint8_t data1, uint8_t data2) override;
     int SendLong(std::span<const uint8_t> message) override;
     bool TakesDueTimes() const override { return target_ != nullptr && target_->TakesDueTimes(); }

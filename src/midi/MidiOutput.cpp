@@ -61,7 +61,10 @@ void MidiOutput::SendBlock(const ParamImage& image, int kind, int index, int dev
     const BlockPlan plan = PlanBlock(kind, index);
     if (plan.count == 0) return;
     const bool exporting = sink_->Exporting();
-    if (!exporting) clock_->Wait(kBlockLeadIn);
+    // System Exclusive leaves through port A: its device sets the pace.
+    const MidiOutPort* a = ports_.Port(OutPort::A);
+    const bool paced = !exporting && (a == nullptr || a->Paced());
+    if (paced) clock_->Wait(kBlockLeadIn);
     const auto items = plan.Items();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const BlockItem& item = items[i];
@@ -69,6 +72,8 @@ void MidiOutput::SendBlock(const ParamImage& image, int kind, int index, int dev
         SendXg(std::span<const uint8_t>(staging_.data(), n), item.bulk, item.model, deviceNumber);
         if (exporting)
             sink_->AfterBlockMessage();
+        else if (!paced)
+            continue;
         else if (plan.waitAfterEach)
             clock_->Wait(kAfterDrumKey);
         else if (i + 1 < items.size())

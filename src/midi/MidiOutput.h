@@ -97,7 +97,8 @@ class MidiOutput {
     // One area of `image` as bulk dumps (kinds BLOCK_*), paced on the clock:
     // 120 ms before the first message, 50 ms after each message but the last,
     // 10 ms after every key dump of a drum setup. During an export no wait is
-    // made and the export time advances by the block step per message.
+    // made and the export time advances by the block step per message; to a
+    // port A that needs no pace (the built-in synth) none either.
     void SendBlock(const ParamImage& image, int kind, int index, int deviceNumber);
     // A controller group for `port`; counts parameter-number groups.
     bool TakesGroup(OutPort port) const { return sink_->TakesGroup(port); }

@@ -88,7 +88,7 @@ enum class FollowUp : uint8_t {
 };
 
 struct ParamBinding {
-    int16_t index;    // the row, or the row it stands in for (5, 166, 167)
+    int16_t index;    // the row, or the row it stands in for (wider device number, EQ 2..4)
     int16_t addrMid;  // middle address byte, as a base
     int16_t block;    // BLK_*
     int16_t addrLow;  // low address byte; kNoParam = no parameter

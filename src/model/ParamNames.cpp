@@ -421,11 +421,22 @@ void AddDrums(Layout& l) {
                        .name = kDrumBytes[k].name});
 }
 
+// The SW60XG card's sixteen bytes by what the mixer window shows of them:
+// the card's two settings (49h 01 00 0x), the A/D setting (11 00 00), the
+// mixer block by address (7Ah 00 00 xx) and the side of its stereo pair, and
+// the window's own link switches.
+constexpr std::array<std::string_view, kImageSize - img::kSoundCard> kMixerNames{
+    "Card Mode",      "Card Input",      "A/D Setting",    "Mixer 00 Left",
+    "Mixer 01 Right", "Mixer 02 Left",   "Mixer 03 Right", "Mixer 04 Left",
+    "Mixer 05 Right", "Mixer 06 On/Off", "Mixer 07 Bits",  "Mixer 08 Left",
+    "Mixer 09 Right", "Mixer 0A",        "Mixer 0B Mono",  "Mixer Links",
+};
+
 void AddMixer(Layout& l) {
     for (std::size_t k = img::kSoundCard; k < kImageSize; ++k)
         l.Add({.offset = static_cast<uint16_t>(k),
                .area = Area::Mixer,
-               .name = l.Name("SW Mixer Byte " + std::to_string(k - img::kSoundCard + 1))});
+               .name = kMixerNames[k - img::kSoundCard]});
 }
 
 Layout BuildLayout() {

@@ -242,6 +242,16 @@ std::optional<AccessibleFacts> TMainDialog::Accessible::OtherFacts(const QWidget
         }
         f.description =
             tip + QStringLiteral("; the arrow keys move the low note, with Shift the high note");
+        // In drum-key edit the keys pick the key the knobs edit, which the switch names.
+        if (state.drumKeyMode != 0) {
+            const auto* keySwitch = dynamic_cast<const TStateb*>(panel_.Control(kDrumKeySwitch));
+            f.valueText = state.drumKey == kNoDrumKey || keySwitch == nullptr
+                              ? QStringLiteral("Drum Key None")
+                              : QStringLiteral("Drum Key %1 %2")
+                                    .arg(state.drumKey)
+                                    .arg(keySwitch->text().trimmed());
+            f.description = tip + QStringLiteral("; the arrow keys pick the drum key");
+        }
         return f;
     }
     return std::nullopt;

@@ -49,6 +49,7 @@ class SynthPanelPorts final : public PanelPorts {
         synth::XgSynth* synth = nullptr;
         OutPort port = OutPort::A;
         bool IsOpen() const override { return synth != nullptr || device->IsOpen(); }
+        bool Paced() const override { return synth == nullptr && device->Paced(); }
         int SendShort(uint8_t status, uint8_t data1, uint8_t data2) override;
         int SendLong(std::span<const uint8_t> message) override;
     };

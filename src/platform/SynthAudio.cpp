@@ -93,6 +93,12 @@ SynthAudio::~SynthAudio() {
     output_.reset(); // the audio thread stops before the synth goes
 }
 
+std::unique_ptr<SynthAudio> SynthAudio::Silent(std::unique_ptr<synth::XgSynth> synth) {
+    std::unique_ptr<SynthAudio> audio(new SynthAudio());
+    audio->synth_ = std::move(synth);
+    return audio;
+}
+
 std::unique_ptr<SynthAudio> SynthAudio::Start(const SynthAudioOptions& options, std::string& error,
                                               bool* noAudio) {
     bool unused = false;

@@ -39,6 +39,9 @@ class SynthAudio {
     // `noAudio` set when it was the audio system).
     static std::unique_ptr<SynthAudio> Start(const SynthAudioOptions& options, std::string& error,
                                              bool* noAudio = nullptr);
+    // The synth with no audio output: whoever holds it renders it (a test
+    // standing in for the audio system's thread).
+    static std::unique_ptr<SynthAudio> Silent(std::unique_ptr<synth::XgSynth> synth);
     ~SynthAudio();
     SynthAudio(const SynthAudio&) = delete;
     SynthAudio& operator=(const SynthAudio&) = delete;

@@ -108,6 +108,8 @@ xgApp::xgApp(ProgramServices services, AppOptions options)
 xgApp::~xgApp() {
     // No more input notices from the MIDI thread, then the windows go.
     if (ports_) ports_->SetInputWakeUp(nullptr);
+    // The ports close after the window: a server lost meanwhile is no news.
+    midiErrors_.SetSystemGone([] {});
     services_.dialogs.SetSynthDetector(nullptr);
     if (panel_ != nullptr) Core().SetStatusSink(nullptr);
     playback_.reset();
@@ -182,6 +184,7 @@ void xgApp::InitMainWindow() {
 
     mixerArt_ = std::make_unique<PanelResources>();
     mixer_ = new MixerDlg(frame_.get(), core, *mixerArt_);
+    mixer_->SetHistory(&panel_->History());
     panel_->onReloadMixer = [this] { mixer_->ReloadFromImage(true); };
     panel_->onBeforePortChange = [this] { StopPlayback(); };
     panel_->onCompareSwitch = [this] { Command(cmd::kCompare); };
@@ -263,7 +266,8 @@ synth::XgSynth* xgApp::StartBuiltInSynth() {
     bool noAudio = false;
     for (platform::AudioSystem system : systems) {
         o.system = system;
-        synthAudio_ = platform::SynthAudio::Start(o, error, &noAudio);
+        synthAudio_ = services_.startSynth ? services_.startSynth(o, error, &noAudio)
+                                           : platform::SynthAudio::Start(o, error, &noAudio);
         if (synthAudio_ || !noAudio) break;
     }
     if (!synthAudio_ && noAudio && systems.size() > 1)
@@ -441,8 +445,10 @@ void xgApp::Command(int id) {
         songs_.header.division = static_cast<uint16_t>(midiSettings_.division);
         break;
     case cmd::kSelectSynth:
-        // The panel repaints for the new model with the editor's reset.
-        ChangeSynth(core, *this);
+        // The panel repaints for the new model with the editor's reset; the
+        // built-in synth becomes that model too, after its XG System On.
+        if (ChangeSynth(core, *this) == SynthChangeResult::Changed && synthAudio_)
+            synthAudio_->Synth().SetModel(core.State().synthFamily, core.State().synthModel);
         break;
     case cmd::kSwMixer:
         ShowMixer();

@@ -57,6 +57,10 @@ struct ProgramServices {
     // The output lists offer the built-in synth ("ONDRIX SYNTH"), which is
     // OUT A whenever the stored OUT A names no device there.
     bool builtInSynth = false;
+    // Starts it; empty: on the audio system (platform::SynthAudio::Start).
+    std::function<std::unique_ptr<platform::SynthAudio>(const platform::SynthAudioOptions&,
+                                                        std::string& error, bool* noAudio)>
+        startSynth{};
 };
 
 struct AppOptions {

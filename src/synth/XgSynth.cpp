@@ -141,11 +141,24 @@ int XgSynth::ActiveVoices() const {
 
 // --- Messages in ------------------------------------------------------------
 
+// The queue's port byte of a model change (family, model) rather than a message.
+constexpr uint8_t kModelChange = 0xFF;
+
 void XgSynth::Send(OutPort port, std::span<const uint8_t> message) {
     if (message.empty()) return;
+    Queue(static_cast<uint8_t>(port), message);
+}
+
+void XgSynth::SetModel(int synthFamily, int synthModel) {
+    const std::array<uint8_t, 2> change{static_cast<uint8_t>(synthFamily),
+                                        static_cast<uint8_t>(synthModel)};
+    Queue(kModelChange, change);
+}
+
+void XgSynth::Queue(uint8_t kind, std::span<const uint8_t> message) {
     const auto n = static_cast<uint32_t>(message.size());
     std::lock_guard lock(queueMutex_);
-    queue_.push_back(static_cast<uint8_t>(port));
+    queue_.push_back(kind);
     for (int shift = 24; shift >= 0; shift -= 8) queue_.push_back(static_cast<uint8_t>(n >> shift));
     queue_.insert(queue_.end(), message.begin(), message.end());
 }
@@ -156,11 +169,15 @@ void XgSynth::Render(float* left, float* right, std::size_t frames) {
         taken_.swap(queue_);
     }
     for (std::size_t i = 0; i + 5 <= taken_.size();) {
-        const auto port = static_cast<OutPort>(taken_[i]);
+        const uint8_t kind = taken_[i];
         uint32_t n = 0;
         for (std::size_t k = 1; k <= 4; ++k) n = n << 8 | taken_[i + k];
         i += 5;
-        Handle(port, std::span<const uint8_t>(taken_).subspan(i, n));
+        const auto message = std::span<const uint8_t>(taken_).subspan(i, n);
+        if (kind == kModelChange)
+            ChangeModel(message[0], message[1]);
+        else
+            Handle(static_cast<OutPort>(kind), message);
         i += n;
     }
     taken_.clear();
@@ -221,6 +238,12 @@ void XgSynth::HandleSysEx(std::span<const uint8_t> message) {
     if (d.check != XgCheck::Ok) return;
     WriteXgDecoded(image_, d, family_, model_);
     dirty_ = true;
+}
+
+void XgSynth::ChangeModel(int synthFamily, int synthModel) {
+    family_ = synthFamily;
+    model_ = synthModel;
+    Reset();
 }
 
 void XgSynth::Reset() {

@@ -58,6 +58,11 @@ class XgSynth {
     // channels into the caller's buffers.
     void Render(float* left, float* right, std::size_t frames);
 
+    // The tone generator model the synth is from now on, in order with the
+    // messages sent: its image resets to that model's defaults, its answers
+    // and its dump units are the model's. Thread-safe, as Send.
+    void SetModel(int synthFamily, int synthModel);
+
     // What the synth answers, as a device does: for each dump request the
     // bulk dump of its unit, for each parameter request the parameter
     // change of its byte, taken by the editor's thread. `wake` is called
@@ -70,6 +75,8 @@ class XgSynth {
     double SampleRate() const { return rate_; }
     // Voices sounding now (rendering thread).
     int ActiveVoices() const;
+    int SynthFamily() const { return family_; }
+    int SynthModel() const { return model_; }
 
   private:
     struct Fluid;
@@ -83,7 +90,9 @@ class XgSynth {
     };
 
     XgSynth(std::unique_ptr<Fluid> fluid, const SynthOptions& options);
+    void Queue(uint8_t kind, std::span<const uint8_t> message);
     void Handle(OutPort port, std::span<const uint8_t> message);
+    void ChangeModel(int synthFamily, int synthModel);
     void HandleSysEx(std::span<const uint8_t> message);
     void Answer(const XgDecoded& request, int device);
     void HandleChannel(int channel, uint8_t status, uint8_t d1, uint8_t d2);
@@ -125,7 +134,7 @@ class XgSynth {
     const std::size_t idleAfterFrames_; // a second of silence
 
     std::mutex queueMutex_;
-    std::vector<uint8_t> queue_; // [port, length high, length low, bytes..]...
+    std::vector<uint8_t> queue_; // [port, length (4 bytes, high first), bytes..]...
     std::vector<uint8_t> taken_;
     std::mutex replyMutex_;
     std::vector<std::vector<uint8_t>> replies_;
@@ -140,6 +149,7 @@ class SynthOutPort final : public MidiOutPort {
     bool IsOpen() const override { return true; }
     int SendShort(uint8_t status, uint8_t data1, uint8_t data2) override;
     int SendLong(std::span<const uint8_t> message) override;
+    bool Paced() const override { return false; } // its queue takes everything
 
   private:
     XgSynth& synth_;

@@ -172,7 +172,7 @@ class CardSwitchOffAfterEdits : public SwMixerTest {
         SetM(0, 1);
         SetM(1, 1);
         SetM(2, 1);
-        core.SetParam(5, LookupBinding(0), 0); // an edit: master volume
+        core.SetParam(5, LookupBinding(kRowMasterVolume), 0); // an edit: master volume
         ASSERT_TRUE(core.UnsavedEdits());
         ClearSent();
     }

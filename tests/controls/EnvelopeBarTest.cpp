@@ -92,7 +92,7 @@ TEST_F(EnvelopeTest, DragStopsAtTheMaximumAndWaitsForThePointerToReturn) {
     lcd.Move({start.x + 10, start.y}, true); // 2 pixels back past it
     lcd.LeftUp();
     EXPECT_FALSE(lcd.Move({start.x, start.y}, true));
-    EXPECT_EQ(host.writes, (std::vector<Write>{{127, 144, 0}, {125, 144, 0}}));
+    EXPECT_EQ(host.writes, (std::vector<Write>{{127, kRowEgAttack, 0}, {125, kRowEgAttack, 0}}));
 }
 
 TEST_F(EnvelopeTest, DrumRatesGrowLeftward) {
@@ -101,7 +101,7 @@ TEST_F(EnvelopeTest, DrumRatesGrowLeftward) {
     const Point p = lcd.Points()[1];
     ASSERT_TRUE(lcd.LeftDown({p.x, p.y}));
     lcd.Move({p.x - 5, p.y}, true);
-    EXPECT_EQ(host.writes, (std::vector<Write>{{69, 188, 0}}));
+    EXPECT_EQ(host.writes, (std::vector<Write>{{69, kRowDrumEgAttack, 0}}));
 }
 
 TEST_F(EnvelopeTest, PitchStartPointMovesBothValuesAndResetsBoth) {
@@ -117,7 +117,8 @@ TEST_F(EnvelopeTest, PitchStartPointMovesBothValuesAndResetsBoth) {
     const Point p0 = lcd.Points()[0];
     ASSERT_TRUE(lcd.LeftDown({p0.x + 1, p0.y + 1}));
     lcd.Move({p0.x - 3, p0.y - 7}, true); // left raises the attack time, up the level
-    EXPECT_EQ(host.writes, (std::vector<Write>{{68, 151, 0}, {72, 150, 0}}));
+    EXPECT_EQ(host.writes,
+              (std::vector<Write>{{68, kRowPitchAttackTime, 0}, {72, kRowPitchInitialLevel, 0}}));
     lcd.LeftUp();
 
     look = lcd.Paint();
@@ -126,7 +127,8 @@ TEST_F(EnvelopeTest, PitchStartPointMovesBothValuesAndResetsBoth) {
     const Point moved = lcd.Points()[0];
     host.writes.clear();
     ASSERT_TRUE(lcd.RightDown({moved.x, moved.y}));
-    EXPECT_EQ(host.writes, (std::vector<Write>{{64, 151, 0}, {64, 150, 0}}));
+    EXPECT_EQ(host.writes,
+              (std::vector<Write>{{64, kRowPitchAttackTime, 0}, {64, kRowPitchInitialLevel, 0}}));
 }
 
 TEST_F(EnvelopeTest, OnlyEditablePointsAreHit) {
@@ -166,7 +168,7 @@ TEST(Bar, DragsItsOwnPartWithFineSwitch) {
     FakeControlHost host;
     host.state.currentPart = 0;
     host.Set(kRowVolume, 16, 100);
-    BarLogic bar(host, Row(29, 0, 127, 100), 16);
+    BarLogic bar(host, Row(kRowVolume, 0, 127, 100), 16);
     bar.LeftDown(40);
     EXPECT_TRUE(bar.Move(30, true));       // 10 up
     EXPECT_FALSE(bar.RightDown(30, true)); // fine
@@ -174,14 +176,16 @@ TEST(Bar, DragsItsOwnPartWithFineSwitch) {
     bar.RightUp(20, true);
     bar.Move(18, true);
     bar.LeftUp();
-    EXPECT_EQ(host.writes, (std::vector<Write>{{110, 29, 16}, {111, 29, 16}, {113, 29, 16}}));
-    EXPECT_EQ(host.calls.front(), "follow 29 16 0");
+    EXPECT_EQ(
+        host.writes,
+        (std::vector<Write>{{110, kRowVolume, 16}, {111, kRowVolume, 16}, {113, kRowVolume, 16}}));
+    EXPECT_EQ(host.calls.front(), test::FollowCall(kRowVolume, 16, 0));
 }
 
 TEST(Bar, RightClickResendsTheDefaultAndKeysStep) {
     FakeControlHost host;
     host.Set(kRowPan, 2, 64);
-    BarLogic bar(host, Row(32, 0, 127, 64), 2);
+    BarLogic bar(host, Row(kRowPan, 0, 127, 64), 2);
     bar.SetMode(BarMode::Centre);
     EXPECT_TRUE(bar.RightDown(10, false));
     EXPECT_TRUE(bar.RightDown(10, false));
@@ -190,7 +194,8 @@ TEST(Bar, RightClickResendsTheDefaultAndKeysStep) {
     host.Set(kRowPan, 2, 127);
     bar.Paint(true, 8, 62);
     EXPECT_FALSE(bar.Char('='));
-    EXPECT_EQ(host.writes, (std::vector<Write>{{64, 32, 2}, {64, 32, 2}, {65, 32, 2}}));
+    EXPECT_EQ(host.writes,
+              (std::vector<Write>{{64, kRowPan, 2}, {64, kRowPan, 2}, {65, kRowPan, 2}}));
     EXPECT_EQ(host.calls.size(), 3u);
 }
 

@@ -13,6 +13,12 @@
 
 namespace ondrix::test {
 
+// How the stand-in logs a bar-and-knob follow-up.
+inline std::string FollowCall(int row, int part, int fromKnob) {
+    return "follow " + std::to_string(row) + " " + std::to_string(part) + " " +
+           std::to_string(fromKnob);
+}
+
 struct Write {
     int value;
     int index;
@@ -50,8 +56,7 @@ class FakeControlHost final : public ControlHost {
     const EditState& State() const override { return state; }
 
     void BarAndKnobFollowUp(int index, int part, int fromKnob) override {
-        calls.push_back("follow " + std::to_string(index) + " " + std::to_string(part) + " " +
-                        std::to_string(fromKnob));
+        calls.push_back(FollowCall(index, part, fromKnob));
     }
     void ProgramFollowUp() override { calls.push_back("program"); }
     void SelectDrumKey(int note) override { calls.push_back("key " + std::to_string(note)); }

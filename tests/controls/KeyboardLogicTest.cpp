@@ -56,7 +56,7 @@ TEST(KeyboardGeometry, InRangeStretch) {
 class KeyboardTest : public ::testing::Test {
   protected:
     FakeControlHost host;
-    KeyboardLogic keys{host, Row(78, 0, 32767, 0, 5)};
+    KeyboardLogic keys{host, Row(kRowNoteLimits, 0, 32767, 0, 5)};
     void SetRange(int low, int high) { host.Set(kRowNoteLimits, 0, low + 256 * high); }
     std::pair<int, int> Range() const {
         const int v = host.Value(78, 0);

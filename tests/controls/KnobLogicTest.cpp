@@ -111,10 +111,12 @@ TEST_F(KnobTest, CoarseDragWithFineSwitchContinuesSmoothly) {
     knob.RightUp({33, 10}, true); // coarse again from 69
     knob.Move({30, 10}, true);
     knob.LeftUp();
-    EXPECT_EQ(host.writes,
-              (std::vector<Write>{{67, 33, 3}, {68, 33, 3}, {69, 33, 3}, {66, 33, 3}}));
+    EXPECT_EQ(host.writes, (std::vector<Write>{{67, kRowVelocitySenseDepth, 3},
+                                               {68, kRowVelocitySenseDepth, 3},
+                                               {69, kRowVelocitySenseDepth, 3},
+                                               {66, kRowVelocitySenseDepth, 3}}));
     EXPECT_EQ(host.calls.size(), 4u);
-    EXPECT_EQ(host.calls.front(), "follow 33 3 1");
+    EXPECT_EQ(host.calls.front(), test::FollowCall(kRowVelocitySenseDepth, 3, 1));
 }
 
 TEST_F(KnobTest, DragClampsAndWritesEachDistinctValueOnce) {
@@ -125,7 +127,9 @@ TEST_F(KnobTest, DragClampsAndWritesEachDistinctValueOnce) {
     knob.Move({20, 0}, true);
     knob.Move({40, 0}, true); // already at the maximum
     knob.Move({-200, 0}, true);
-    EXPECT_EQ(host.writes, (std::vector<Write>{{125, 0, 0}, {127, 0, 0}, {0, 0, 0}}));
+    EXPECT_EQ(host.writes, (std::vector<Write>{{125, kRowMasterVolume, 0},
+                                               {127, kRowMasterVolume, 0},
+                                               {0, kRowMasterVolume, 0}}));
     EXPECT_FALSE(knob.Move({300, 0}, false)); // moves without the left button do nothing
 }
 
@@ -135,7 +139,7 @@ TEST_F(KnobTest, RightClickResetsToTheImageDefault) {
     KnobLogic knob(host, Row(kRowVolume, 0, 127, 100));
     EXPECT_TRUE(knob.RightDown({1, 1}, false));
     EXPECT_FALSE(knob.RightDown({1, 1}, false)); // already at the default: nothing sent
-    EXPECT_EQ(host.writes, (std::vector<Write>{{80, 29, 0}}));
+    EXPECT_EQ(host.writes, (std::vector<Write>{{80, kRowVolume, 0}}));
 }
 
 TEST_F(KnobTest, KeysStepFromThePaintedValueWithinTheRange) {
@@ -150,7 +154,7 @@ TEST_F(KnobTest, KeysStepFromThePaintedValueWithinTheRange) {
     host.Set(kRowTranspose, 0, 40);
     knob.Paint(true, 32);
     EXPECT_FALSE(knob.Char('-')); // at the minimum
-    EXPECT_EQ(host.writes, (std::vector<Write>{{87, 3, 0}, {88, 3, 0}}));
+    EXPECT_EQ(host.writes, (std::vector<Write>{{87, kRowTranspose, 0}, {88, kRowTranspose, 0}}));
 
     // A model change that the knob has not painted yet: the step starts from
     // what the user saw.
@@ -167,7 +171,9 @@ TEST_F(KnobTest, FollowUpsAreTheWritesOwn) {
     reserve.Char('+');
     KnobLogic connection(host, Row(kRowVariationConnection, 0, 1, 1));
     connection.Char('-');
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"follow 115 0 1", "follow 218 0 1"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{test::FollowCall(kRowElementReserve + 4, 0, 1),
+                                        test::FollowCall(kRowVariationConnection, 0, 1)}));
 }
 
 TEST_F(KnobTest, ProgramKnobRefreshesOnEveryRelease) {

@@ -25,7 +25,9 @@ TEST(StateSwitch, AnyNonZeroIsOnAndClicksAlternate) {
     EXPECT_EQ(sw.Paint(false), kSwitchOffDisabled);
     sw.Click();
     sw.Click(); // a second click before any repaint still alternates
-    EXPECT_EQ(host.writes, (std::vector<Write>{{0, 60, 0}, {1, 60, 0}, {0, 60, 0}}));
+    EXPECT_EQ(host.writes, (std::vector<Write>{{0, kRowRcvSwitchFirst, 0},
+                                               {1, kRowRcvSwitchFirst, 0},
+                                               {0, kRowRcvSwitchFirst, 0}}));
     EXPECT_TRUE(host.calls.empty()); // no follow-up from a switch
 }
 
@@ -42,7 +44,7 @@ TEST_F(WheelTest, DragUpAndSpringBackOverPitchBend) {
     EXPECT_TRUE(wheel.Move(20, true));
     EXPECT_EQ(host.Value(310, 0), 74);
     EXPECT_TRUE(wheel.LeftUp());
-    EXPECT_EQ(host.writes, (std::vector<Write>{{74, 310, 0}, {64, 310, 0}}));
+    EXPECT_EQ(host.writes, (std::vector<Write>{{74, kRowCtrlWheel, 0}, {64, kRowCtrlWheel, 0}}));
 }
 
 TEST_F(WheelTest, ModulationStaysWhereReleased) {
@@ -51,7 +53,7 @@ TEST_F(WheelTest, ModulationStaysWhereReleased) {
     wheel.LeftDown(30);
     wheel.Move(20, true);
     EXPECT_FALSE(wheel.LeftUp());
-    EXPECT_EQ(host.writes, (std::vector<Write>{{74, 310, 0}}));
+    EXPECT_EQ(host.writes, (std::vector<Write>{{74, kRowCtrlWheel, 0}}));
 }
 
 TEST_F(WheelTest, ClampsToMidiRangeWhateverTheBinding) {
@@ -60,7 +62,7 @@ TEST_F(WheelTest, ClampsToMidiRangeWhateverTheBinding) {
     wide.LeftDown(50);
     wide.Move(30, true);
     wide.Move(10, true);
-    EXPECT_EQ(host.writes, (std::vector<Write>{{127, 310, 0}}));
+    EXPECT_EQ(host.writes, (std::vector<Write>{{127, kRowCtrlWheel, 0}}));
 }
 
 TEST_F(WheelTest, RightClickAlwaysSendsTheRestValue) {
@@ -70,7 +72,7 @@ TEST_F(WheelTest, RightClickAlwaysSendsTheRestValue) {
     host.state.ctrlSource = SRC_BEND;
     host.Set(kRowCtrlWheel, 0, 64);
     EXPECT_TRUE(wheel.RightDown());
-    EXPECT_EQ(host.writes, (std::vector<Write>{{0, 310, 0}, {64, 310, 0}}));
+    EXPECT_EQ(host.writes, (std::vector<Write>{{0, kRowCtrlWheel, 0}, {64, kRowCtrlWheel, 0}}));
 }
 
 TEST_F(WheelTest, KeysAndMarker) {
@@ -79,7 +81,7 @@ TEST_F(WheelTest, KeysAndMarker) {
     EXPECT_FALSE(wheel.Char('+'));
     EXPECT_TRUE(wheel.Char('-'));
     EXPECT_FALSE(wheel.Char('q'));
-    EXPECT_EQ(host.writes, (std::vector<Write>{{126, 310, 0}}));
+    EXPECT_EQ(host.writes, (std::vector<Write>{{126, kRowCtrlWheel, 0}}));
     EXPECT_EQ(WheelMarkerTop(127), -1); // one pixel above the face
     EXPECT_EQ(WheelMarkerTop(64), 30);
     EXPECT_EQ(WheelMarkerTop(0), 62); // just below the 61-pixel face

@@ -20,45 +20,96 @@ void ExpectTexts(std::initializer_list<TextCase> cases, const ValueDisplayContex
 }
 
 TEST(ValueDisplay, RulesByControlIndex) {
-    ExpectTexts({{2, 1024, "0.0"},     {2, 0, "-102.4"},   {2, 2047, "102.3"},
-                 {3, 40, "-24"},       {31, 88, " 24"},    {37, 64, "  0"},
-                 {45, 0, "-64"},       {220, 127, " 63"},  {243, 63, " -1"},
-                 {4, 0, "  1"},        {148, 127, "128"},  {30, 128, " 0.0Hz"},
-                 {30, 0, "-12.8Hz"},   {30, 255, "12.7Hz"}, {44, 1, "C#"},
-                 {44, 11, "B"},        {46, 0, "SGL"},     {185, 1, "MUL"},
-                 {46, 2, "INS"},       {50, 0, "-100%"},   {50, 63, " -1%"},
-                 {50, 127, " 98%"},    {51, 0, "-9600c"},  {51, 127, "9450c"},
-                 {51, 64, "   0c"},    {158, 52, "-12dB"}, {158, 76, " 12dB"},
-                 {159, 0, "20"},       {159, 34, "1.0K"},  {159, 60, "20.0K"},
-                 {160, 7, " 0.7"},     {160, 120, "12.0"}, {161, 0, "SHELF"},
-                 {161, 1, "PEAK"},     {172, 0, "OFF"},    {173, 1, "ON"},
-                 {186, 0, "OFF"},      {186, 5, "  5"},    {218, 0, "INS"},
-                 {218, 1, "SYS"},      {219, 64, "AD1"},   {219, 65, "AD2"},
-                 {242, 127, "OFF"},    {219, 0, "P1"},     {242, 15, "P16"},
-                 {269, 0, "MIC"},      {269, 1, "LINE"},   {0, 127, "127"},
-                 {29, 7, "  7"},       {300, -5, " -5"}},
+    ExpectTexts({{kRowMasterTune, 1024, "0.0"},
+                 {kRowMasterTune, 0, "-102.4"},
+                 {kRowMasterTune, 2047, "102.3"},
+                 {kRowTranspose, 40, "-24"},
+                 {kRowNoteShift, 88, " 24"},
+                 {kRowVibratoDelay, 64, "  0"},
+                 {kRowScaleTuning, 0, "-64"},
+                 {kRowVariationDepth, 127, " 63"},
+                 {kRowInsertionDepth, 63, " -1"},
+                 {kRowDeviceNumber, 0, "  1"},
+                 {kRowProgram, 127, "128"},
+                 {kRowDetune, 128, " 0.0Hz"},
+                 {kRowDetune, 0, "-12.8Hz"},
+                 {kRowDetune, 255, "12.7Hz"},
+                 {kRowScaleNote, 1, "C#"},
+                 {kRowScaleNote, 11, "B"},
+                 {kRowKeyOnAssign, 0, "SGL"},
+                 {kRowDrumKeyAssign, 1, "MUL"},
+                 {kRowKeyOnAssign, 2, "INS"},
+                 {kRowAmplitudeControl, 0, "-100%"},
+                 {kRowAmplitudeControl, 63, " -1%"},
+                 {kRowAmplitudeControl, 127, " 98%"},
+                 {kRowFilterControl, 0, "-9600c"},
+                 {kRowFilterControl, 127, "9450c"},
+                 {kRowFilterControl, 64, "   0c"},
+                 {kRowEqGain, 52, "-12dB"},
+                 {kRowEqGain, 76, " 12dB"},
+                 {kRowEqFrequency, 0, "20"},
+                 {kRowEqFrequency, 34, "1.0K"},
+                 {kRowEqFrequency, 60, "20.0K"},
+                 {kRowEqQ, 7, " 0.7"},
+                 {kRowEqQ, 120, "12.0"},
+                 {kRowEqShape, 0, "SHELF"},
+                 {kRowEqShape, 1, "PEAK"},
+                 {kRowDrumRcvNoteOn, 0, "OFF"},
+                 {kRowDrumRcvNoteOff, 1, "ON"},
+                 {kRowDrumAlternateGroup, 0, "OFF"},
+                 {kRowDrumAlternateGroup, 5, "  5"},
+                 {kRowVariationConnection, 0, "INS"},
+                 {kRowVariationConnection, 1, "SYS"},
+                 {kRowVariationPart, 64, "AD1"},
+                 {kRowVariationPart, 65, "AD2"},
+                 {kRowInsertionPart, 127, "OFF"},
+                 {kRowVariationPart, 0, "P1"},
+                 {kRowInsertionPart, 15, "P16"},
+                 {kRowAdInputGain, 0, "MIC"},
+                 {kRowAdInputGain, 1, "LINE"},
+                 {kRowMasterVolume, 127, "127"},
+                 {kRowVolume, 7, "  7"},
+                 {300, -5, " -5"}},
                 {});
 }
 
 TEST(ValueDisplay, PanTexts) {
     const ValueDisplayContext off{}, on{.ctrlMessages = 1};
-    ExpectTexts({{7, 64, "C"}, {7, 1, "63L"}, {192, 63, " 1L"}, {215, 65, " 1R"},
-                 {261, 127, "63R"}, {7, 0, "64L"}, {32, 0, "RND"}, {171, 0, "RND"},
-                 {32, 1, "63L"}, {171, 100, "36R"}},
+    ExpectTexts({{kRowReverbPan, 64, "C"},
+                 {kRowReverbPan, 1, "63L"},
+                 {kRowChorusPan, 63, " 1L"},
+                 {kRowVariationPan, 65, " 1R"},
+                 {kRowAdPan, 127, "63R"},
+                 {kRowReverbPan, 0, "64L"},
+                 {kRowPan, 0, "RND"},
+                 {kRowDrumPan, 0, "RND"},
+                 {kRowPan, 1, "63L"},
+                 {kRowDrumPan, 100, "36R"}},
                 off);
-    ExpectTexts({{32, 0, "63L"}, {171, 0, "63L"}, {7, 0, "64L"}}, on);
+    ExpectTexts({{kRowPan, 0, "63L"}, {kRowDrumPan, 0, "63L"}, {kRowReverbPan, 0, "64L"}}, on);
 }
 
 TEST(ValueDisplay, ReceiveChannelsDependOnTheFamily) {
     const ValueDisplayContext mu80{.synthFamily = 0}, mu50{.synthFamily = 1};
-    ExpectTexts({{79, 0, " 1"}, {110, 15, "16"}, {90, 16, "+ 1"}, {79, 20, "+ 5"},
-                 {266, 31, "+16"}, {79, 32, "No"}, {266, 127, "No"}},
+    ExpectTexts({{kRowRcvChannel, 0, " 1"},
+                 {kRowRcvChannelLast, 15, "16"},
+                 {kRowRcvChannel + 11, 16, "+ 1"},
+                 {kRowRcvChannel, 20, "+ 5"},
+                 {kRowAdRcvChannel, 31, "+16"},
+                 {kRowRcvChannel, 32, "No"},
+                 {kRowAdRcvChannel, 127, "No"}},
                 mu80);
-    ExpectTexts({{79, 15, "16"}, {79, 20, "No"}, {266, 16, "No"}, {79, 127, "No"}}, mu50);
+    ExpectTexts({{kRowRcvChannel, 15, "16"},
+                 {kRowRcvChannel, 20, "No"},
+                 {kRowAdRcvChannel, 16, "No"},
+                 {kRowRcvChannel, 127, "No"}},
+                mu50);
 }
 
 TEST(ValueDisplay, BankShowsItsLsb) {
-    ExpectTexts({{147, 0, "  0"}, {147, 1, "  1"}, {147, 43, "101"}, {147, 44, "64/0"}}, {});
+    ExpectTexts(
+        {{kRowBank, 0, "  0"}, {kRowBank, 1, "  1"}, {kRowBank, 43, "101"}, {kRowBank, 44, "64/0"}},
+        {});
 }
 
 TEST(ValueDisplay, EffectKinds) {
@@ -104,18 +155,23 @@ TEST(ValueDisplay, TablesHaveTheirSizesAndNeverReadPastTheEnd) {
 TEST(ValueDisplay, EffectKnobsFollowTheSelectedTypeOfTheBlock) {
     // Reverb HALL 1: parameter 1 is a reverb time, parameter 10 dry/wet.
     const ValueDisplayContext hall{.effectBlock = 0, .selectedTypeRow = 1};
-    ExpectTexts({{13, 0, "0.3"}, {22, 64, "D=W"}, {28, 9, "  9"}}, hall);
+    ExpectTexts({{kRowReverbParamFirst, 0, "0.3"},
+                 {kRowReverbParamFirst + 9, 64, "D=W"},
+                 {kRowReverbParamLast, 9, "  9"}},
+                hall);
     // No selection reads the block's first type (NO EFFECT: plain numbers).
     const ValueDisplayContext none{.effectBlock = 0, .selectedTypeRow = -1};
-    ExpectTexts({{13, 0, "  0"}}, none);
+    ExpectTexts({{kRowReverbParamFirst, 0, "  0"}}, none);
     // Variation DELAY LCR: the first parameter is a delay in tenths of a millisecond.
     const ValueDisplayContext delay{.effectBlock = 2, .selectedTypeRow = 9};
-    ExpectTexts({{221, 3333, "333.3"}, {230, 0, "D64"}}, delay);
+    ExpectTexts({{kRowVariationParamFirst, 3333, "333.3"}, {kRowVariationPairLast, 0, "D64"}},
+                delay);
     // Chorus block and insertion block use their own lists.
     const ValueDisplayContext chorus{.effectBlock = 1, .selectedTypeRow = 1};
-    ExpectTexts({{198, 42, "1.77"}}, chorus);
+    ExpectTexts({{kRowChorusParamFirst, 42, "1.77"}}, chorus);
     const ValueDisplayContext dist{.effectBlock = 3, .selectedTypeRow = 1};
-    ExpectTexts({{244, 5, "  5"}, {253, 127, "W63"}}, dist);
+    ExpectTexts({{kRowInsertionParamFirst, 5, "  5"}, {kRowInsertionParamFirst + 9, 127, "W63"}},
+                dist);
 }
 
 } // namespace

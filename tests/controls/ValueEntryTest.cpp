@@ -27,14 +27,14 @@ TEST(ValueEntry, TypedTextsNameTheirValues) {
         {kRowVolume, " 0 ", 0},
         {kRowMasterTune, "-102.4", 0},
         {kRowMasterTune, "0", 1024}, // one decimal
-        {30, "-12.8", 0},
-        {30, "12.7hz", 255}, // detune, unit optional
-        {30, "0", 128},
-        {30, "-3.34", 95}, // nearest step
-        {50, "-100%", 0},
-        {50, "98", 127}, // percent
-        {51, "-9600", 0},
-        {51, "9450c", 127}, // cents
+        {kRowDetune, "-12.8", 0},
+        {kRowDetune, "12.7hz", 255}, // detune, unit optional
+        {kRowDetune, "0", 128},
+        {kRowDetune, "-3.34", 95}, // nearest step
+        {kRowAmplitudeControl, "-100%", 0},
+        {kRowAmplitudeControl, "98", 127}, // percent
+        {kRowFilterControl, "-9600", 0},
+        {kRowFilterControl, "9450c", 127}, // cents
         {kRowScaleNote, "c#", 1},
         {kRowScaleNote, "B", 11}, // note names
         {kRowEqShape, "shelf", 0},
@@ -97,8 +97,8 @@ TEST(ValueEntry, WrongEntriesSayWhatIsAllowed) {
         {kRowVolume, "", "Type a value from 0 to 127."},
         {kRowVolume, "1.2.3", "Type a value from 0 to 127."},
         {kRowVolume, "0x10", "Type a value from 0 to 127."},
-        {30, "-13", "Type a value from -12.8Hz to 12.7Hz."},
-        {30, "1dB", "Type a value from -12.8Hz to 12.7Hz."}, // wrong unit
+        {kRowDetune, "-13", "Type a value from -12.8Hz to 12.7Hz."},
+        {kRowDetune, "1dB", "Type a value from -12.8Hz to 12.7Hz."}, // wrong unit
         {kRowEqShape, "notch", "Type one of SHELF, PEAK."},
         {kRowScaleNote, "H", "Type a value from C to B."},
         {kRowPan, "65L", "Type a value from RND to 63R."},

@@ -135,7 +135,8 @@ class EditedImage {
         Set(100 * 256 + 20, kRowNoteLimits, 3);
         Set(100, kRowVelocityLimitHigh, 3);
         Set(10, kRowVelocityLimitLow, 3);
-        for (int row = 150; row <= 153; ++row) Set(row - 100, row, 3);
+        for (int row = kRowPitchInitialLevel; row <= kRowPitchReleaseTime; ++row)
+            Set(50 + row - kRowPitchInitialLevel, row, 3);
         Set(20, kRowAc1Number, 3);
         S().ctrlSource = SRC_AC2;
         Set(100, kRowLfoAmodDepth, 3);

@@ -242,6 +242,13 @@ TEST_F(RtMidiPortsJack, WhatIsSentAtOnceAfterTheChoiceIsDelivered) {
 // notes among them all arrive, and the dumps that found no room are counted
 // and reported once.
 TEST_F(RtMidiPortsJack, NotesAmongAFloodOfSystemExclusiveAreNeverDropped) {
+#if defined(__SANITIZE_THREAD__)
+    // Under ThreadSanitizer a loaded machine makes our process callback miss
+    // periods, and the server drops what a missed period held before we see
+    // it: the count would measure the machine. The ports' threads are checked
+    // by the other tests here.
+    GTEST_SKIP() << "a throughput check, not run under ThreadSanitizer";
+#endif
     SourceClient keyboard("Keyboard");
     auto ports = NewPorts();
     ports.FillDeviceLists();

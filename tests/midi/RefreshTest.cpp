@@ -180,8 +180,9 @@ TEST_F(ResetTest, ResetAllAnsweredYes) {
     EXPECT_EQ(core.State().drumKeyMode, 0);
     EXPECT_EQ(core.State().eqBand, 0);
     EXPECT_EQ(core.State().currentChannel, 0);
-    EXPECT_EQ(core.SlotRow(159), 159);
-    for (int slot = 29; slot <= 47; ++slot) EXPECT_EQ(core.SlotRow(slot), slot);
+    EXPECT_EQ(core.SlotRow(kRowEqFrequency), kRowEqFrequency);
+    for (int slot = kFirstDrumKeySlot; slot <= kLastDrumKeySlot; ++slot)
+        EXPECT_EQ(core.SlotRow(slot), slot);
 
     // The panel's part, in order, the mixer last.
     auto at = [&](const std::string& line) {
@@ -189,11 +190,14 @@ TEST_F(ResetTest, ResetAllAnsweredYes) {
             if (hooks.lines[i] == line) return static_cast<int>(i);
         return -1;
     };
-    EXPECT_LT(at("text 165 NO DRUM KEY"), at("parts"));
+    const std::string drumKeyText = "text " + std::to_string(kRowDrumKeyMode) + " NO DRUM KEY";
+    const std::string eqRebind =
+        "rebind " + std::to_string(kRowEqFrequency) + " " + std::to_string(kRowEqFrequency);
+    EXPECT_LT(at(drumKeyText), at("parts"));
     EXPECT_LT(at("parts"), at("effects"));
     EXPECT_LT(at("effects"), at("ac 16 17"));
-    EXPECT_LT(at("ac 16 17"), at("rebind 159 159"));
-    EXPECT_LT(at("rebind 159 159"), at("eqtype 0"));
+    EXPECT_LT(at("ac 16 17"), at(eqRebind));
+    EXPECT_LT(at(eqRebind), at("eqtype 0"));
     EXPECT_LT(at("eqtype 0"), at("invalidate"));
     EXPECT_EQ(hooks.lines.back(), "mixer");
 }

@@ -357,10 +357,10 @@ TEST(BindingTable, IndexDiffersFromRowOnlyForTheAlternativeRanges) {
     EXPECT_EQ(aliases, expected);
 
     // The alternatives keep their own ranges.
-    EXPECT_EQ(LookupBinding(5).maxValue, 31);
-    EXPECT_EQ(LookupBinding(4).maxValue, 15);
-    EXPECT_EQ(LookupBinding(166).minValue, 14);
-    EXPECT_EQ(LookupBinding(167).maxValue, 58);
+    EXPECT_EQ(LookupBinding(kRowDeviceNumberWide).maxValue, 31);
+    EXPECT_EQ(LookupBinding(kRowDeviceNumber).maxValue, 15);
+    EXPECT_EQ(LookupBinding(kRowEqMidFrequency).minValue, 14);
+    EXPECT_EQ(LookupBinding(kRowEqHighFrequency).maxValue, 58);
 }
 
 TEST(BindingTable, ExactlyTheListedRowsHaveNoStorage) {
@@ -376,10 +376,10 @@ TEST(BindingTable, ExactlyTheListedRowsHaveNoStorage) {
 TEST(BindingTable, DefaultsOutsideTheirRangeAreKept) {
     // The default is only the first value a control shows; these rows carry
     // one outside their range and must not be "corrected".
-    const ParamBinding thru = LookupBinding(163);
+    const ParamBinding thru = LookupBinding(kRowMidiThru);
     EXPECT_EQ(thru.defValue, 32);
     EXPECT_EQ(thru.maxValue, 1);
-    const ParamBinding eqFreq = LookupBinding(159);
+    const ParamBinding eqFreq = LookupBinding(kRowEqFrequency);
     EXPECT_EQ(eqFreq.defValue, 64);
     EXPECT_EQ(eqFreq.maxValue, 40);
     EXPECT_GT(eqFreq.defValue, eqFreq.maxValue);

@@ -69,6 +69,12 @@ TEST(ParamNames, NamesAndTextsAsThePanelShowsThem) {
         {img::kEq + 2, "EQ Band 1 Frequency", ""},
         {img::kVariation + 2, "Variation Parameter 1", ""},
         {img::AdPart(1) + 11, "A/D Part 2 Volume", ""},
+        {img::kSoundCard, "Card Mode", "0"},
+        {img::kAdSystem, "A/D Setting", "0"},
+        {img::kMixer, "Mixer 00 Left", "64"},
+        {img::kMixer + 6, "Mixer 06 On/Off", "0"},
+        {img::kMixer + 11, "Mixer 0B Mono", "64"},
+        {img::kUnsent, "Mixer Links", "15"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParamName(c.offset, im, kFamilyMu80), c.name) << c.offset;
@@ -137,7 +143,7 @@ TEST(ParamNames, RowOffsetsAreWhereWritesGo) {
     const Case cases[] = {
         {kRowVolume, 2, {}, 77, "Part 3 Volume"},
         {kRowPan, 0, {}, 20, "Part 1 Pan"},
-        {0, 0, {}, 90, "Master Volume"},
+        {kRowMasterVolume, 0, {}, 90, "Master Volume"},
         {kRowRcvChannel + 4, 0, {}, 3, "Part 5 Rcv Channel"},
         {kRowPitchControl, 1, with([](EditState& e) { e.ctrlSource = SRC_AC2; }), 70,
          "Part 2 AC2 Pitch Control"},

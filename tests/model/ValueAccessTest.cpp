@@ -30,37 +30,57 @@ TEST(ParamLocation, OffsetAndAddressByBlockKind) {
         return e;
     };
     const Case cases[] = {
-        {0, 7, s, 4, {0x00, 0x00, 0x04}},                     // system
-        {29, 5, s, 132 + 520 + 11, {0x08, 0x05, 0x0B}},       // part
-        {29, 31, s, 132 + 104 * 31 + 11, {0x08, 0x1F, 0x0B}}, // last part
-        {49,
+        {kRowMasterVolume, 7, s, 4, {0x00, 0x00, 0x04}},              // system
+        {kRowVolume, 5, s, 132 + 520 + 11, {0x08, 0x05, 0x0B}},       // part
+        {kRowVolume, 31, s, 132 + 104 * 31 + 11, {0x08, 0x1F, 0x0B}}, // last part
+        {kRowPitchControl,
          2,
          with([](EditState& e) { e.ctrlSource = SRC_CAT; }),
          132 + 208 + 29 + 41,
          {0x08, 0x02, 0x1D + 48}},
-        {54,
+        {kRowLfoFmodDepth,
          0,
          with([](EditState& e) { e.ctrlSource = SRC_AC2; }),
          132 + 33 + 61,
          {0x08, 0x00, 0x21 + 68}},
-        {168,
+        {kRowDrumLevel,
          0,
          with([](EditState& e) { e.drumSetup = 1, e.drumKey = 36; }),
          3600 + 1264 + 16 * 23 + 2,
          {0x31, 36, 0x02}},
-        {190,
+        {kRowDrumEgDecay2,
          0,
          with([](EditState& e) { e.drumSetup = 3, e.drumKey = 91; }),
          3600 + 1264 * 3 + 16 * 78 + 15,
          {0x33, 91, 0x0F}},
-        {156, 0, with([](EditState& e) { e.eqBand = 3; }), 87, {0x02, 0x40, 0x00}},
-        {158, 0, with([](EditState& e) { e.eqBand = 3; }), 88 + 12, {0x02, 0x40, 0x0D}},
-        {167, 0, with([](EditState& e) { e.eqBand = 4; }), 89 + 16, {0x02, 0x40, 0x12}},
-        {244, 0, with([](EditState& e) { e.effectBlock = FX_INSERTION; }), 110, {0x03, 0x00, 0x02}},
-        {244, 0, with([](EditState& e) { e.effectBlock = FX_VARIATION; }), 110, {0x02, 0x00, 0x02}},
-        {214, 0, with([](EditState& e) { e.effectBlock = FX_VARIATION; }), 70, {0x02, 0x01, 0x56}},
-        {260, 0, with([](EditState& e) { e.adPart = 1; }), 3460 + 70 + 11, {0x10, 0x01, 0x0B}},
-        {270, 0, s, 3460 + 23, {0x10, 0x00, 0x32}},
+        {kRowEqType, 0, with([](EditState& e) { e.eqBand = 3; }), 87, {0x02, 0x40, 0x00}},
+        {kRowEqGain, 0, with([](EditState& e) { e.eqBand = 3; }), 88 + 12, {0x02, 0x40, 0x0D}},
+        {kRowEqHighFrequency,
+         0,
+         with([](EditState& e) { e.eqBand = 4; }),
+         89 + 16,
+         {0x02, 0x40, 0x12}},
+        {kRowInsertionParamFirst,
+         0,
+         with([](EditState& e) { e.effectBlock = FX_INSERTION; }),
+         110,
+         {0x03, 0x00, 0x02}},
+        {kRowInsertionParamFirst,
+         0,
+         with([](EditState& e) { e.effectBlock = FX_VARIATION; }),
+         110,
+         {0x02, 0x00, 0x02}},
+        {kRowVariationReturn,
+         0,
+         with([](EditState& e) { e.effectBlock = FX_VARIATION; }),
+         70,
+         {0x02, 0x01, 0x56}},
+        {kRowAdVolume,
+         0,
+         with([](EditState& e) { e.adPart = 1; }),
+         3460 + 70 + 11,
+         {0x10, 0x01, 0x0B}},
+        {kRowAdRcvProgram, 0, s, 3460 + 23, {0x10, 0x00, 0x32}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -83,17 +103,19 @@ TEST(ParamLocation, NoStorageOrSelectionOutOfRange) {
         EditState state;
     };
     const Case cases[] = {
-        {4, 0, {}},
-        {8, 0, {}},
-        {174, 0, with([](EditState& e) { e.drumSetup = 0, e.drumKey = 40; })}, // no parameter
-        {168, 0, with([](EditState& e) { e.drumSetup = 0, e.drumKey = 0; })},  // no key
-        {168, 0, with([](EditState& e) { e.drumSetup = 0, e.drumKey = 92; })},
-        {168, 0, with([](EditState& e) { e.drumSetup = -1, e.drumKey = 40; })}, // no setup
-        {29, 32, {}},
-        {29, -1, {}},
-        {49, 0, with([](EditState& e) { e.ctrlSource = 6; })},
-        {158, 0, with([](EditState& e) { e.eqBand = 5; })},
-        {260, 0, with([](EditState& e) { e.adPart = 2; })},
+        {kRowDeviceNumber, 0, {}},
+        {kRowReverbEmptyFirst, 0, {}},
+        {kRowFirstDrumKeyParam + 6, 0,
+         with([](EditState& e) { e.drumSetup = 0, e.drumKey = 40; })}, // no parameter
+        {kRowDrumLevel, 0, with([](EditState& e) { e.drumSetup = 0, e.drumKey = 0; })}, // no key
+        {kRowDrumLevel, 0, with([](EditState& e) { e.drumSetup = 0, e.drumKey = 92; })},
+        {kRowDrumLevel, 0,
+         with([](EditState& e) { e.drumSetup = -1, e.drumKey = 40; })}, // no setup
+        {kRowVolume, 32, {}},
+        {kRowVolume, -1, {}},
+        {kRowPitchControl, 0, with([](EditState& e) { e.ctrlSource = 6; })},
+        {kRowEqGain, 0, with([](EditState& e) { e.eqBand = 5; })},
+        {kRowAdVolume, 0, with([](EditState& e) { e.adPart = 2; })},
     };
     for (const Case& c : cases)
         EXPECT_FALSE(LocateParam(LookupBinding(c.row), c.part, c.state).has_value()) << c.row;
@@ -125,11 +147,16 @@ TEST_F(ValueAccessTest, MultiByteEncodings) {
         Bytes message;
     };
     const Case cases[] = {
-        {2, 1024, 0, B({0, 4, 0, 0}), B({0xF0, 0x43, 0x10, 0x4C, 0, 0, 0, 0, 4, 0, 0, 0xF7})},
-        {2, 2047, 0, B({0, 7, 15, 15}), B({0xF0, 0x43, 0x10, 0x4C, 0, 0, 0, 0, 7, 15, 15, 0xF7})},
-        {30, 200, 132 + 9, B({12, 8}), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0, 0x09, 12, 8, 0xF7})},
-        {221, 3333, 50, B({26, 5}), B({0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x42, 26, 5, 0xF7})},
-        {230, 127, 68, B({0, 127}), B({0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x54, 0, 127, 0xF7})},
+        {kRowMasterTune, 1024, 0, B({0, 4, 0, 0}),
+         B({0xF0, 0x43, 0x10, 0x4C, 0, 0, 0, 0, 4, 0, 0, 0xF7})},
+        {kRowMasterTune, 2047, 0, B({0, 7, 15, 15}),
+         B({0xF0, 0x43, 0x10, 0x4C, 0, 0, 0, 0, 7, 15, 15, 0xF7})},
+        {kRowDetune, 200, 132 + 9, B({12, 8}),
+         B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0, 0x09, 12, 8, 0xF7})},
+        {kRowVariationParamFirst, 3333, 50, B({26, 5}),
+         B({0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x42, 26, 5, 0xF7})},
+        {kRowVariationPairLast, 127, 68, B({0, 127}),
+         B({0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x54, 0, 127, 0xF7})},
     };
     core.State().effectBlock = FX_VARIATION;
     for (const Case& c : cases) {
@@ -180,10 +207,14 @@ TEST_F(ValueAccessTest, EditorStateRowsChangeStateAndSendNothing) {
         int read;
     };
     const Case cases[] = {
-        {4, 9, &EditState::deviceNumber, 9, 9}, {5, 20, &EditState::deviceNumber, 20, 20},
-        {44, 7, &EditState::scaleNote, 7, 7},   {57, 4, &EditState::ctrlSource, 4, 4},
-        {163, 0, &EditState::midiThru, 0, 0},   {164, 1, &EditState::ctrlMessages, 1, 1},
-        {157, 3, &EditState::eqBand, 2, 3},     {165, 0, &EditState::drumKeyMode, 0, 0},
+        {kRowDeviceNumber, 9, &EditState::deviceNumber, 9, 9},
+        {kRowDeviceNumberWide, 20, &EditState::deviceNumber, 20, 20},
+        {kRowScaleNote, 7, &EditState::scaleNote, 7, 7},
+        {kRowCtrlSource, 4, &EditState::ctrlSource, 4, 4},
+        {kRowMidiThru, 0, &EditState::midiThru, 0, 0},
+        {kRowCtrlMessages, 1, &EditState::ctrlMessages, 1, 1},
+        {kRowEqBand, 3, &EditState::eqBand, 2, 3},
+        {kRowDrumKeyMode, 0, &EditState::drumKeyMode, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -210,26 +241,29 @@ TEST_F(ValueAccessTest, EqBandSelectionRebindsTheFrequencyControl) {
         int row;
         bool shape;
     };
-    for (const Case c : {Case{1, 159, true}, Case{2, 166, false}, Case{3, 166, false},
-                         Case{4, 166, false}, Case{5, 167, true}}) {
+    for (const Case c : {Case{1, kRowEqFrequency, true}, Case{2, kRowEqMidFrequency, false},
+                         Case{3, kRowEqMidFrequency, false}, Case{4, kRowEqMidFrequency, false},
+                         Case{5, kRowEqHighFrequency, true}}) {
         SCOPED_TRACE(c.value);
         hooks.lines.clear();
         core.SetParam(c.value, kRowEqBand, 0);
         EXPECT_EQ(core.State().eqBand, c.value - 1);
-        EXPECT_EQ(core.SlotRow(159), c.row);
-        const std::vector<std::string> expected{"rebind 159 " + std::to_string(c.row),
-                                                std::string("enable 161 ") + (c.shape ? "1" : "0"),
-                                                "redraw 158",
-                                                "redraw 159",
-                                                "redraw 160",
-                                                "redraw 161"};
+        EXPECT_EQ(core.SlotRow(kRowEqFrequency), c.row);
+        auto line = [](const char* what, int row) { return what + std::to_string(row); };
+        const std::vector<std::string> expected{
+            line("rebind ", kRowEqFrequency) + " " + std::to_string(c.row),
+            line("enable ", kRowEqShape) + (c.shape ? " 1" : " 0"),
+            line("redraw ", kRowEqGain),
+            line("redraw ", kRowEqFrequency),
+            line("redraw ", kRowEqQ),
+            line("redraw ", kRowEqShape)};
         EXPECT_EQ(hooks.lines, expected);
     }
 }
 
 TEST_F(ValueAccessTest, SwitchesRunTheirPanelFollowUps) {
     core.SetParam(5, kRowScaleNote, 0);
-    EXPECT_EQ(hooks.lines, std::vector<std::string>{"redraw 45"});
+    EXPECT_EQ(hooks.lines, std::vector<std::string>{"redraw " + std::to_string(kRowScaleTuning)});
     hooks.lines.clear();
     core.SetParam(1, kRowCtrlMessages, 0);
     EXPECT_EQ(hooks.lines, std::vector<std::string>{"update"});
@@ -243,11 +277,13 @@ TEST_F(ValueAccessTest, DrumKeyEditRebindsThePartKnobs) {
     EXPECT_EQ(core.State().drumKeyMode, 1);
     EXPECT_EQ(core.State().drumKey, 0);
     EXPECT_EQ(core.State().drumSetup, 2);
-    for (int slot = 29; slot <= 47; ++slot) EXPECT_EQ(core.SlotRow(slot), slot + 139);
-    EXPECT_EQ(core.SlotRow(48), 48);
+    for (int slot = kFirstDrumKeySlot; slot <= kLastDrumKeySlot; ++slot)
+        EXPECT_EQ(core.SlotRow(slot), slot - kFirstDrumKeySlot + kRowFirstDrumKeyParam);
+    EXPECT_EQ(core.SlotRow(kRowPortamentoSwitch), kRowPortamentoSwitch);
     ASSERT_FALSE(hooks.lines.empty());
-    EXPECT_EQ(hooks.lines.front(), "text 165 NO DRUM KEY");
-    EXPECT_EQ(hooks.lines[1], "rebind 29 168");
+    EXPECT_EQ(hooks.lines.front(), "text " + std::to_string(kRowDrumKeyMode) + " NO DRUM KEY");
+    EXPECT_EQ(hooks.lines[1], "rebind " + std::to_string(kFirstDrumKeySlot) + " " +
+                                  std::to_string(kRowFirstDrumKeyParam));
     EXPECT_EQ(hooks.lines.back(), "update");
     EXPECT_EQ(core.GetParam(kRowNoteLimits, 2), 0); // keyboard shows no key
 
@@ -275,7 +311,7 @@ TEST_F(ValueAccessTest, DrumRowsWithoutAKeyRead64AndIgnoreWrites) {
     const ParamImage before = core.WorkImage();
     for (int key : {0, 12, 92}) {
         core.State().drumKey = key;
-        for (int row = 168; row <= 190; ++row) {
+        for (int row = kRowFirstDrumKeyParam; row <= kRowLastDrumKeyParam; ++row) {
             EXPECT_EQ(core.GetParam(row, 0), 64) << row;
             core.SetParam(10, row, 0);
         }
@@ -310,10 +346,10 @@ TEST_F(ValueAccessTest, ControlDepthRowsSkipPat) {
         int source;
         std::size_t byte; // of the five depths MW, Bend, CAT, AC1, AC2
     };
-    for (int row : {220, 243}) {
-        const std::size_t base = row == 220 ? 76 : 121;
-        const uint8_t low = row == 220 ? 0x5C : 0x0D;
-        core.State().effectBlock = row == 220 ? FX_VARIATION : FX_INSERTION;
+    for (int row : {kRowVariationDepth, kRowInsertionDepth}) {
+        const std::size_t base = row == kRowVariationDepth ? 76 : 121;
+        const uint8_t low = row == kRowVariationDepth ? 0x5C : 0x0D;
+        core.State().effectBlock = row == kRowVariationDepth ? FX_VARIATION : FX_INSERTION;
         for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{4, 3}, Case{5, 4}}) {
             SCOPED_TRACE(testing::Message() << row << " source " << c.source);
             ClearSent();
@@ -593,16 +629,17 @@ TEST_F(ValueAccessTest, SetUpStartsFromTheInitialisedImage) {
 
 TEST_F(ValueAccessTest, EffectPageSlots) {
     core.BindEffectPage(FX_CHORUS);
-    EXPECT_EQ(core.SlotRow(6), 191);
-    EXPECT_EQ(core.SlotRow(28), 213);
-    EXPECT_EQ(core.SlotRow(29), 29);
+    EXPECT_EQ(core.SlotRow(kRowFirstEffectParam), kRowChorusFirst);
+    EXPECT_EQ(core.SlotRow(kRowReverbParamLast), kRowChorusParamLast);
+    EXPECT_EQ(core.SlotRow(kRowVolume), kRowVolume);
     core.BindEffectPage(FX_INSERTION);
-    EXPECT_EQ(core.SlotRow(6), 237);
-    EXPECT_EQ(core.SlotRow(28), 259);
+    EXPECT_EQ(core.SlotRow(kRowFirstEffectParam), kRowInsertionFirst);
+    EXPECT_EQ(core.SlotRow(kRowReverbParamLast), kRowInsertionParamLast);
     core.BindEffectPage(FX_REVERB);
-    for (int slot = 6; slot <= 28; ++slot) EXPECT_EQ(core.SlotRow(slot), slot);
-    core.BindSlot(6, 300); // not a binding row
-    EXPECT_EQ(core.SlotRow(6), 6);
+    for (int slot = kRowFirstEffectParam; slot <= kRowReverbParamLast; ++slot)
+        EXPECT_EQ(core.SlotRow(slot), slot);
+    core.BindSlot(kRowFirstEffectParam, 300); // not a binding row
+    EXPECT_EQ(core.SlotRow(kRowFirstEffectParam), kRowFirstEffectParam);
 }
 
 } // namespace

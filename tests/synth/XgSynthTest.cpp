@@ -3,9 +3,11 @@
 // without it, by SysEx and by channel messages, on both ports, as a bulk
 // dump and during a held note; and the same input gives the same samples.
 
+#include "midi/DumpRequests.h"
 #include "midi/XgMessages.h"
 #include "midi/XgReceive.h"
 #include "model/ParamImage.h"
+#include "model/SynthModels.h"
 #include "synth/SynthRender.h"
 #include "synth/XgSynthMap.h"
 
@@ -483,6 +485,62 @@ TEST(XgSynthImage, AnswersRequestsFromItsImage) {
     EXPECT_EQ(replies[1],
               (std::vector<uint8_t>{0xF0, 0x43, 0x12, 0x4C, 0x08, 0x02, 0x0B, 33, 0xF7}));
     EXPECT_TRUE(s->TakeReplies().empty());
+}
+
+} // namespace
+} // namespace ondrix::synth::test
+
+namespace ondrix::synth::test {
+namespace {
+
+std::vector<uint8_t> DumpRequest(const std::array<uint8_t, 3>& address) {
+    return {0xF0, 0x43, 0x20, 0x4C, address[0], address[1], address[2], 0xF7};
+}
+
+// A change of model, in order with the messages around it: the image is the
+// new model's defaults, what came before it is gone, what comes after it is
+// kept, and the dump units it answers are the new model's.
+TEST(XgSynthImage, AChangeOfModelResetsToThatModelsDefaultsAndUnits) {
+    REQUIRE_SOUNDFONT();
+    std::string error;
+    auto s = MakeSynth(error);
+    ASSERT_TRUE(s) << error;
+    const SynthModelInfo mu80 = *FindSynthByConfig("MU80");
+    const SynthModelInfo mu50 = *FindSynthByConfig("MU50");
+    ASSERT_EQ(s->SynthFamily(), mu80.family);
+    ParamImage mu80Defaults{}, mu50Defaults{};
+    ResetWorkImage(mu80Defaults, mu80.family);
+    ResetWorkImage(mu50Defaults, mu50.family);
+    ASSERT_TRUE(mu80Defaults != mu50Defaults) << "the two models' defaults differ";
+    // A unit the MU80 has and the MU50 has not.
+    const auto mu50Units = PlanPull(mu50);
+    const auto mu80Units = PlanPull(mu80);
+    const auto only80 = std::find_if(mu80Units.begin(), mu80Units.end(), [&](const PullUnit& u) {
+        return FindPullUnit(mu50Units, u.Address()) == nullptr;
+    });
+    ASSERT_NE(only80, mu80Units.end());
+    const std::array<uint8_t, 3> only80Address = only80->Address();
+
+    std::vector<float> l(64), r(64);
+    s->Send(OutPort::A, DumpRequest(only80Address));
+    s->Render(l.data(), r.data(), l.size());
+    EXPECT_EQ(s->TakeReplies().size(), 1u) << "the MU80 answers its own unit";
+
+    s->Send(OutPort::A, XgChange(8, 2, 0x0B, {33}));
+    s->SetModel(mu50.family, mu50.model);
+    s->Send(OutPort::A, XgChange(8, 3, 0x0B, {44}));
+    s->Send(OutPort::A, DumpRequest(only80Address));
+    s->Render(l.data(), r.data(), l.size());
+    EXPECT_EQ(s->SynthFamily(), mu50.family);
+    EXPECT_EQ(s->SynthModel(), mu50.model);
+    EXPECT_TRUE(s->TakeReplies().empty()) << "the MU50 has no such unit";
+    // Reset as the editor resets for the new model: what lies past the
+    // reset area (the bytes a reset leaves) stays.
+    ParamImage expected{};
+    InitWorkImage(expected, mu80.family);
+    ResetWorkImage(expected, mu50.family);
+    expected[img::Part(3) + 0x0B] = 44;
+    EXPECT_TRUE(s->Image() == expected);
 }
 
 } // namespace

@@ -3,18 +3,22 @@
 // panel, every control's role, name and value against the panel's own texts
 // and the names table, values set and stepped through the accessible
 // interfaces against the bytes a mouse or a key edit sends, the change events,
-// and the keyboard's way through the panel.
+// and the keyboard's way through the panel and through the SW mixer window.
 
 #include "PanelFixture.h"
+#include "app/SwMixer.h"
 #include "controls/AccessibleControls.h"
 #include "controls/KnobDial.h"
 #include "controls/LCDCtrl.h"
 #include "controls/MyBar.h"
+#include "controls/NewKnob.h"
+#include "controls/NewStateb.h"
 #include "controls/TStateb.h"
 #include "controls/logic/ControlTooltip.h"
 #include "controls/logic/KeyboardLogic.h"
 #include "model/BindingRows.h"
 #include "model/ParamNames.h"
+#include "panel/MixerDlg.h"
 #include "panel/PanelTabOrder.h"
 
 #include <QAccessible>
@@ -388,6 +392,49 @@ TEST_F(Accessibility, TheKeyboardsRangeIsReadAndMovedByKeys) {
     EXPECT_EQ(i->text(QAccessible::Value), QStringLiteral("C-1 \u2026 F#8"));
 }
 
+// In drum-key edit the keyboard's keys pick the drum key, as a touch of the
+// key does, and leave the note range as it is.
+TEST_F(Accessibility, TheDrumKeyIsPickedByKeys) {
+    Open();
+    EditorCore& core = panel->Core();
+    core.SetParam(2, kRowPartMode, 0); // part 1 on drum setup 1
+    panel->RefreshPartDisplay();
+    QTest::mouseClick(W(kDrumKeySwitch), Qt::LeftButton);
+    ASSERT_EQ(core.State().drumKeyMode, 1);
+    QWidget* keys = W(kKeyboard);
+    QAccessibleInterface* i = Iface(kKeyboard);
+    EXPECT_EQ(i->text(QAccessible::Value), QStringLiteral("Drum Key None"));
+    keys->setFocus(Qt::TabFocusReason);
+    Log().Clear();
+    struct Case {
+        Qt::Key key;
+        int drumKey;
+    };
+    for (const Case c : {Case{Qt::Key_Right, 13}, Case{Qt::Key_Left, 13}, Case{Qt::Key_End, 91},
+                         Case{Qt::Key_Up, 91}, Case{Qt::Key_Home, 13}, Case{Qt::Key_PageUp, 25},
+                         Case{Qt::Key_Down, 24}, Case{Qt::Key_PageUp, 36}, Case{Qt::Key_Right, 37},
+                         Case{Qt::Key_Right, 38}}) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key);
+        QTest::keyClick(keys, c.key);
+        EXPECT_EQ(core.State().drumKey, c.drumKey);
+    }
+    EXPECT_TRUE(Sent().empty()); // the note range stays
+    EXPECT_EQ(C<TStateb>(kDrumKeySwitch)->text(), QStringLiteral("SNARE M"));
+    EXPECT_EQ(i->text(QAccessible::Value), QStringLiteral("Drum Key 38 SNARE M"));
+    EXPECT_TRUE(
+        Iface(kFirstDrumKeySlot)->text(QAccessible::Name).contains(QStringLiteral("Key 38")));
+    // The knobs edit the key picked.
+    DragKnob(kFirstDrumKeySlot, -3);
+    ASSERT_FALSE(Sent().empty());
+    EXPECT_EQ(Sent().back(), Xg(0x30, 38, 0x02, {core.WorkImage()[img::DrumKey(0, 38) + 2]}));
+    // Drum-key edit off: the keys move the range again.
+    QTest::mouseClick(W(kDrumKeySwitch), Qt::LeftButton);
+    ASSERT_EQ(core.State().drumKeyMode, 0);
+    keys->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(keys, Qt::Key_PageUp);
+    EXPECT_EQ(i->text(QAccessible::Value), QStringLiteral("C-1 \u2026 G8"));
+}
+
 // The envelope's handles by keys: what a drag by as many pixels sends.
 TEST_F(Accessibility, TheEnvelopesHandlesMoveByKeysAsByDrags) {
     Open(); // the AMP EG page
@@ -495,6 +542,242 @@ TEST_F(Keyboard, KeysMoveTheFocusedValue) {
             EXPECT_EQ(v->currentValue().toInt(), c.to);
         }
     }
+}
+
+// ---- The SW mixer window ---------------------------------------------------------
+
+class MixerAccessibility : public PanelTest {
+  protected:
+    void SetUp() override {
+        Open(1, MODEL_SW60);
+        mixer = std::make_unique<MixerDlg>(nullptr, panel->Core(), resources);
+        mixer->SetHistory(&panel->History());
+        panel->onReloadMixer = [this] { mixer->ReloadFromImage(true); };
+        mixer->show();
+        QApplication::setActiveWindow(mixer.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mixer.get()));
+        Log().Clear();
+    }
+    void TearDown() override {
+        mixer.reset();
+        PanelTest::TearDown();
+    }
+    QAccessibleInterface* Iface(int id) {
+        return QAccessible::queryAccessibleInterface(mixer->Control(id));
+    }
+    // A drag of `dx` pixels to the right, as the mouse makes it.
+    void DragMixerKnob(int id, int dx) {
+        NewKnob* k = mixer->Knob(id);
+        QTest::mousePress(k, Qt::LeftButton, {}, QPoint(10, 10));
+        const QPointF to(10 + dx, 10);
+        QMouseEvent move(QEvent::MouseMove, to, k->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(k, &move);
+        QTest::mouseRelease(k, Qt::LeftButton, {}, to.toPoint());
+    }
+    static Bytes MixerByte(int low, int data) {
+        return {0xF0,
+                0x43,
+                0x10,
+                0x7A,
+                0x00,
+                0x00,
+                static_cast<uint8_t>(low),
+                static_cast<uint8_t>(data),
+                0xF7};
+    }
+
+    PanelResources resources;
+    std::unique_ptr<MixerDlg> mixer;
+};
+
+// Every control in the window's accessible tree with its role, its name by
+// what the window shows of its byte, and the value it holds.
+TEST_F(MixerAccessibility, EveryControlHasARoleANameAndItsValue) {
+    struct Case {
+        int id;
+        QAccessible::Role role;
+        const char* name;
+    };
+    constexpr QAccessible::Role kDial = QAccessible::Dial;
+    constexpr QAccessible::Role kBox = QAccessible::CheckBox;
+    const Case cases[] = {
+        {400, kDial, "Mixer 00 Left"},  {401, kDial, "Mixer 01 Right"},
+        {402, kDial, "Mixer 02 Left"},  {403, kDial, "Mixer 03 Right"},
+        {404, kDial, "Mixer 0B Mono"},  {405, kDial, "Mixer 04 Left"},
+        {406, kDial, "Mixer 05 Right"}, {407, kDial, "Mixer 08 Left"},
+        {408, kDial, "Mixer 09 Right"}, {411, kBox, "Card Mode"},
+        {412, kBox, "Card Input"},      {413, kBox, "A/D Setting"},
+        {414, kBox, "Mixer 0A"},        {415, kBox, "Mixer 06 On/Off"},
+        {416, kBox, "Mixer 07 Bit 0"},  {417, kBox, "Mixer 07 Bit 1"},
+        {418, kBox, "Link 00/01"},      {419, kBox, "Link 02/03"},
+        {420, kBox, "Link 04/05"},      {421, kBox, "Link 08/09"},
+    };
+    // The window's tree holds each control once.
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(mixer.get());
+    EXPECT_EQ(root->role(), QAccessible::Dialog);
+    std::multiset<QObject*> children;
+    for (int c = 0; c < root->childCount(); ++c) children.insert(root->child(c)->object());
+    mixer->Knob(405)->MoveTo(90); // a value other than the factory's
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "control " << c.id);
+        QAccessibleInterface* i = Iface(c.id);
+        EXPECT_EQ(children.count(mixer->Control(c.id)), 1u);
+        EXPECT_EQ(i->role(), c.role);
+        EXPECT_EQ(i->text(QAccessible::Name), QString::fromLatin1(c.name));
+        if (NewKnob* k = mixer->Knob(c.id)) {
+            QAccessibleValueInterface* v = i->valueInterface();
+            ASSERT_NE(v, nullptr);
+            EXPECT_EQ(v->currentValue().toInt(), k->Value());
+            EXPECT_EQ(i->text(QAccessible::Value), QString::number(k->Value()));
+            EXPECT_EQ(v->minimumValue().toInt(), 0);
+            EXPECT_EQ(v->maximumValue().toInt(), 127);
+            EXPECT_TRUE(i->text(QAccessible::Description).startsWith(QString::number(k->Value())));
+        } else {
+            EXPECT_EQ(i->valueInterface(), nullptr);
+            EXPECT_EQ(i->state().checked, mixer->Switch(c.id)->State() != 0);
+            EXPECT_EQ(i->state().disabled, !mixer->Switch(c.id)->isEnabled());
+        }
+    }
+    EXPECT_EQ(Iface(405)->text(QAccessible::Value), QStringLiteral("90"));
+    // The names table names the bytes as the window does.
+    EXPECT_EQ(ParamName(img::kMixer + 11, panel->Core().WorkImage(), 1), "Mixer 0B Mono");
+}
+
+// A value set or stepped through the interface sends what a drag sends (a
+// linked partner too) and is one undo step; a press sends what a click does.
+TEST_F(MixerAccessibility, SettingSteppingAndPressingSendWhatTheMouseSends) {
+    for (int id : {400, 404, 407}) {
+        SCOPED_TRACE(testing::Message() << "knob " << id);
+        QAccessibleInterface* i = Iface(id);
+        QAccessibleValueInterface* v = i->valueInterface();
+        const int before = v->currentValue().toInt();
+        Log().Clear();
+        DragMixerKnob(id, 5);
+        const std::vector<Bytes> mouse = Sent();
+        ASSERT_FALSE(mouse.empty());
+        EXPECT_EQ(mouse.front().size(), 9u);
+        ASSERT_TRUE(panel->History().Undo());
+        ASSERT_EQ(v->currentValue().toInt(), before);
+
+        Log().Clear();
+        const std::size_t steps = panel->History().UndoSteps();
+        v->setCurrentValue(before + 5);
+        EXPECT_EQ(Sent(), mouse);
+        EXPECT_EQ(v->currentValue().toInt(), before + 5);
+        EXPECT_EQ(panel->History().UndoSteps(), steps + 1);
+        ASSERT_TRUE(panel->History().Undo());
+        EXPECT_EQ(mixer->Knob(id)->Value(), before);
+
+        // Increase: what the Up key sends.
+        mixer->Knob(id)->setFocus(Qt::TabFocusReason);
+        Log().Clear();
+        QTest::keyClick(mixer->Knob(id), Qt::Key_Up);
+        const std::vector<Bytes> key = Sent();
+        ASSERT_FALSE(key.empty());
+        panel->History().Flush();
+        ASSERT_TRUE(panel->History().Undo());
+        Log().Clear();
+        i->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+        EXPECT_EQ(Sent(), key);
+        EXPECT_EQ(v->currentValue().toInt(), before + 1);
+        ASSERT_TRUE(panel->History().Undo());
+    }
+    // With link 00/01 on, the partner follows.
+    Log().Clear();
+    Iface(400)->valueInterface()->setCurrentValue(90);
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{MixerByte(0x00, 90), MixerByte(0x01, 90)}));
+    EXPECT_EQ(Iface(401)->text(QAccessible::Value), QStringLiteral("90"));
+    EXPECT_EQ(Iface(401)->text(QAccessible::Description), QStringLiteral("90 (0 \u2026 127)"));
+
+    struct Press {
+        int id;
+        std::vector<Bytes> sent;
+    };
+    for (const Press& c :
+         {Press{414, {MixerByte(0x0A, 1)}}, Press{416, {MixerByte(0x07, 2)}}, Press{418, {}}}) {
+        SCOPED_TRACE(testing::Message() << "switch " << c.id);
+        QAccessibleInterface* i = Iface(c.id);
+        const bool was = i->state().checked;
+        Log().Clear();
+        i->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(Sent(), c.sent);
+        EXPECT_NE(i->state().checked, was);
+        ASSERT_TRUE(panel->History().Undo());
+        EXPECT_EQ(i->state().checked, was);
+    }
+}
+
+// Tab goes down each column, left to right, over the greyed-out switches,
+// and round; each control shows a focus mark.
+TEST_F(MixerAccessibility, TabGoesThroughTheWindowAndTheFocusShows) {
+    // Every control once.
+    const std::set<int> ids(MixerDlg::TabOrder().begin(), MixerDlg::TabOrder().end());
+    EXPECT_EQ(ids.size(), MixerDlg::TabOrder().size());
+    EXPECT_EQ(ids.size(), static_cast<std::size_t>(kMixerKnobCount + kMixerSwitchCount));
+    for (int id : ids) EXPECT_NE(mixer->Control(id), nullptr) << id;
+    std::vector<int> reachable;
+    for (int id : MixerDlg::TabOrder())
+        if (mixer->Control(id)->isEnabled()) reachable.push_back(id);
+    ASSERT_EQ(reachable.size(), 18u); // 412 and 413 wait for Card Mode
+    mixer->Control(reachable.front())->setFocus(Qt::TabFocusReason);
+    std::vector<int> got;
+    auto focused = [&] {
+        for (int id : MixerDlg::TabOrder())
+            if (mixer->Control(id)->hasFocus()) return id;
+        return -1;
+    };
+    for (std::size_t k = 0; k < reachable.size(); ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        got.push_back(focused());
+    }
+    std::vector<int> expected = reachable;
+    std::rotate(expected.begin(), expected.begin() + 1, expected.end());
+    EXPECT_EQ(got, expected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), reachable.back());
+
+    for (int id : {400, 415, 418}) {
+        SCOPED_TRACE(testing::Message() << "control " << id);
+        QWidget* w = mixer->Control(id);
+        mixer->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        const QImage without = mixer->grab().toImage();
+        w->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage with = mixer->grab().toImage();
+        int differ = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y)) ++differ;
+        EXPECT_GE(differ, w->width() + w->height());
+    }
+}
+
+// A change that does not come from the control (undo, a linked partner) is
+// announced.
+TEST_F(MixerAccessibility, ChangesAreAnnounced) {
+    std::vector<std::pair<QAccessible::Event, QObject*>> heard;
+    // The announcer listens once a client does; the test is its client.
+    mixer->Announcer().SetListener(
+        [&](QAccessibleEvent& e) { heard.emplace_back(e.type(), e.object()); });
+    auto heardOf = [&](QAccessible::Event type, int id) {
+        const bool was = QTest::qWaitFor(
+            [&] {
+                return std::any_of(heard.begin(), heard.end(), [&](const auto& h) {
+                    return h.first == type && h.second == mixer->Control(id);
+                });
+            },
+            1000);
+        heard.clear();
+        return was;
+    };
+    DragMixerKnob(400, 3);
+    EXPECT_TRUE(heardOf(QAccessible::ValueChanged, 401)) << "partner";
+    ASSERT_TRUE(panel->History().Undo());
+    EXPECT_TRUE(heardOf(QAccessible::ValueChanged, 400)) << "undo";
+    QTest::mouseClick(mixer->Switch(415), Qt::LeftButton);
+    EXPECT_TRUE(heardOf(QAccessible::StateChanged, 415)) << "click";
 }
 
 } // namespace

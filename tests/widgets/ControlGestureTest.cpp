@@ -28,8 +28,8 @@ using Bytes = std::vector<uint8_t>;
 
 TEST_F(WidgetTest, KnobLeftDragWithRightButtonFineSwitch) {
     core.State().currentPart = 2;
-    KnobDial knob(&window, 29, "partctrl", {10, 10, 32, 46}, resources, host, LookupBinding(29),
-                  kKnobImages);
+    KnobDial knob(&window, kRowVolume, "partctrl", {10, 10, 32, 46}, resources, host,
+                  LookupBinding(kRowVolume), kKnobImages);
     Show();
     QTest::mousePress(&knob, Qt::LeftButton, {}, {16, 30});
     EXPECT_TRUE(knob.hasFocus());
@@ -43,7 +43,7 @@ TEST_F(WidgetTest, KnobLeftDragWithRightButtonFineSwitch) {
     EXPECT_EQ(Sent(), (std::vector<Bytes>{PartChange(2, 0x0B, 103), PartChange(2, 0x0B, 104),
                                           PartChange(2, 0x0B, 105), PartChange(2, 0x0B, 108)}));
     EXPECT_EQ(core.GetParam(kRowVolume, 2), 108);
-    EXPECT_EQ(host.calls.front(), "follow 29 2 1");
+    EXPECT_EQ(host.calls.front(), FollowCall(kRowVolume, 2, 1));
 
     // A right click puts the factory default back; '+' steps while focused.
     QTest::mouseClick(&knob, Qt::RightButton, {}, {16, 30});
@@ -53,7 +53,8 @@ TEST_F(WidgetTest, KnobLeftDragWithRightButtonFineSwitch) {
 }
 
 TEST_F(WidgetTest, StateSwitchClickWritesTheOppositeValue) {
-    TStateb sw(&window, 48, "", {10, 10, 10, 10}, resources, host, LookupBinding(48), kLedImages);
+    TStateb sw(&window, kRowPortamentoSwitch, "", {10, 10, 10, 10}, resources, host,
+               LookupBinding(kRowPortamentoSwitch), kLedImages);
     Show();
     QTest::mouseClick(&sw, Qt::LeftButton, {}, {5, 5});
     QTest::mouseClick(&sw, Qt::LeftButton, {}, {5, 5});
@@ -63,8 +64,8 @@ TEST_F(WidgetTest, StateSwitchClickWritesTheOppositeValue) {
 
 TEST_F(WidgetTest, WheelSpringsBackOverPitchBend) {
     core.State().ctrlSource = SRC_BEND;
-    TWheel wheel(&window, 310, "wheel", {10, 10, 8, 61}, resources, host, LookupBinding(310),
-                 kWheelImages);
+    TWheel wheel(&window, kRowCtrlWheel, "wheel", {10, 10, 8, 61}, resources, host,
+                 LookupBinding(kRowCtrlWheel), kWheelImages);
     Show();
     QTest::mousePress(&wheel, Qt::LeftButton, {}, {4, 30});
     QTest::mouseMove(&wheel, {4, 25});
@@ -82,8 +83,8 @@ TEST_F(WidgetTest, WheelSpringsBackOverPitchBend) {
 }
 
 TEST_F(WidgetTest, KeyboardRangeDragAndGlissando) {
-    TKeyBrd keys(&window, 78, "keys", {10, 10, 602, 31}, resources, host, LookupBinding(78),
-                 kKeyboardImages);
+    TKeyBrd keys(&window, kRowNoteLimits, "keys", {10, 10, 602, 31}, resources, host,
+                 LookupBinding(kRowNoteLimits), kKeyboardImages);
     Show();
     // The range is 0..127: a click on note 100 is nearer the high end.
     QTest::mousePress(&keys, Qt::LeftButton, {}, {KeyX(100) + 1, 25});
@@ -107,14 +108,15 @@ TEST_F(WidgetTest, KeyboardRangeDragAndGlissando) {
 }
 
 TEST_F(WidgetTest, BarDragEditsItsOwnPart) {
-    MyBar bar(&window, 413, "", {10, 10, 8, 62}, resources, host, LookupBinding(29), 2);
+    MyBar bar(&window, 413, "", {10, 10, 8, 62}, resources, host, LookupBinding(kRowVolume), 2);
     Show();
     QTest::mousePress(&bar, Qt::LeftButton, {}, {4, 40});
     QTest::mouseMove(&bar, {4, 35});
     QTest::mouseMove(&bar, {4, 30});
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, {4, 30});
     EXPECT_EQ(Sent(), (std::vector<Bytes>{PartChange(2, 0x0B, 105), PartChange(2, 0x0B, 110)}));
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"follow 29 2 0", "follow 29 2 0"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{FollowCall(kRowVolume, 2, 0),
+                                                    FollowCall(kRowVolume, 2, 0)}));
 }
 
 TEST_F(WidgetTest, TimeButtonHeldFor300MillisecondsStepsThreeTimes) {
@@ -143,8 +145,8 @@ TEST_F(WidgetTest, TimeButtonHeldFor300MillisecondsStepsThreeTimes) {
 }
 
 TEST_F(WidgetTest, EnvelopeHandleDrag) {
-    LCDCtrl lcd(&window, 144, "Panel", {10, 10, 320, 74}, resources, host, LookupBinding(144),
-                kLcdImage);
+    LCDCtrl lcd(&window, kRowEgAttack, "Panel", {10, 10, 320, 74}, resources, host,
+                LookupBinding(kRowEgAttack), kLcdImage);
     Show();
     lcd.repaint(); // the handles are placed by a paint
     // Attack time 64: point 1 at (78, 0).
@@ -230,12 +232,12 @@ TEST_F(WidgetTest, ListAndComboColoursFollowTheFlags) {
 }
 
 TEST_F(WidgetTest, TabWalksTabStopsInCreationOrder) {
-    KnobDial a(&window, 0, "smvol", {10, 10, 32, 46}, resources, host, LookupBinding(0),
-               kKnobImages);
-    KnobDial b(&window, 1, "smatt", {43, 10, 32, 46}, resources, host, LookupBinding(1),
-               kKnobImages);
-    KnobDial c(&window, 2, "smtune", {76, 10, 32, 46}, resources, host, LookupBinding(2),
-               kKnobImages);
+    KnobDial a(&window, kRowMasterVolume, "smvol", {10, 10, 32, 46}, resources, host,
+               LookupBinding(kRowMasterVolume), kKnobImages);
+    KnobDial b(&window, kRowMasterAttenuator, "smatt", {43, 10, 32, 46}, resources, host,
+               LookupBinding(kRowMasterAttenuator), kKnobImages);
+    KnobDial c(&window, kRowMasterTune, "smtune", {76, 10, 32, 46}, resources, host,
+               LookupBinding(kRowMasterTune), kKnobImages);
     SetTabStop(a, true);
     SetTabStop(c, true);
     Show();

@@ -71,7 +71,7 @@ TEST_F(FocusMark, EveryKindOfControlShowsItAtEveryZoom) {
             // At least half a frame around the control.
             const int frame = (w->width() + w->height()) * zoom / 100;
             EXPECT_GE(DifferentPixels(without, with), frame);
-            if (id == 40)
+            if (id == kRowReverbSend)
                 with.save(FocusRenderDir() + QStringLiteral("/focus-knob-zoom%1.png").arg(zoom));
             if (id == kFirstPartBar)
                 with.save(FocusRenderDir() + QStringLiteral("/focus-bar-zoom%1.png").arg(zoom));

@@ -29,17 +29,17 @@ TEST_F(PanelEffects, ChoosingABlockSendsNothingAndRebindsTheKnobs) {
     ChooseComboRow(kComboEffectBlock, 2);
     EXPECT_EQ(panel->Core().State().effectBlock, 2);
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(C<KnobDial>(6)->Binding().index, 214);
-    EXPECT_EQ(C<KnobDial>(12)->Binding().index, 220);
-    EXPECT_EQ(C<KnobDial>(28)->Binding().index, 236);
-    EXPECT_EQ(C<MyCombo>(59)->currentText(), "DELAY LCR");
+    EXPECT_EQ(C<KnobDial>(kRowReverbReturn)->Binding().index, kRowVariationReturn);
+    EXPECT_EQ(C<KnobDial>(kRowReverbEmptyLast)->Binding().index, kRowVariationDepth);
+    EXPECT_EQ(C<KnobDial>(kRowReverbParamLast)->Binding().index, kRowVariationParamLast);
+    EXPECT_EQ(C<MyCombo>(kComboEffectType)->currentText(), "DELAY LCR");
     EXPECT_EQ(panel->EffectParamLabel(0), "L.DEL");
-    EXPECT_EQ(C<KnobDial>(13)->Binding().maxValue, 7150);
-    EXPECT_EQ(C<KnobDial>(13)->Binding().minValue, 1);
+    EXPECT_EQ(C<KnobDial>(kRowReverbParamFirst)->Binding().maxValue, 7150);
+    EXPECT_EQ(C<KnobDial>(kRowReverbParamFirst)->Binding().minValue, 1);
     // The block's default type is drawn as the default, every other as changed.
     const int delay = RowOf(kComboEffectType, "DELAY LCR");
-    EXPECT_EQ(ItemMarks(C<MyCombo>(59)->ItemData(delay)), 0u);
-    EXPECT_EQ(ItemMarks(C<MyCombo>(59)->ItemData(delay + 1)), ITEM_NOT_DEFAULT);
+    EXPECT_EQ(ItemMarks(C<MyCombo>(kComboEffectType)->ItemData(delay)), 0u);
+    EXPECT_EQ(ItemMarks(C<MyCombo>(kComboEffectType)->ItemData(delay + 1)), ITEM_NOT_DEFAULT);
     // The default connection is insertion: send, return and pan are off, the
     // dry/wet parameter is on.
     EXPECT_FALSE(Enabled(kRowReverbReturn));
@@ -65,8 +65,9 @@ TEST_F(PanelEffects, ChoosingATypeSendsTheTypeAndItsSixteenDefaults) {
         EXPECT_EQ(sent[1 + j], Xg(0x02, 0x01, 0x70 + j - 10, {defaults[j]})) << j;
     EXPECT_EQ(panel->EffectParamLabel(0), "TIME");
     EXPECT_EQ(panel->EffectParamLabel(5), "");
-    EXPECT_EQ(C<KnobDial>(13)->Binding().maxValue, 69);
-    EXPECT_EQ(C<KnobDial>(18)->Binding().maxValue, 1); // a parameter HALL 1 does not have
+    EXPECT_EQ(C<KnobDial>(kRowReverbParamFirst)->Binding().maxValue, 69);
+    EXPECT_EQ(C<KnobDial>(kRowReverbParamFirst + 5)->Binding().maxValue,
+              1); // a parameter HALL 1 does not have
     EXPECT_FALSE(Enabled(kRowReverbParamFirst + 5));
 }
 
@@ -91,7 +92,7 @@ TEST_F(PanelEffects, EqTypeRockSendsOnlyTheTypeAndTakesItsBands) {
     for (std::size_t i = 0; i < rock.size(); ++i)
         EXPECT_EQ(panel->Core().WorkImage()[88 + i], rock[i]) << i;
     // The gain knob shows band 1's value of the new type.
-    EXPECT_EQ(panel->Core().GetParam(C<KnobDial>(158)->Binding(), 0), 71);
+    EXPECT_EQ(panel->Core().GetParam(C<KnobDial>(kRowEqGain)->Binding(), 0), 71);
 }
 
 TEST_F(PanelEffects, EqBandSelectionGoesBackToBandOneWithTheNextUpdate) {
@@ -99,11 +100,12 @@ TEST_F(PanelEffects, EqBandSelectionGoesBackToBandOneWithTheNextUpdate) {
     W(kRowEqBand)->setFocus();
     for (int k = 0; k < 3; ++k) QTest::keyClick(W(kRowEqBand), '+'); // band 4
     EXPECT_EQ(panel->Core().State().eqBand, 3);
-    EXPECT_EQ(C<KnobDial>(159)->Binding().maxValue, 54); // row 166, bands 2..4
+    EXPECT_EQ(C<KnobDial>(kRowEqFrequency)->Binding().maxValue,
+              54); // kRowEqMidFrequency, bands 2..4
     EXPECT_FALSE(Enabled(kRowEqShape));
     Click(354); // a page change runs the panel update
     EXPECT_EQ(panel->Core().State().eqBand, 0);
-    EXPECT_EQ(C<KnobDial>(159)->Binding().maxValue, 40); // row 159 again
+    EXPECT_EQ(C<KnobDial>(kRowEqFrequency)->Binding().maxValue, 40); // kRowEqFrequency again
     EXPECT_TRUE(Enabled(kRowEqShape));
 }
 
@@ -117,15 +119,15 @@ TEST_F(PanelEffects, ControllerSourceAndNumbers) {
     Log().Clear();
     // The lists follow the current part.
     Click(376);
-    EXPECT_EQ(C<MyCombo>(55)->currentIndex(), 16);
+    EXPECT_EQ(C<MyCombo>(kComboAc1)->currentIndex(), 16);
     Click(375);
-    EXPECT_EQ(C<MyCombo>(55)->currentIndex(), 7);
+    EXPECT_EQ(C<MyCombo>(kComboAc1)->currentIndex(), 7);
     EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(PanelEffects, AnOpenListStaysOpenOverPaintsAndClosesForAWholeRepaint) {
     Open();
-    auto* combo = C<MyCombo>(58);
+    auto* combo = C<MyCombo>(kComboEffectBlock);
     QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
     ASSERT_TRUE(combo->DroppedDown());
     panel->repaint();

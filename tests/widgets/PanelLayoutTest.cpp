@@ -202,19 +202,19 @@ TEST_F(PanelLayoutTest, StartsOnTheFirstPageWithPartOneAndTheReverbBlock) {
     EXPECT_TRUE(C<Radio>(375)->Checked());
     EXPECT_TRUE(C<Radio>(407)->Checked());
     EXPECT_TRUE(C<Radio>(351)->Checked());
-    EXPECT_EQ(C<MyCombo>(58)->count(), 4);
-    EXPECT_EQ(C<MyCombo>(58)->currentText(), "REVERB");
-    EXPECT_EQ(C<MyCombo>(59)->currentText(), "HALL 1");
-    EXPECT_EQ(C<MyCombo>(156)->currentText(), "FLAT");
-    EXPECT_EQ(C<MyCombo>(57)->count(), 6);
-    EXPECT_EQ(C<MyCombo>(55)->count(), 96);
-    EXPECT_EQ(C<MyCombo>(55)->currentIndex(), 16);
-    EXPECT_EQ(C<MyCombo>(56)->currentIndex(), 17);
+    EXPECT_EQ(C<MyCombo>(kComboEffectBlock)->count(), 4);
+    EXPECT_EQ(C<MyCombo>(kComboEffectBlock)->currentText(), "REVERB");
+    EXPECT_EQ(C<MyCombo>(kComboEffectType)->currentText(), "HALL 1");
+    EXPECT_EQ(C<MyCombo>(kComboEqType)->currentText(), "FLAT");
+    EXPECT_EQ(C<MyCombo>(kComboCtrlSource)->count(), 6);
+    EXPECT_EQ(C<MyCombo>(kComboAc1)->count(), 96);
+    EXPECT_EQ(C<MyCombo>(kComboAc1)->currentIndex(), 16);
+    EXPECT_EQ(C<MyCombo>(kComboAc2)->currentIndex(), 17);
     // Only the default rows are drawn as defaults.
-    EXPECT_EQ(ItemMarks(C<MyCombo>(55)->ItemData(16)), 0u);
-    EXPECT_EQ(ItemMarks(C<MyCombo>(55)->ItemData(17)), ITEM_NOT_DEFAULT);
-    EXPECT_EQ(ItemMarks(C<MyCombo>(156)->ItemData(0)), 0u);
-    EXPECT_EQ(ItemMarks(C<MyCombo>(156)->ItemData(3)), ITEM_NOT_DEFAULT);
+    EXPECT_EQ(ItemMarks(C<MyCombo>(kComboAc1)->ItemData(16)), 0u);
+    EXPECT_EQ(ItemMarks(C<MyCombo>(kComboAc1)->ItemData(17)), ITEM_NOT_DEFAULT);
+    EXPECT_EQ(ItemMarks(C<MyCombo>(kComboEqType)->ItemData(0)), 0u);
+    EXPECT_EQ(ItemMarks(C<MyCombo>(kComboEqType)->ItemData(3)), ITEM_NOT_DEFAULT);
     EXPECT_EQ(List()->count(), 32);
     EXPECT_EQ(List()->currentRow(), 0);
     EXPECT_EQ(panel->VoiceListMode(), 0);
@@ -230,9 +230,9 @@ TEST_F(PanelLayoutTest, StartsOnTheFirstPageWithPartOneAndTheReverbBlock) {
 
 TEST_F(PanelLayoutTest, SmallModelsOfferThreeBlocksAndXgLevel1TwoSources) {
     Open(1, MODEL_LVL1);
-    EXPECT_EQ(C<MyCombo>(58)->count(), 3);
-    EXPECT_EQ(C<MyCombo>(57)->count(), 2);
-    EXPECT_EQ(C<MyCombo>(57)->itemText(1), "PITCH BEND");
+    EXPECT_EQ(C<MyCombo>(kComboEffectBlock)->count(), 3);
+    EXPECT_EQ(C<MyCombo>(kComboCtrlSource)->count(), 2);
+    EXPECT_EQ(C<MyCombo>(kComboCtrlSource)->itemText(1), "PITCH BEND");
     EXPECT_FALSE(Shown(360)); // no A/D page
 }
 

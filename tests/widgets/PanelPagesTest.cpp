@@ -72,7 +72,7 @@ TEST_F(PanelPages, PanAndVolumePagesRebindTheBars) {
     EXPECT_EQ(panel->DisplayPage(), 5);
     EXPECT_FALSE(Shown(410));
     EXPECT_TRUE(Shown(kLcd));
-    EXPECT_EQ(C<LCDCtrl>(144)->Mode(), EnvelopeMode::Pitch);
+    EXPECT_EQ(C<LCDCtrl>(kLcd)->Mode(), EnvelopeMode::Pitch);
     Click(360);
     EXPECT_EQ(panel->DisplayPage(), 7);
     EXPECT_TRUE(Shown(kRowAdVolume));
@@ -85,7 +85,7 @@ TEST_F(PanelPages, PanAndVolumePagesRebindTheBars) {
     Click(356); // CHORUS
     ExpectBars(kRowChorusReturn, kRowChorusSend, BarMode::Bottom);
     Click(353);
-    EXPECT_EQ(C<LCDCtrl>(144)->Mode(), EnvelopeMode::Amplitude);
+    EXPECT_EQ(C<LCDCtrl>(kLcd)->Mode(), EnvelopeMode::Amplitude);
     EXPECT_FALSE(Shown(kRowAdVolume));
 }
 

@@ -228,14 +228,14 @@ TEST_F(PanelParts, DrumKeyEditRebindsThePartKnobsAndTheKeyboardPicksTheKey) {
     Log().Clear();
     Click(kDrumKeySwitch);
     EXPECT_EQ(core.State().drumKeyMode, 1);
-    EXPECT_EQ(C<TStateb>(165)->text(), "NO DRUM KEY");
-    EXPECT_EQ(C<KnobDial>(29)->Binding().index, 168);
-    EXPECT_EQ(C<KnobDial>(47)->Binding().index, 186);
+    EXPECT_EQ(C<TStateb>(kDrumKeySwitch)->text(), "NO DRUM KEY");
+    EXPECT_EQ(C<KnobDial>(kRowVolume)->Binding().index, kRowDrumLevel);
+    EXPECT_EQ(C<KnobDial>(kRowPortamentoTime)->Binding().index, kRowDrumAlternateGroup);
     EXPECT_FALSE(Enabled(kRowVibratoRate));
     EXPECT_FALSE(Enabled(kRowDryLevel));
     EXPECT_TRUE(Enabled(kRowKeyOnAssign));
     EXPECT_TRUE(Enabled(kRowPortamentoTime));
-    EXPECT_EQ(core.GetParam(C<KnobDial>(29)->Binding(), 0), 64); // no key yet
+    EXPECT_EQ(core.GetParam(C<KnobDial>(kRowVolume)->Binding(), 0), 64); // no key yet
     QApplication::processEvents();
     EXPECT_NE(panel->grab(labels).toImage(), before); // K.ON and K.OFF
     EXPECT_TRUE(Sent().empty());
@@ -243,8 +243,8 @@ TEST_F(PanelParts, DrumKeyEditRebindsThePartKnobsAndTheKeyboardPicksTheKey) {
     // Note 38 lies in columns 176..179 of the keyboard.
     QTest::mouseClick(W(kKeyboard), Qt::LeftButton, {}, QPoint(177, 20));
     EXPECT_EQ(core.State().drumKey, 38);
-    EXPECT_EQ(C<TStateb>(165)->text(), "SNARE M");
-    EXPECT_EQ(core.GetParam(C<KnobDial>(29)->Binding(), 0),
+    EXPECT_EQ(C<TStateb>(kDrumKeySwitch)->text(), "SNARE M");
+    EXPECT_EQ(core.GetParam(C<KnobDial>(kRowVolume)->Binding(), 0),
               core.WorkImage()[img::DrumKey(0, 38) + 2]);
     EXPECT_TRUE(Sent().empty()); // the keyboard's note range is not touched
 
@@ -256,7 +256,7 @@ TEST_F(PanelParts, DrumKeyEditRebindsThePartKnobsAndTheKeyboardPicksTheKey) {
     // Another part: back to the part's own knobs.
     Click(376);
     EXPECT_EQ(core.State().drumKeyMode, 0);
-    EXPECT_EQ(C<KnobDial>(29)->Binding().index, 29);
+    EXPECT_EQ(C<KnobDial>(kRowVolume)->Binding().index, kRowVolume);
     EXPECT_TRUE(Enabled(kRowVibratoRate));
     EXPECT_FALSE(Enabled(kDrumKeySwitch)); // part 2 plays a normal voice
     QApplication::processEvents();
@@ -285,7 +285,7 @@ TEST_F(PanelParts, DrumKeysOfOtherKitsAndOutsideTheirNames) {
     };
     for (const Case& c : cases) {
         QTest::mouseClick(W(kKeyboard), Qt::LeftButton, {}, QPoint(c.x, 20));
-        EXPECT_EQ(C<TStateb>(165)->text().toStdString(), c.name) << c.x;
+        EXPECT_EQ(C<TStateb>(kDrumKeySwitch)->text().toStdString(), c.name) << c.x;
     }
 }
 

@@ -151,6 +151,9 @@ class ProgramTest : public ::testing::Test {
     bool noMidiSystem = false;
     // Other ports than TestPorts, when set (`ports` is then null).
     std::function<std::unique_ptr<PanelPorts>(MidiErrorReporter&)> makePorts;
+    // The output lists offer the built-in synth, started by `startSynth`.
+    bool builtInSynth = false;
+    decltype(ProgramServices::startSynth) startSynth;
 
     // Builds the program as main does, with the scripted parts.
     void Start(bool show = true) {
@@ -161,6 +164,8 @@ class ProgramTest : public ::testing::Test {
                                      ports = p.get();
                                      return std::unique_ptr<PanelPorts>(std::move(p));
                                  }};
+        services.builtInSynth = builtInSynth;
+        services.startSynth = startSynth;
         AppOptions options;
         options.configPath = configPath;
         options.fitWithinScreen = false;

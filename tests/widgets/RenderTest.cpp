@@ -171,16 +171,16 @@ TEST_F(RenderTest, Knobs) {
                                       core.GetParam(DefaultImage(), LookupBinding(row), 0), row, 0);
                               });
     };
-    KnobDial knob(&window, 29, "partctrl", {10, 10, 32, 46}, resources, host, LookupBinding(29),
-                  kKnobImages);
+    KnobDial knob(&window, kRowVolume, "partctrl", {10, 10, 32, 46}, resources, host,
+                  LookupBinding(kRowVolume), kKnobImages);
     auto [c1, r1] = bound(29, 60);
     ExpectDistinct(RenderStates("KnobDial_knob", knob, c1, r1), 0.15);
-    KnobDial box(&window, 47, "partctrl", {50, 10, 32, 14}, resources, host, LookupBinding(47),
-                 kValueBoxImages);
+    KnobDial box(&window, kRowPortamentoTime, "partctrl", {50, 10, 32, 14}, resources, host,
+                 LookupBinding(kRowPortamentoTime), kValueBoxImages);
     auto [c2, r2] = bound(47, 30);
     ExpectDistinct(RenderStates("KnobDial_box", box, c2, r2), 0.3);
-    KnobDial small(&window, 79, "midictrl", {90, 10, 21, 12}, resources, host, LookupBinding(79),
-                   kSmallBoxImages);
+    KnobDial small(&window, kRowRcvChannel, "midictrl", {90, 10, 21, 12}, resources, host,
+                   LookupBinding(kRowRcvChannel), kSmallBoxImages);
     auto [c3, r3] = bound(79, 5);
     ExpectDistinct(RenderStates("KnobDial_small", small, c3, r3), 0.3);
     NoMixer mixer;
@@ -191,19 +191,20 @@ TEST_F(RenderTest, Knobs) {
 }
 
 TEST_F(RenderTest, SwitchesAndButtons) {
-    TStateb led(&window, 48, "", {10, 10, 10, 10}, resources, host, LookupBinding(48), kLedImages);
+    TStateb led(&window, kRowPortamentoSwitch, "", {10, 10, 10, 10}, resources, host,
+                LookupBinding(kRowPortamentoSwitch), kLedImages);
     ExpectDistinct(RenderStates(
                        "TStateb_led", led, [&] { core.SetParam(1, kRowPortamentoSwitch, 0); },
                        [&] { core.SetParam(0, kRowPortamentoSwitch, 0); }),
                    0.2);
-    TStateb ctrl(&window, 164, "", {30, 10, 44, 25}, resources, host, LookupBinding(164),
-                 kCtrlMsgSwitchImages);
+    TStateb ctrl(&window, kRowCtrlMessages, "", {30, 10, 44, 25}, resources, host,
+                 LookupBinding(kRowCtrlMessages), kCtrlMsgSwitchImages);
     ExpectDistinct(RenderStates(
                        "TStateb_ctrlmsg", ctrl, [&] { core.SetParam(1, kRowCtrlMessages, 0); },
                        [&] { core.SetParam(0, kRowCtrlMessages, 0); }),
                    0.0, false);
-    TStateb drum(&window, 165, "NO DRUM KEY", {80, 10, 96, 12}, resources, host, LookupBinding(165),
-                 kDrumKeySwitchImages);
+    TStateb drum(&window, kRowDrumKeyMode, "NO DRUM KEY", {80, 10, 96, 12}, resources, host,
+                 LookupBinding(kRowDrumKeyMode), kDrumKeySwitchImages);
     ExpectDistinct(RenderStates(
                        "TStateb_drumkey", drum, [&] { core.State().drumKeyMode = 1; },
                        [&] { core.State().drumKeyMode = 0; }),
@@ -263,18 +264,18 @@ TEST_F(RenderTest, SwitchesAndButtons) {
 }
 
 TEST_F(RenderTest, WheelAndBars) {
-    TWheel wheel(&window, 310, "wheel", {10, 10, 8, 61}, resources, host, LookupBinding(310),
-                 kWheelImages);
+    TWheel wheel(&window, kRowCtrlWheel, "wheel", {10, 10, 8, 61}, resources, host,
+                 LookupBinding(kRowCtrlWheel), kWheelImages);
     ExpectDistinct(RenderStates(
                        "TWheel", wheel, [&] { core.SetParam(110, kRowCtrlWheel, 0); },
                        [&] { core.SetParam(0, kRowCtrlWheel, 0); }),
                    0.0, false);
-    MyBar vol(&window, 411, "", {10, 160, 8, 62}, resources, host, LookupBinding(29), 0);
+    MyBar vol(&window, 411, "", {10, 160, 8, 62}, resources, host, LookupBinding(kRowVolume), 0);
     ExpectDistinct(RenderStates(
                        "MyBar_volume", vol, [&] { core.SetParam(40, kRowVolume, 0); },
                        [&] { core.SetParam(100, kRowVolume, 0); }),
                    0.2, false);
-    MyBar pan(&window, 412, "", {30, 160, 8, 62}, resources, host, LookupBinding(32), 1);
+    MyBar pan(&window, 412, "", {30, 160, 8, 62}, resources, host, LookupBinding(kRowPan), 1);
     pan.SetMode(BarMode::Centre);
     ExpectDistinct(RenderStates(
                        "MyBar_pan", pan, [&] { core.SetParam(100, kRowPan, 1); },
@@ -283,8 +284,8 @@ TEST_F(RenderTest, WheelAndBars) {
 }
 
 TEST_F(RenderTest, Keyboard) {
-    TKeyBrd keys(&window, 78, "keys", {30, 10, 602, 31}, resources, host, LookupBinding(78),
-                 kKeyboardImages);
+    TKeyBrd keys(&window, kRowNoteLimits, "keys", {30, 10, 602, 31}, resources, host,
+                 LookupBinding(kRowNoteLimits), kKeyboardImages);
     ExpectDistinct(RenderStates(
                        "TKeyBrd", keys, [&] { core.SetParam(36 + 256 * 84, kRowNoteLimits, 0); },
                        [&] { core.SetParam(0 + 256 * 127, kRowNoteLimits, 0); }),
@@ -292,8 +293,8 @@ TEST_F(RenderTest, Keyboard) {
 }
 
 TEST_F(RenderTest, EnvelopeDisplay) {
-    LCDCtrl amp(&window, 144, "Panel", {10, 80, 320, 74}, resources, host, LookupBinding(144),
-                kLcdImage);
+    LCDCtrl amp(&window, kRowEgAttack, "Panel", {10, 80, 320, 74}, resources, host,
+                LookupBinding(kRowEgAttack), kLcdImage);
     ExpectDistinct(RenderStates(
                        "LCDCtrl_amp", amp,
                        [&] {
@@ -305,8 +306,8 @@ TEST_F(RenderTest, EnvelopeDisplay) {
                            core.SetParam(64, kRowEgRelease, 0);
                        }),
                    0.0, false, false);
-    LCDCtrl pitch(&window, 144, "Panel", {340, 80, 320, 74}, resources, host, LookupBinding(144),
-                  kLcdImage);
+    LCDCtrl pitch(&window, kRowEgAttack, "Panel", {340, 80, 320, 74}, resources, host,
+                  LookupBinding(kRowEgAttack), kLcdImage);
     pitch.SetMode(EnvelopeMode::Pitch);
     ExpectDistinct(RenderStates(
                        "LCDCtrl_pitch", pitch,

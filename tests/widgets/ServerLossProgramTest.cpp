@@ -20,6 +20,8 @@ namespace {
 class JackLikePorts final : public PanelPorts {
   public:
     explicit JackLikePorts(MidiErrorReporter& errors) : errors_(errors) {}
+    // Closing the ports is a call into them: a loss not yet told is told.
+    ~JackLikePorts() override { TellLoss(); }
 
     // The server goes away under open ports (its shutdown notice wakes the
     // owner, as JackPorts' worker does).
@@ -185,6 +187,15 @@ TEST_F(ServerLossProgram, ConfigurationKeepsThePortNamesWhileTheServerIsGone) {
     EXPECT_TRUE(app->Frame().close());
     EXPECT_EQ(ConfigKey("DEVICES", "OutAName"), "SYNTH");
     EXPECT_EQ(ConfigKey("DEVICES", "InName"), "KEYS");
+    EXPECT_TRUE(boxes.asked.empty());
+}
+
+// A loss the program has not taken in yet when it ends is no news: no box,
+// nothing touched of the window that has gone.
+TEST_F(ServerLossProgram, ALossAtTheEndIsNotTold) {
+    StartOnJack(true);
+    jack->StopServer(); // the wake-up's event is never run
+    app.reset();
     EXPECT_TRUE(boxes.asked.empty());
 }
 

@@ -19,6 +19,12 @@
 
 namespace ondrix::test {
 
+// How the stand-in logs a bar-and-knob follow-up.
+inline std::string FollowCall(int row, int part, int fromKnob) {
+    return "follow " + std::to_string(row) + " " + std::to_string(part) + " " +
+           std::to_string(fromKnob);
+}
+
 // The core's value access, with the panel's follow-ups logged. A bank step
 // writes the bank row, as the panel's voice selection does.
 class RecordingHost final : public CoreControlHost {
@@ -27,8 +33,7 @@ class RecordingHost final : public CoreControlHost {
     std::vector<std::string> calls;
 
     void BarAndKnobFollowUp(int index, int part, int fromKnob) override {
-        calls.push_back("follow " + std::to_string(index) + " " + std::to_string(part) + " " +
-                        std::to_string(fromKnob));
+        calls.push_back(FollowCall(index, part, fromKnob));
     }
     void ProgramFollowUp() override { calls.push_back("program"); }
     void SelectDrumKey(int note) override { calls.push_back("key " + std::to_string(note)); }

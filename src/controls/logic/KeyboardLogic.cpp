@@ -71,6 +71,20 @@ bool KeyboardLogic::StepEnd(bool high, int steps) {
     return true;
 }
 
+bool KeyboardLogic::StepDrumKey(int steps) {
+    const int key = host_.State().drumKey;
+    const bool picked = key >= kFirstDrumKey && key <= kLastDrumKey;
+    return PickDrumKey((picked ? key : kFirstDrumKey - 1) + steps);
+}
+
+bool KeyboardLogic::PickDrumKey(int key) {
+    if (!DrumKeyEdit()) return false;
+    const int to = std::clamp(key, kFirstDrumKey, kLastDrumKey);
+    if (to == host_.State().drumKey) return false;
+    host_.SelectDrumKey(to);
+    return true;
+}
+
 int KeyboardLogic::Velocity() const {
     return host_.GetParam(LookupBinding(kRowVelocityLimitHigh), host_.CurrentPart());
 }

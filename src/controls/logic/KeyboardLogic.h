@@ -75,6 +75,13 @@ class KeyboardLogic {
     // `steps` notes, within 0..127 and never past the other end; sent as a
     // touch of the new note is. False when it did not move.
     bool StepEnd(bool high, int steps);
+    // In drum-key edit the keys pick the drum key instead: by `steps` notes
+    // from the one picked (from below the first when none is), or `key`
+    // itself, within kFirstDrumKey..kLastDrumKey. The range stays and
+    // nothing is sent. False when the key did not change.
+    bool DrumKeyEdit() const { return host_.State().drumKeyMode != 0; }
+    bool StepDrumKey(int steps);
+    bool PickDrumKey(int key);
 
     bool Pressed() const { return pressed_; }
     int SoundingNote() const { return note_; }

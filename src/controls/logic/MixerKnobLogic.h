@@ -39,6 +39,12 @@ class MixerKnobLogic {
         value_ += *step;
         return Apply(previous);
     }
+    // A key or the accessibility bus: to `v` (clamped), reported as a drag is.
+    bool MoveTo(int v) {
+        const int previous = value_;
+        value_ = v;
+        return Apply(previous);
+    }
     bool Dragging() const { return dragging_; }
 
   private:
