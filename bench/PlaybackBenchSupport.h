@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <ctime>
 #include <iostream>
+#include <string>
 #include <vector>
 
 namespace ondrix::bench {
@@ -147,7 +148,7 @@ class CpuTimedTimer final : public PlaybackTimer {
 // Lateness of each message (its arrival against `armed` + its ideal time).
 inline void ReportLateness(benchmark::State& state, const std::vector<uint64_t>& ideal,
                            const std::vector<Clock::time_point>& arrived, Clock::time_point armed,
-                           double cpuMs) {
+                           double cpuMs, const std::string& prefix = "") {
     using Ms = std::chrono::duration<double, std::milli>;
     double sum = 0;
     double latest = -1e9;
@@ -161,14 +162,18 @@ inline void ReportLateness(benchmark::State& state, const std::vector<uint64_t>&
         latest = std::max(latest, last);
         earliest = std::min(earliest, last);
     }
-    state.counters["messages"] = static_cast<double>(ideal.size());
-    state.counters["song_s"] = static_cast<double>(ideal.back()) / 1e6;
-    state.counters["mean_late_ms"] = sum / static_cast<double>(ideal.size());
-    state.counters["max_late_ms"] = latest;
-    state.counters["min_late_ms"] = earliest;
-    state.counters["drift_ms"] = last;
-    state.counters["over_6ms"] = over6;
-    state.counters["player_cpu_ms"] = cpuMs;
+    if (prefix.empty()) {
+        state.counters["messages"] = static_cast<double>(ideal.size());
+        state.counters["song_s"] = static_cast<double>(ideal.back()) / 1e6;
+        state.counters["player_cpu_ms"] = cpuMs;
+    }
+    state.counters[prefix + "mean_late_ms"] = sum / static_cast<double>(ideal.size());
+    state.counters[prefix + "max_late_ms"] = latest;
+    state.counters[prefix + "min_late_ms"] = earliest;
+    // The jitter: the goal on JACK is within one period.
+    state.counters[prefix + "max_minus_mean_ms"] = latest - sum / static_cast<double>(ideal.size());
+    state.counters[prefix + "drift_ms"] = last;
+    state.counters[prefix + "over_6ms"] = over6;
 }
 
 } // namespace ondrix::bench

@@ -2,9 +2,13 @@
 // Playback timing through a real JACK port: the generated song of about 60 s
 // played with Play Midi on the editor core's output A, a port of the editor's
 // JACK client, into a capture client that timestamps each message on arrival.
-// Same figures as PlaybackTiming; a message leaves one JACK period after it
-// was sent, so one period more lateness is inherent. Run it inside the harness:
-//     scripts/with-jack build/release/bench/ondrix_bench --benchmark_filter=PlaybackJack
+// Same figures as PlaybackTiming; the player sends each note ahead with its
+// due time and it leaves one JACK period after that, at its frame, so one
+// period more lateness is inherent and the jitter (max_minus_mean_ms) is
+// measured against period_ms. Run it inside the harness, beside the timer
+// alone (PlaybackTiming, the anchor) in the same run:
+//     scripts/with-jack --period 64 build/release/bench/ondrix_bench
+//         --benchmark_filter='Playback(Timing|Jack)'
 
 #include "PlaybackBenchSupport.h"
 #include "app/EditorCore.h"
@@ -13,6 +17,7 @@
 #include "support/MidiTestClients.h"
 
 #include <cstdlib>
+#include <jack/jack.h>
 #include <string>
 #include <string_view>
 
@@ -58,6 +63,7 @@ void BM_PlaybackJack(benchmark::State& state) {
 
     for (auto _ : state) {
         PlaybackControl playback(core, timer, codes);
+        const jack_time_t jackArmed = jack_get_time();
         const Clock::time_point armed = Clock::now();
         playback.PlayMidi(songs, 120.0f);
         if (playback.TimerId() == 0 || !timer.WaitEnd(playback.TimerId(), 180'000)) {
@@ -72,6 +78,13 @@ void BM_PlaybackJack(benchmark::State& state) {
         std::vector<Clock::time_point> arrived;
         for (const auto& m : got) arrived.push_back(m.at);
         ReportLateness(state, ideal, arrived, armed, CpuTimedTimer::CpuMs());
+        // The same on each message's frame (where our client placed it, free
+        // of the capture client's and the dummy driver's scheduling).
+        std::vector<Clock::time_point> placed;
+        for (const auto& m : got)
+            placed.push_back(armed + std::chrono::microseconds(static_cast<int64_t>(m.jackUsecs) -
+                                                               static_cast<int64_t>(jackArmed)));
+        ReportLateness(state, ideal, placed, armed, 0, "frame_");
         state.counters["period_ms"] =
             1000.0 *
             std::atof(std::getenv("ONDRIX_JACK_PERIOD") ? std::getenv("ONDRIX_JACK_PERIOD") : "0") /

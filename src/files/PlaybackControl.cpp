@@ -24,6 +24,13 @@ int SendShortToPort(void* context, uint32_t message) {
                           static_cast<uint8_t>(message >> 16));
 }
 
+int SendShortAtToPort(void* context, uint32_t message, uint64_t dueMicros) {
+    auto& port = *static_cast<MidiOutPort*>(context);
+    if (!port.IsOpen()) return MIDI_RESULT_INVALID_HANDLE;
+    return port.SendShortAt(static_cast<uint8_t>(message), static_cast<uint8_t>(message >> 8),
+                            static_cast<uint8_t>(message >> 16), dueMicros);
+}
+
 int SendLongToPort(void* context, MidiLongMessage* message) {
     auto& port = *static_cast<MidiOutPort*>(context);
     if (!port.IsOpen()) return MIDI_RESULT_INVALID_HANDLE;
@@ -71,7 +78,10 @@ void PlaybackControl::Start(const SongList& songs, const SongEvent* first, uint3
     quarterLength_ = quarterLength;
     tickLength_.store(tickLength != 0 ? tickLength : TickLength(quarterLength_, division_),
                       std::memory_order_relaxed);
-    portAHandle_ = MidiOutHandle{port, &SendShortToPort, &SendLongToPort};
+    // A port that holds messages until due gets the song's channel messages
+    // ahead of time with their moments; any other gets each at its moment.
+    portAHandle_ = MidiOutHandle{port, &SendShortToPort, &SendLongToPort,
+                                 port->TakesDueTimes() ? &SendShortAtToPort : nullptr};
     portA_.store(&portAHandle_, std::memory_order_release);
 
     const int armed = _InitSeqPlay(&portA_, &tickLength_, &division_, first);

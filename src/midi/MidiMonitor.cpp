@@ -138,10 +138,22 @@ uint64_t MidiMonitorLog::Generation() const {
 int MonitoredOutPort::SendShort(uint8_t status, uint8_t data1, uint8_t data2) {
     if (!IsOpen()) return 0;
     const int code = target_->SendShort(status, data1, data2);
+    Log(status, data1, data2);
+    return code;
+}
+
+int MonitoredOutPort::SendShortAt(uint8_t status, uint8_t data1, uint8_t data2,
+                                  uint64_t dueMicros) {
+    if (!IsOpen()) return 0;
+    const int code = target_->SendShortAt(status, data1, data2, dueMicros);
+    Log(status, data1, data2);
+    return code;
+}
+
+void MonitoredOutPort::Log(uint8_t status, uint8_t data1, uint8_t data2) {
     const std::array<uint8_t, 3> m{status, data1, data2};
     const std::size_t size = (status & 0xE0) == 0xC0 ? 2 : 3; // program change, pressure
     log_.Add(which_, std::span(m.data(), size), image_, family_);
-    return code;
 }
 
 int MonitoredOutPort::SendLong(std::span<const uint8_t> message) {

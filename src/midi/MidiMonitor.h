@@ -73,8 +73,12 @@ class MonitoredOutPort final : public MidiOutPort {
     bool Paced() const override { return target_ == nullptr || target_->Paced(); }
     int SendShort(uint8_t status, uint8_t data1, uint8_t data2) override;
     int SendLong(std::span<const uint8_t> message) override;
+    bool TakesDueTimes() const override { return target_ != nullptr && target_->TakesDueTimes(); }
+    int SendShortAt(uint8_t status, uint8_t data1, uint8_t data2, uint64_t dueMicros) override;
 
   private:
+    void Log(uint8_t status, uint8_t data1, uint8_t data2);
+
     MidiMonitorLog& log_;
     MonitorPort which_;
     const ParamImage& image_;

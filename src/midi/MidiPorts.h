@@ -28,6 +28,15 @@ class MidiOutPort {
     // One complete System Exclusive message, F0 .. F7. Returns once the
     // message has left, with the platform's error code (kMidiOk on success).
     virtual int SendLong(std::span<const uint8_t> message) = 0;
+    // Whether SendShortAt holds a message until its moment; a port that
+    // does not sends it at once.
+    virtual bool TakesDueTimes() const { return false; }
+    // SendShort for a message wanted out at `dueMicros` on the monotonic
+    // clock (CLOCK_MONOTONIC, microseconds): it leaves then plus the port's
+    // constant latency, or at once when that is past.
+    virtual int SendShortAt(uint8_t status, uint8_t data1, uint8_t data2, uint64_t /*dueMicros*/) {
+        return SendShort(status, data1, data2);
+    }
     // Whether bulk dumps to it wait between messages, as a device's input
     // buffer needs; a software synth that queues whatever it is sent does not.
     virtual bool Paced() const { return true; }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <deque>
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -77,13 +78,26 @@ jack_client_t* OpenClient(const std::string& name) {
     }
 }
 
+// A moment on the monotonic clock as a moment on JACK's, `now` being
+// jack_get_time() (the two may count from different origins).
+jack_time_t OnJackClock(uint64_t monotonicMicros, jack_time_t now) {
+    timespec clock{};
+    clock_gettime(CLOCK_MONOTONIC, &clock);
+    const auto mono = static_cast<int64_t>(clock.tv_sec) * 1000000 + clock.tv_nsec / 1000;
+    const int64_t ahead = static_cast<int64_t>(monotonicMicros) - mono;
+    const int64_t at = static_cast<int64_t>(now) + ahead;
+    return at > 0 ? static_cast<jack_time_t>(at) : 0;
+}
+
 // What precedes each message in an output queue.
 struct Stamp {
     uint32_t size;
     // The client it was sent under: what a lost client left in the queue is
     // not played by the next.
     uint32_t session;
-    jack_time_t sentAt; // jack_get_time() when it was queued
+    // jack_get_time() when it was queued, or the moment it is wanted out on
+    // the same clock; it leaves one period after this.
+    jack_time_t sentAt;
 };
 
 struct OutSide {
@@ -785,6 +799,16 @@ bool JackPorts::IsOutputOpen(OutPort port) const {
 }
 
 SendAttempt JackPorts::TrySend(OutPort port, std::span<const uint8_t> message) {
+    return Queue(port, message, std::nullopt);
+}
+
+SendAttempt JackPorts::TrySendAt(OutPort port, std::span<const uint8_t> message,
+                                 uint64_t dueMicros) {
+    return Queue(port, message, dueMicros);
+}
+
+SendAttempt JackPorts::Queue(OutPort port, std::span<const uint8_t> message,
+                             std::optional<uint64_t> dueMicros) {
     if (message.size() > kMaxJackMessage) return {SendAttempt::Kind::Failed, MIDIERR_NO_MEMORY};
     Impl& s = *impl_;
     OutSide& o = s.Out(port);
@@ -792,8 +816,10 @@ SendAttempt JackPorts::TrySend(OutPort port, std::span<const uint8_t> message) {
     if (!o.open.load()) return {SendAttempt::Kind::Closed, kMidiOk};
     if (jack_ringbuffer_write_space(o.queue) < sizeof(Stamp) + message.size())
         return {SendAttempt::Kind::Full, kMidiOk};
+    const jack_time_t now = jack_get_time();
     const Stamp stamp{static_cast<uint32_t>(message.size()),
-                      s.session.load(std::memory_order_acquire), jack_get_time()};
+                      s.session.load(std::memory_order_acquire),
+                      dueMicros ? OnJackClock(*dueMicros, now) : now};
     jack_ringbuffer_write(o.queue, reinterpret_cast<const char*>(&stamp), sizeof stamp);
     jack_ringbuffer_write(o.queue, reinterpret_cast<const char*>(message.data()), message.size());
     return {};

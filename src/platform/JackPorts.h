@@ -18,13 +18,16 @@
 //
 // Sends are stamped with the time they were made and leave JACK one period
 // later at the same distance from each other, so their order and pacing
-// survive the trip through the period-sized buffers.
+// survive the trip through the period-sized buffers. A send with a due time
+// (the song player's) is stamped with that time instead and so leaves one
+// period after it, at its frame, however early it was sent.
 
 #include "platform/InputQueue.h"
 #include "platform/PortBackend.h"
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace ondrix::platform {
@@ -54,6 +57,9 @@ class JackPorts final : public PortBackend {
     // output must not overlap); a port closed meanwhile by a lost server,
     // which is reported once elsewhere, skips it.
     SendAttempt TrySend(OutPort port, std::span<const uint8_t> message) override;
+    bool TakesDueTimes() const override { return true; }
+    SendAttempt TrySendAt(OutPort port, std::span<const uint8_t> message,
+                          uint64_t dueMicros) override;
     OutputTraffic Traffic(OutPort port) const override;
     // A lost server once per loss (the owner reports it once), an input
     // overflow once, and the notices oldest first.
@@ -61,6 +67,9 @@ class JackPorts final : public PortBackend {
     void SetNoticeWakeUp(std::function<void()> wake) override;
 
   private:
+    SendAttempt Queue(OutPort port, std::span<const uint8_t> message,
+                      std::optional<uint64_t> dueMicros);
+
     struct Impl;
     // Shared with the worker thread, which may outlive this object when a
     // frozen server keeps it inside libjack.

@@ -77,6 +77,15 @@ class PortBackend {
     virtual std::size_t MaxMessage() const = 0;
     // One complete message, at once or not at all.
     virtual SendAttempt TrySend(OutPort port, std::span<const uint8_t> message) = 0;
+    // Whether TrySendAt holds a message until its moment.
+    virtual bool TakesDueTimes() const { return false; }
+    // TrySend of a message wanted out at `dueMicros` (CLOCK_MONOTONIC,
+    // microseconds) plus the system's constant latency; a backend that
+    // does not hold messages sends it at once.
+    virtual SendAttempt TrySendAt(OutPort port, std::span<const uint8_t> message,
+                                  uint64_t /*dueMicros*/) {
+        return TrySend(port, message);
+    }
 
     // Messages delivered and lost for want of a connected device since the
     // output was opened (zeros where the system does not tell).

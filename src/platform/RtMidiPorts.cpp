@@ -54,6 +54,10 @@ class OutputView final : public MidiOutPort {
     int SendLong(std::span<const uint8_t> message) override {
         return ports_.SendLong(port_, message);
     }
+    bool TakesDueTimes() const override { return ports_.TakesDueTimes(); }
+    int SendShortAt(uint8_t status, uint8_t data1, uint8_t data2, uint64_t dueMicros) override {
+        return ports_.SendShortAt(port_, status, data1, data2, dueMicros);
+    }
 
   private:
     RtMidiPorts& ports_;
@@ -159,14 +163,17 @@ struct RtMidiPorts::Impl {
 
     // One message, waiting for room (without the lock) while the queue is
     // full; `track` runs under the lock once the message is on its way.
-    template <typename Track> int Send(OutPort port, std::span<const uint8_t> bytes, Track track) {
+    // `due`, when given, is the moment the message is wanted out.
+    template <typename Track>
+    int Send(OutPort port, std::span<const uint8_t> bytes, std::optional<uint64_t> due,
+             Track track) {
         const std::size_t k = Index(port);
         const auto deadline = std::chrono::steady_clock::now() + kFullWait;
         for (;;) {
             SendAttempt attempt;
             {
                 std::lock_guard lock(sendMutex[k]);
-                attempt = system->TrySend(port, bytes);
+                attempt = due ? system->TrySendAt(port, bytes, *due) : system->TrySend(port, bytes);
                 if (attempt.kind == SendAttempt::Kind::Sent) track();
             }
             switch (attempt.kind) {
@@ -285,7 +292,7 @@ void RtMidiPorts::CloseMidiOut(OutPort port) {
         std::lock_guard lock(impl_->sendMutex[k]);
         offs = impl_->sounding[k].TakeNoteOffs();
     }
-    for (const auto& off : offs) impl_->Send(port, off, [] {});
+    for (const auto& off : offs) impl_->Send(port, off, std::nullopt, [] {});
     impl_->outOpen[k] = false;
     impl_->Report(impl_->system->CloseOutput(port));
 }
@@ -318,12 +325,26 @@ bool RtMidiPorts::IsOutputOpen(OutPort port) const {
 }
 
 int RtMidiPorts::SendShort(OutPort port, uint8_t status, uint8_t data1, uint8_t data2) {
+    return SendShortOf(port, status, data1, data2, std::nullopt);
+}
+
+int RtMidiPorts::SendShortAt(OutPort port, uint8_t status, uint8_t data1, uint8_t data2,
+                             uint64_t dueMicros) {
+    return SendShortOf(port, status, data1, data2, dueMicros);
+}
+
+bool RtMidiPorts::TakesDueTimes() const {
+    return impl_->system->TakesDueTimes();
+}
+
+int RtMidiPorts::SendShortOf(OutPort port, uint8_t status, uint8_t data1, uint8_t data2,
+                             std::optional<uint64_t> due) {
     if (impl_->OnOwnerThread()) impl_->Service();
     if (!IsOutputOpen(port) || status < 0x80 || status == 0xF0 || status == 0xF7) return kMidiOk;
     const std::array<uint8_t, 3> bytes{status, data1, data2};
     auto& sounding = impl_->sounding[Impl::Index(port)];
     return impl_->Send(
-        port, std::span(bytes.data(), static_cast<std::size_t>(ShortMessageLength(status))),
+        port, std::span(bytes.data(), static_cast<std::size_t>(ShortMessageLength(status))), due,
         [&] { sounding.Track(status, data1, data2); });
 }
 
@@ -331,7 +352,7 @@ int RtMidiPorts::SendLong(OutPort port, std::span<const uint8_t> message) {
     if (impl_->OnOwnerThread()) impl_->Service();
     if (!IsOutputOpen(port) || message.empty()) return kMidiOk;
     if (message.size() > impl_->system->MaxMessage()) return MIDIERR_NO_MEMORY;
-    return impl_->Send(port, message, [] {});
+    return impl_->Send(port, message, std::nullopt, [] {});
 }
 
 MidiOutPort& RtMidiPorts::Output(OutPort port) {

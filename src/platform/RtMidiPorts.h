@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -102,6 +103,11 @@ class RtMidiPorts {
     // One short message, as many bytes as its status byte calls for; nothing
     // is sent for a byte that cannot start one (data bytes, F0, F7).
     int SendShort(OutPort port, uint8_t status, uint8_t data1, uint8_t data2);
+    // SendShort of a message wanted out at `dueMicros` (CLOCK_MONOTONIC,
+    // microseconds): JACK places it at its frame one period later; ALSA
+    // sends it at once.
+    int SendShortAt(OutPort port, uint8_t status, uint8_t data1, uint8_t data2, uint64_t dueMicros);
+    bool TakesDueTimes() const;
     // One complete message (System Exclusive).
     int SendLong(OutPort port, std::span<const uint8_t> message);
 
@@ -132,6 +138,9 @@ class RtMidiPorts {
     OutputTraffic Traffic(OutPort port) const;
 
   private:
+    int SendShortOf(OutPort port, uint8_t status, uint8_t data1, uint8_t data2,
+                    std::optional<uint64_t> due);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 /*
  * The output port handle the playback library plays on: a small C record of
- * a context pointer and two send functions, filled for output port A. The
+ * a context pointer and the send functions, filled for output port A. The
  * editor's handle variable (MidiOutHandleVar) points at the record while the
  * port is open and is null while it is closed; it is atomic because the
  * playback callback reads it on the timer thread.
@@ -62,6 +62,12 @@ typedef struct MidiOutHandle {
      * before returning or later from any thread. A non-zero result means the
      * message was not taken and MIDI_LONG_DONE is not set. */
     int (*sendLong)(void* context, MidiLongMessage* message);
+    /* Null, or sendShort for a port that holds a message until it is due:
+     * `dueMicros` on the monotonic clock (CLOCK_MONOTONIC, microseconds).
+     * The port sends it at that moment plus a constant latency of its own,
+     * at once when it is already past; the sender may so send ahead of
+     * time. */
+    int (*sendShortAt)(void* context, uint32_t message, uint64_t dueMicros);
 } MidiOutHandle;
 
 /* The handle variable: the open port, or null while the port is closed. */

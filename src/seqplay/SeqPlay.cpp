@@ -16,12 +16,16 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <time.h>
 
 namespace {
 
 constexpr uint64_t kCallMicros = 5000;   // one timer period
 constexpr uint64_t kLeadMicros = 200000; // the first event is due this long after arming
 constexpr unsigned int kResolutionMs = 1;
+// How far ahead channel messages go to a port that holds them until due: a
+// call that is this late still finds them on their way.
+constexpr uint64_t kAheadMicros = 2 * kCallMicros;
 // How many calls one System Exclusive event may hold up the song, waiting for
 // the port to take it or to report it sent (1 s); then it is dropped.
 constexpr uint32_t kLongMessageCalls = 200;
@@ -50,6 +54,10 @@ struct Player {
     // than 71 minutes nor a long gap times a long tick wraps around.
     uint64_t due = 0;
     uint64_t elapsed = 0;
+    // The monotonic time at which `elapsed` was 0, as the calls tell it: the
+    // earliest (now - elapsed) seen, which is the timer's deadlines' own
+    // origin whatever each call's lateness. Zero before the first call.
+    uint64_t origin = 0;
     std::unique_ptr<LongMessageBlocks> blocks;
     uint32_t longCalls = 0; // calls spent so far on the current System Exclusive event
     bool longSent = false;  // the port took it; waiting for MIDI_LONG_DONE
@@ -148,11 +156,28 @@ void PlayMeta(Player& p, const SongEvent& event) {
     }
 }
 
+uint64_t MonotonicMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000u +
+           static_cast<uint64_t>(now.tv_nsec) / 1000u;
+}
+
+void TrackOrigin(Player& p) {
+    const uint64_t now = MonotonicMicros();
+    const uint64_t origin = now > p.elapsed ? now - p.elapsed : 0;
+    if (p.origin == 0 || origin < p.origin) p.origin = origin;
+}
+
+int SendChannel(const Player& p, const MidiOutHandle& port, uint32_t message) {
+    if (port.sendShortAt == nullptr) return port.sendShort(port.context, message);
+    return port.sendShortAt(port.context, message, p.origin + p.due);
+}
+
 bool PlayEvent(Player& p, const MidiOutHandle& port, const SongEvent& event) {
     switch (event.eventKind) {
     case SONG_KIND_CHANNEL:
-        return port.sendShort(port.context, SongWordValue(event.eventWord)) !=
-               MIDI_RESULT_NOT_READY;
+        return SendChannel(p, port, SongWordValue(event.eventWord)) != MIDI_RESULT_NOT_READY;
     case SONG_KIND_META:
         PlayMeta(p, event);
         return true;
@@ -174,9 +199,18 @@ void Advance(Player& p) {
     p.due += gap * p.tickLength->load(std::memory_order_relaxed);
 }
 
+// Whether the current event is to be played by this call: when it has
+// fallen due, or, on a port that holds channel messages until due, a channel
+// message or a tempo change (which only sets the gaps after it) that falls
+// due within the lead. System Exclusive always waits for its moment.
+bool InReach(const Player& p, const MidiOutHandle& port) {
+    if (p.elapsed >= p.due) return true;
+    return port.sendShortAt != nullptr && p.current->eventKind != SONG_KIND_SYSEX &&
+           p.elapsed + kAheadMicros >= p.due;
+}
+
 void PlayDueEvents(Player& p, const MidiOutHandle& port) {
-    while (p.elapsed >= p.due && p.current != nullptr &&
-           p.playing.load(std::memory_order_relaxed)) {
+    while (p.current != nullptr && InReach(p, port) && p.playing.load(std::memory_order_relaxed)) {
         if (!PlayEvent(p, port, *p.current)) return; // the same event on the next call
         Advance(p);
     }
@@ -220,6 +254,7 @@ SEQPLAY_API int _InitSeqPlay(MidiOutHandleVar* port, SeqTickLength* tickLength,
     p.lastTime = firstEvent != nullptr ? firstEvent->eventTime : 0;
     p.due = kLeadMicros;
     p.elapsed = 0;
+    p.origin = 0;
     p.blocks = std::move(blocks);
     p.longCalls = 0;
     p.longSent = false;
@@ -243,6 +278,7 @@ SEQPLAY_API void PLAYEVENT(unsigned int timerId, unsigned int /*message*/, uintp
         return;
     }
     p.elapsed += kCallMicros;
+    TrackOrigin(p);
     PlayDueEvents(p, *port);
 }
 

@@ -16,7 +16,12 @@
  * Timing: every call adds 5000 microseconds; the first event is due 200 ms
  * after arming (the 40th call), each later one (its time - the previous
  * event's time) x the tick length after the previous one. Each call plays
- * every event that has fallen due.
+ * every event that has fallen due. On a port with sendShortAt, a call also
+ * sends the channel messages due before the next two calls, each with its
+ * due time: the calls' own deadlines (the earliest of the monotonic clock
+ * less the time counted, over the calls so far) plus the time counted to the
+ * event. The port then plays them at their moments however late a call is,
+ * up to that lead.
  *
  * Plain C; the library exports these three functions and nothing else.
  */

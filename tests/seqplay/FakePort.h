@@ -18,19 +18,21 @@ struct SentMessage {
     int call = 0;              // the call it was sent in; 0 when calls are not counted
     uint32_t shortMessage = 0; // status | data1 << 8 | data2 << 16, for a short message
     std::vector<uint8_t> longMessage;
+    uint64_t due = 0; // the due time of a stamped short message, else 0
 
     friend bool operator==(const SentMessage&, const SentMessage&) = default;
 };
 
 inline SentMessage Short(int call, uint32_t message) {
-    return {call, message, {}};
+    return {call, message, {}, 0};
 }
 inline SentMessage Long(int call, std::vector<uint8_t> bytes) {
-    return {call, 0, std::move(bytes)};
+    return {call, 0, std::move(bytes), 0};
 }
 
 inline void PrintTo(const SentMessage& m, std::ostream* os) {
     *os << "{call " << m.call;
+    if (m.due != 0) *os << " due " << m.due;
     if (m.longMessage.empty()) {
         *os << " short 0x" << std::hex << m.shortMessage << std::dec << "}";
     } else {
@@ -44,6 +46,8 @@ class FakePort {
     explicit FakePort(const int* call = nullptr) : call_(call) {}
 
     const MidiOutHandle* Port() const { return &port_; }
+    // The port as one that holds short messages until due (sendShortAt).
+    const MidiOutHandle* StampedPort() const { return &stamped_; }
 
     // Knobs, set before playing.
     int refuseShort = 0; // the next this many short sends answer "not ready"
@@ -73,11 +77,14 @@ class FakePort {
     static int SendShort(void* context, uint32_t message) {
         return static_cast<FakePort*>(context)->OnShort(message);
     }
+    static int SendShortAt(void* context, uint32_t message, uint64_t due) {
+        return static_cast<FakePort*>(context)->OnShort(message, due);
+    }
     static int SendLong(void* context, MidiLongMessage* message) {
         return static_cast<FakePort*>(context)->OnLong(*message);
     }
 
-    int OnShort(uint32_t message) {
+    int OnShort(uint32_t message, uint64_t due = 0) {
         std::lock_guard lock(mutex_);
         ++shortAttempts_;
         if (refuseShort > 0) {
@@ -85,6 +92,7 @@ class FakePort {
             return MIDI_RESULT_NOT_READY;
         }
         sent_.push_back(Short(Call(), message));
+        sent_.back().due = due;
         return MIDI_RESULT_OK;
     }
 
@@ -104,7 +112,8 @@ class FakePort {
     int Call() const { return call_ != nullptr ? *call_ : 0; }
 
     const int* call_;
-    MidiOutHandle port_{this, &FakePort::SendShort, &FakePort::SendLong};
+    MidiOutHandle port_{this, &FakePort::SendShort, &FakePort::SendLong, nullptr};
+    MidiOutHandle stamped_{this, &FakePort::SendShort, &FakePort::SendLong, &FakePort::SendShortAt};
     mutable std::mutex mutex_;
     std::vector<SentMessage> sent_;
     int shortAttempts_ = 0;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <time.h>
 #include <vector>
 
 namespace ondrix::test {
@@ -183,13 +184,60 @@ TEST_F(PlayEventTest, OtherShortMessageErrorsDropTheMessage) {
         static int Short(void*, uint32_t) { return MIDI_RESULT_INVALID_HANDLE; }
         static int Long(void*, MidiLongMessage*) { return MIDI_RESULT_OK; }
     };
-    const MidiOutHandle failing{nullptr, &Failing::Short, &Failing::Long};
+    const MidiOutHandle failing{nullptr, &Failing::Short, &Failing::Long, nullptr};
     handle_.store(&failing);
     Note(0, 0x90, 0x3C, 0x64);
     Note(0, 0x80, 0x3C, 0x40);
     Arm();
     CallThrough(41);
     EXPECT_TRUE(CleanedUp()); // both passed on the 40th call, the song ended on the 41st
+}
+
+uint64_t MonotonicMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000u +
+           static_cast<uint64_t>(now.tv_nsec) / 1000u;
+}
+
+TEST_F(PlayEventTest, APortThatHoldsMessagesGetsChannelMessagesTwoCallsAheadWithTheirDueTimes) {
+    handle_.store(fake_.StampedPort());
+    Note(0, 0x90, 0x3C, 0x64);            // due 200000: call 40, sent in call 38
+    Note(10, 0x90, 0x40, 0x64);           // due 210410: call 43, sent in call 41
+    song_.AddSysExEvent(20, 0, kXgOn, 0); // due 220820: waits for call 45
+    Note(20, 0x80, 0x3C, 0x00);           // behind it, due and sent in call 45
+    Note(30, 0x80, 0x40, 0x00);           // due 231230, within two calls: call 45 too
+    Note(40, 0x90, 0x43, 0x64);           // due 241640: call 49, sent in call 47
+    Arm();
+
+    CallThrough(37);
+    EXPECT_TRUE(fake_.Sent().empty());
+    CallThrough(38);
+    const uint64_t after38 = MonotonicMicros();
+    CallThrough(47);
+    const auto sent = fake_.Sent();
+    ASSERT_EQ(sent.size(), 6u);
+    const int calls[] = {38, 41, 45, 45, 45, 47};
+    const uint32_t words[] = {0x643C90, 0x644090, 0, 0x003C80, 0x004080, 0x644390};
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(sent[i].call, calls[i]) << i;
+        EXPECT_EQ(sent[i].shortMessage, words[i]) << i;
+        EXPECT_EQ(sent[i].due != 0, i != 2) << i; // System Exclusive goes plain, at its time
+    }
+    EXPECT_EQ(sent[2].longMessage, WithF0(kXgOn));
+    // The due times are the calls' origin plus the time counted to each
+    // event. The origin is the earliest (clock - time counted) of the calls
+    // so far: never later than that at the send, never rising, and the same
+    // for those sent in one call, which so keep the song's gap exactly.
+    const uint64_t counted[] = {200000, 210410, 0, 220820, 231230, 241640};
+    EXPECT_LE(sent[0].due - counted[0], after38 - 190000);
+    EXPECT_EQ(sent[4].due - sent[3].due, 10u * 1041u);
+    std::size_t before = 0;
+    for (std::size_t i = 1; i < sent.size(); ++i) {
+        if (sent[i].due == 0) continue;
+        EXPECT_LE(sent[i].due - counted[i], sent[before].due - counted[before]) << i;
+        before = i;
+    }
 }
 
 TEST_F(PlayEventTest, LongMessagesOfAnyLengthGoOutWhole) {
