@@ -492,7 +492,11 @@ TEST_F(RtMidiPortsJack, AnyNumberOfConnectionsToTheInputPortAreTakenIn) {
         for (const auto& m : ports.TakeInput())
             got.emplace_back(m.Bytes().begin(), m.Bytes().end());
     }
-    std::sort(got.begin(), got.end());
+    // In the order of their status bytes, which differ (a whole-vector
+    // comparison here trips g++ 12's overread warning at -O3).
+    std::sort(got.begin(), got.end(), [](const Bytes& a, const Bytes& b) {
+        return (a.empty() ? 0 : a[0]) < (b.empty() ? 0 : b[0]);
+    });
     EXPECT_EQ(got, (std::vector<Bytes>{{0x90, 0x3C, 0x64},
                                        {0xB0, 0x07, 0x50},
                                        {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x04, 0x64, 0xF7}}));
