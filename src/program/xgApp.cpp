@@ -521,7 +521,19 @@ void xgApp::ShowPartsIfVoices() {
     if (panel_->VoiceListMode() == 1) panel_->RefreshPartDisplay();
 }
 
-void xgApp::SaveCommand(int fallbackKind) {
+void xgApp::SaveCommand(int fallbackKind) { Save(fallbackKind, std::nullopt); }
+
+void xgApp::SaveInPlace() {
+    const std::string path = Core().FramePath();
+    if (!IsSavedEditorFile(path)) {
+        SaveCommand(EXPORT_PART);
+        return;
+    }
+    Save(EXPORT_PART, path);
+}
+
+// Save As when no path is given (the dialog asks), else the file again.
+void xgApp::Save(int fallbackKind, const std::optional<std::string>& path) {
     StopPlayback();
     ShowPartsIfVoices();
     SaveCommandOptions options;
@@ -530,32 +542,13 @@ void xgApp::SaveCommand(int fallbackKind) {
     options.saveSyx = config_.syxFile != 0;
     MidiFileExportStep midiExport(Files(), services_.files, fileMessages_);
     options.midiExport = &midiExport;
-    SaveEditorFile(Core(), services_.files, fileMessages_, options);
-    if (!Core().UnsavedEdits()) {
-        panel_->History().MarkSaved();
-        if (IsSavedEditorFile(Core().FramePath())) NoteRecentFile(Core().FramePath());
-    }
-}
-
-void xgApp::SaveInPlace() {
-    const std::string path = Core().FramePath();
-    if (!IsSavedEditorFile(path)) {
-        SaveCommand(EXPORT_PART);
-        return;
-    }
-    StopPlayback();
-    ShowPartsIfVoices();
-    SaveCommandOptions options;
-    options.fallbackKind = EXPORT_PART;
-    options.saveMidiFiles = config_.midiFile != 0;
-    options.saveSyx = config_.syxFile != 0;
-    MidiFileExportStep midiExport(Files(), services_.files, fileMessages_);
-    options.midiExport = &midiExport;
-    SaveEditorFileTo(Core(), path, services_.files, fileMessages_, options);
-    if (!Core().UnsavedEdits()) {
-        panel_->History().MarkSaved();
-        NoteRecentFile(path);
-    }
+    if (path)
+        SaveEditorFileTo(Core(), *path, services_.files, fileMessages_, options);
+    else
+        SaveEditorFile(Core(), services_.files, fileMessages_, options);
+    if (Core().UnsavedEdits()) return;
+    panel_->History().MarkSaved();
+    if (IsSavedEditorFile(Core().FramePath())) NoteRecentFile(Core().FramePath());
 }
 
 void xgApp::OpenFile(const std::string& path) {

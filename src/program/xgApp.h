@@ -153,6 +153,7 @@ class xgApp final : private SynthChangeHost, private CloseCheckHost {
     void SaveCommand(int fallbackKind);
     // Save: the file being edited again, or Save As when there is none.
     void SaveInPlace();
+    void Save(int fallbackKind, const std::optional<std::string>& path);
     void LoadCommand();
     // Load or merge a chosen file by its kind, as one undo step.
     void OpenChosen(const std::string& path);
