@@ -7,6 +7,7 @@
 #include "model/ParamImage.h"
 #include "support/CliRun.h"
 #include "support/TempDir.h"
+#include "synth/SynthRender.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -21,7 +22,8 @@ namespace {
 
 using test::RunCli;
 
-constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// The test SoundFont the synth tests render with.
+constexpr const char* kSoundFont = synth::test::kTestSoundFont;
 
 bool HaveSoundFont() {
     return std::ifstream(kSoundFont).good();

@@ -4,6 +4,7 @@
 // order, and nothing races (this test also runs under ThreadSanitizer).
 
 #include "model/ParamImage.h"
+#include "synth/SynthRender.h"
 #include "synth/XgSynth.h"
 
 #include <atomic>
@@ -16,7 +17,8 @@
 namespace ondrix {
 namespace {
 
-constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// The test SoundFont the synth tests render with.
+constexpr const char* kSoundFont = synth::test::kTestSoundFont;
 
 TEST(SynthThreads, SendsFromOneThreadReachTheSynthRenderingOnAnother) {
     if (!std::ifstream(kSoundFont).good()) {

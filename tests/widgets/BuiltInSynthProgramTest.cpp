@@ -14,6 +14,7 @@
 #include "panel/PanelLayout.h"
 #include "panel/SynthPanelPorts.h"
 #include "platform/SynthAudio.h"
+#include "synth/SynthRender.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -24,7 +25,8 @@
 namespace ondrix::test {
 namespace {
 
-constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// The test SoundFont the synth tests render with.
+constexpr const char* kSoundFont = synth::test::kTestSoundFont;
 constexpr std::size_t kBlock = 64;
 constexpr int kSynthRate = 22050;
 

@@ -7,6 +7,7 @@
 
 #include "PanelFixture.h"
 #include "model/ParamImage.h"
+#include "synth/SynthRender.h"
 #include "synth/XgSynth.h"
 
 #include <cstdlib>
@@ -19,7 +20,8 @@ namespace {
 
 using test::RecordingPanelPorts;
 
-constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// The test SoundFont the synth tests render with.
+constexpr const char* kSoundFont = synth::test::kTestSoundFont;
 
 class SynthPanelPortsTest : public ::testing::Test {
   protected:
