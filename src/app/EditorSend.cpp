@@ -54,13 +54,13 @@ void EditorCore::SendTestController(int source, int value, int part) {
     if (message) output_.SendChannel(route->port, *message);
 }
 
-void EditorCore::ReceiveMidi(std::span<const uint8_t> message) {
+void EditorCore::ReceiveMidi(std::span<const uint8_t> message, InPort from) {
     constexpr uint8_t kSysEx = 0xF0;
     if (!message.empty() && message.front() == kSysEx) {
         ReceiveSysEx(message);
         return;
     }
-    if (state_.midiThru == 1) ThruMessage(message);
+    if (state_.midiThru == 1 && from == InPort::In) ThruMessage(message);
 }
 
 XgCheck EditorCore::ReceiveSysEx(std::span<const uint8_t> message) {

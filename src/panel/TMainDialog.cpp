@@ -215,7 +215,9 @@ std::string_view ActionName(int id) {
     case kPartList:
         return "Parts; double-click for the voice list, Ctrl+F to find a voice";
     case kComboInPort:
-        return "MIDI input port";
+        return "MIDI input port for a keyboard: thru plays what comes in here";
+    case kComboSynthIn:
+        return "MIDI input port for the synth's answers (Get Setup, Compare, Detect, its edits)";
     case kComboOutA:
         return "Output port A";
     case kComboOutB:

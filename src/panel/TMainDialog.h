@@ -276,10 +276,11 @@ class TMainDialog : public QWidget {
     // Per port list (In, Out A, Out B): the device chosen (empty for NONE),
     // whether the system said it went away, and the row that shows it as
     // missing (-1 for none).
-    std::array<std::string, 3> chosenDevice_{};
-    std::array<bool, 3> deviceMissing_{};
-    std::array<int, 3> missingRow_{-1, -1, -1};
-    std::array<bool, 3> openWhenBack_{}; // remembered, not open: opened once listed
+    // Per port list (PortList order).
+    std::array<std::string, 4> chosenDevice_{};
+    std::array<bool, 4> deviceMissing_{};
+    std::array<int, 4> missingRow_{-1, -1, -1, -1};
+    std::array<bool, 4> openWhenBack_{}; // remembered, not open: opened once listed
 
     std::map<int, QWidget*> controls_; // children, owned by the panel
     std::vector<QWidget*> creationOrder_;

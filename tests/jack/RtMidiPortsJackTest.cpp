@@ -337,10 +337,11 @@ std::vector<std::string> OwnPorts() {
     return own;
 }
 
-TEST_F(RtMidiPortsJack, OneClientWithItsThreePortsWhileAnyPortIsOpen) {
+TEST_F(RtMidiPortsJack, OneClientWithItsFourPortsWhileAnyPortIsOpen) {
     CaptureClient synthA("Synth A");
     CaptureClient synthB("Synth B");
-    const std::vector<std::string> three{"Ondrix:In", "Ondrix:Out A", "Ondrix:Out B"};
+    const std::vector<std::string> four{"Ondrix:In", "Ondrix:Out A", "Ondrix:Out B",
+                                        "Ondrix:Synth In"};
     auto ports = NewPorts();
     EXPECT_TRUE(OwnPorts().empty()) << "made, nothing asked of the server";
     ports.FillDeviceLists();
@@ -350,19 +351,19 @@ TEST_F(RtMidiPortsJack, OneClientWithItsThreePortsWhileAnyPortIsOpen) {
     ASSERT_TRUE(a && b);
 
     ASSERT_EQ(ports.SelectPort(PortList::OutA, a), a);
-    EXPECT_EQ(OwnPorts(), three);
+    EXPECT_EQ(OwnPorts(), four);
     ASSERT_EQ(ports.SelectPort(PortList::OutB, b), b);
-    EXPECT_EQ(OwnPorts(), three) << "the second port joins the same client";
+    EXPECT_EQ(OwnPorts(), four) << "the second port joins the same client";
     ports.FillDeviceLists(); // read through the open client
-    EXPECT_EQ(OwnPorts(), three);
+    EXPECT_EQ(OwnPorts(), four);
     EXPECT_EQ(ports.SelectPort(PortList::OutA, 0), 0);
-    EXPECT_EQ(OwnPorts(), three) << "still one port open";
+    EXPECT_EQ(OwnPorts(), four) << "still one port open";
     EXPECT_EQ(ports.SelectPort(PortList::OutB, 0), 0);
     EXPECT_TRUE(OwnPorts().empty()) << "gone with the last port";
 
     // Opened again, the client comes back under its name.
     ASSERT_EQ(ports.SelectPort(PortList::OutA, a), a);
-    EXPECT_EQ(OwnPorts(), three);
+    EXPECT_EQ(OwnPorts(), four);
     EXPECT_TRUE(reported.empty());
 }
 

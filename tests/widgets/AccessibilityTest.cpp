@@ -220,6 +220,7 @@ TEST_F(Accessibility, ListsAndDropDownsAreNamedByWhatTheyChoose) {
     listener->SetListener([](QAccessibleEvent&) {});
     EXPECT_EQ(Iface(kComboOutA)->text(QAccessible::Name), QStringLiteral("OUT A"));
     EXPECT_EQ(Iface(kComboInPort)->text(QAccessible::Name), QStringLiteral("IN"));
+    EXPECT_EQ(Iface(kComboSynthIn)->text(QAccessible::Name), QStringLiteral("SYNTH IN"));
     EXPECT_EQ(Iface(kComboEffectType)->text(QAccessible::Name), QStringLiteral("Reverb Type"));
     EXPECT_EQ(Iface(kComboEffectType)->text(QAccessible::Value), QStringLiteral("HALL 1"));
     EXPECT_EQ(Iface(kComboEqType)->text(QAccessible::Name), QStringLiteral("EQ Type"));

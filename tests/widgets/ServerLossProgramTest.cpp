@@ -52,7 +52,7 @@ class JackLikePorts final : public PanelPorts {
         return serverUp;
     }
     std::vector<std::string> DeviceList(PortList list) const override {
-        return lists_[list == PortList::In ? 0 : 1];
+        return lists_[list == PortList::In || list == PortList::SynthIn ? 0 : 1];
     }
     int SelectPort(PortList list, int entry) override {
         TellLoss();
@@ -70,8 +70,9 @@ class JackLikePorts final : public PanelPorts {
     }
     MidiOutPort& Output(OutPort port) override { return port == OutPort::A ? outA_ : outB_; }
     MidiInPort& Input() override { return in_; }
+    MidiInPort& SynthInput() override { return synthIn_; }
     void SetInputWakeUp(std::function<void()> wake) override { wake_ = std::move(wake); }
-    std::vector<std::vector<uint8_t>> TakeInput() override {
+    std::vector<PanelInput> TakeInput() override {
         TellLoss();
         return {};
     }
@@ -115,10 +116,11 @@ class JackLikePorts final : public PanelPorts {
     }
 
     MidiErrorReporter& errors_;
-    std::array<Open, 3> open_{};
+    std::array<Open, 4> open_{}; // PortList order
     Out outA_{open_[1]};
     Out outB_{open_[2]};
     In in_{open_[0]};
+    In synthIn_{open_[3]};
     std::array<std::vector<std::string>, 2> lists_{};
     std::vector<PanelPortNotice> notices_;
     std::function<void()> wake_;
