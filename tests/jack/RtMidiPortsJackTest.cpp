@@ -8,6 +8,7 @@
 
 #include <RtMidi.h>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <jack/jack.h>
 #include <string>
@@ -467,40 +468,49 @@ TEST_F(RtMidiPortsJack, ADeviceDisconnectedByHandIsMissingAndLeftDisconnected) {
 namespace ondrix::test {
 namespace {
 
-// Connections made by others (a patchbay) to the editor's input port are
-// taken as JACK mixes them: what every connected source sends comes in.
-TEST_F(RtMidiPortsJack, AnyNumberOfConnectionsToTheInputPortAreTakenIn) {
+// Connections made by others (a patchbay) to the editor's input ports are
+// taken as JACK mixes them: what every connected source sends comes in,
+// tagged with the port it came in on.
+TEST_F(RtMidiPortsJack, AnyNumberOfConnectionsToTheInputPortsAreTakenIn) {
     SourceClient keyboard("Keyboard");
     SourceClient synth("Synth");
     SourceClient third("Pad");
+    SourceClient module("Module");
     auto ports = NewPorts();
     ports.FillDeviceLists();
     ASSERT_TRUE(ports.OpenMidiIn(FindDeviceEntry(ports.InputList(), "KEYBOARD:OUT") - 1));
+    ASSERT_TRUE(
+        ports.OpenMidiIn(FindDeviceEntry(ports.InputList(), "MODULE:OUT") - 1, InPort::Synth));
     jack_status_t status{};
     jack_client_t* patchbay = jack_client_open("Patchbay", JackNoStartServer, &status);
     ASSERT_NE(patchbay, nullptr);
     EXPECT_EQ(jack_connect(patchbay, "Synth:out", "Ondrix:In"), 0);
     EXPECT_EQ(jack_connect(patchbay, "Pad:out", "Ondrix:In"), 0);
+    EXPECT_EQ(jack_connect(patchbay, "Pad:out", "Ondrix:Synth In"), 0);
     jack_client_close(patchbay);
 
     keyboard.Send({0x90, 0x3C, 0x64});
     synth.Send({0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x04, 0x64, 0xF7});
     third.Send({0xB0, 0x07, 0x50});
-    std::vector<Bytes> got;
+    module.Send({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x00, 0x0B, 0x40, 0xF7});
+    std::array<std::vector<Bytes>, 2> got;
     const auto deadline = Clock::now() + kArrival;
-    while (got.size() < 3 && Clock::now() < deadline) {
+    while (got[0].size() + got[1].size() < 5 && Clock::now() < deadline) {
         ports.WaitForInput(100ms);
         for (const auto& m : ports.TakeInput())
-            got.emplace_back(m.Bytes().begin(), m.Bytes().end());
+            got[static_cast<std::size_t>(m.from)].emplace_back(m.Bytes().begin(), m.Bytes().end());
     }
     // In the order of their status bytes, which differ (a whole-vector
     // comparison here trips g++ 12's overread warning at -O3).
-    std::sort(got.begin(), got.end(), [](const Bytes& a, const Bytes& b) {
-        return (a.empty() ? 0 : a[0]) < (b.empty() ? 0 : b[0]);
-    });
-    EXPECT_EQ(got, (std::vector<Bytes>{{0x90, 0x3C, 0x64},
-                                       {0xB0, 0x07, 0x50},
-                                       {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x04, 0x64, 0xF7}}));
+    for (auto& messages : got)
+        std::sort(messages.begin(), messages.end(), [](const Bytes& a, const Bytes& b) {
+            return (a.empty() ? 0 : a[0]) < (b.empty() ? 0 : b[0]);
+        });
+    EXPECT_EQ(got[0], (std::vector<Bytes>{{0x90, 0x3C, 0x64},
+                                          {0xB0, 0x07, 0x50},
+                                          {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x04, 0x64, 0xF7}}));
+    EXPECT_EQ(got[1], (std::vector<Bytes>{{0xB0, 0x07, 0x50},
+                                          {0xF0, 0x43, 0x10, 0x4C, 0x08, 0x00, 0x0B, 0x40, 0xF7}}));
     EXPECT_TRUE(reported.empty());
 }
 
