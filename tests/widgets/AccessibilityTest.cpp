@@ -20,6 +20,7 @@
 #include "model/ParamNames.h"
 #include "panel/MixerDlg.h"
 #include "panel/PanelTabOrder.h"
+#include "support/MixerBytes.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -574,17 +575,6 @@ class MixerAccessibility : public PanelTest {
                          Qt::NoModifier);
         QApplication::sendEvent(k, &move);
         QTest::mouseRelease(k, Qt::LeftButton, {}, to.toPoint());
-    }
-    static Bytes MixerByte(int low, int data) {
-        return {0xF0,
-                0x43,
-                0x10,
-                0x7A,
-                0x00,
-                0x00,
-                static_cast<uint8_t>(low),
-                static_cast<uint8_t>(data),
-                0xF7};
     }
 
     PanelResources resources;

@@ -10,6 +10,7 @@
 #include "files/FileIo.h"
 #include "files/SmfBuilder.h"
 #include "panel/MixerDlg.h"
+#include "support/MixerBytes.h"
 
 #include <QAction>
 #include <QGraphicsView>
@@ -471,17 +472,6 @@ class MixerWindowTest : public ProgramTest {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->Mixer()));
         log.Clear();
     }
-    static std::vector<uint8_t> Mixer(int low, int data) {
-        return {0xF0,
-                0x43,
-                0x10,
-                0x7A,
-                0x00,
-                0x00,
-                static_cast<uint8_t>(low),
-                static_cast<uint8_t>(data),
-                0xF7};
-    }
 };
 
 TEST_F(MixerWindowTest, DraggingALinkedKnobMovesItsPartner) {
@@ -498,8 +488,8 @@ TEST_F(MixerWindowTest, DraggingALinkedKnobMovesItsPartner) {
     QTest::mouseRelease(k400, Qt::LeftButton, {}, QPoint(36, 10));
 
     ASSERT_EQ(log.Size(), 2u);
-    EXPECT_EQ(log[0].bytes, Mixer(0x00, 90));
-    EXPECT_EQ(log[1].bytes, Mixer(0x01, 90));
+    EXPECT_EQ(log[0].bytes, MixerByte(0x00, 90));
+    EXPECT_EQ(log[1].bytes, MixerByte(0x01, 90));
     EXPECT_EQ(app->Mixer().Knob(401)->Value(), 90);
 }
 
