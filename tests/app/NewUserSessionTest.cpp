@@ -11,6 +11,7 @@
 #include "support/CoreFixture.h"
 #include "support/FileUiFakes.h"
 #include "support/TempDir.h"
+#include "support/XgBytes.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -21,8 +22,8 @@
 namespace ondrix {
 namespace {
 
-using test::B;
 using test::Bytes;
+using test::PartChange;
 
 constexpr uint8_t kVolumeAddress = 0x0B;
 constexpr uint8_t kPanAddress = 0x0E;
@@ -58,15 +59,6 @@ class NewUserSessionTest : public test::CoreFixture {
         LoadEditorFile(core, files, messages);
         history.SetGestureLabel("Load MYSONG.XGS");
         history.EndGesture();
-    }
-    std::vector<Bytes> SentSysEx() const {
-        std::vector<Bytes> out;
-        for (const auto& m : Sent().Messages())
-            if (m.IsSysEx()) out.push_back(m.bytes);
-        return out;
-    }
-    static Bytes PartChange(int part, uint8_t address, int value) {
-        return B({0xF0, 0x43, 0x10, 0x4C, 0x08, part, address, value, 0xF7});
     }
     // The parts whose bulk dumps were sent (XG address 08 p ..), and whether
     // everything sent was a bulk dump.

@@ -2,7 +2,7 @@
 #include "app/SwMixer.h"
 
 #include "support/CoreFixture.h"
-#include "support/MixerBytes.h"
+#include "support/XgBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "model/ParamNames.h"
 #include "panel/MixerDlg.h"
 #include "panel/PanelTabOrder.h"
-#include "support/MixerBytes.h"
+#include "support/XgBytes.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>

@@ -10,7 +10,7 @@
 #include "files/FileIo.h"
 #include "files/SmfBuilder.h"
 #include "panel/MixerDlg.h"
-#include "support/MixerBytes.h"
+#include "support/XgBytes.h"
 
 #include <QAction>
 #include <QGraphicsView>
