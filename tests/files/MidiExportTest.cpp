@@ -208,13 +208,10 @@ class ExportTest : public test::CoreFixture {
         ASSERT_TRUE(ExportMidiFile(core, Files(), out));
         ASSERT_TRUE(fileErrors.messages.empty());
         bytes = out.Bytes();
-        test::RecordingSink sink;
-        SongList back(sink);
-        back.StartList(MergePoolLimits(bytes.size()));
-        double tempo = 0;
-        ASSERT_TRUE(ReadMidiFile(back, bytes, tempo));
-        header = back.header;
-        events = test::Events(back);
+        test::ReadRun back(bytes);
+        ASSERT_TRUE(back.ok);
+        header = back.list.header;
+        events = test::Events(back.list);
     }
 
     std::vector<EventView> OnTrack(int track) const {
