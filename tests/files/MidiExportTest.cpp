@@ -196,11 +196,9 @@ TEST(ExportRescale, AKeptSongIsRescaledToTheExportsTimebase) {
 
 // ---- Whole exports --------------------------------------------------------------------
 
-class ExportTest : public test::CoreFixture {
+class ExportTest : public test::CoreFixture, public test::MidiFileState {
   protected:
     explicit ExportTest(int family = 0, int model = MODEL_MU) : CoreFixture(family, model) {}
-
-    MidiFileContext Files() { return {list, settings, kept}; }
 
     // Exports, then reads the file back: every event with its chunk index.
     void Export() {
@@ -252,10 +250,6 @@ class ExportTest : public test::CoreFixture {
                std::string(core.Parts().rows[static_cast<std::size_t>(p)].text);
     }
 
-    test::RecordingSink fileErrors;
-    SongList list{fileErrors};
-    MidiFileSettings settings;
-    KeptSongHeaders kept;
     Bytes bytes;
     SmfHeader header;
     std::vector<EventView> events;

@@ -18,14 +18,6 @@
 namespace ondrix {
 namespace {
 
-struct MidiState {
-    test::RecordingSink errors;
-    SongList list{errors};
-    MidiFileSettings settings;
-    KeptSongHeaders kept;
-    MidiFileContext Files() { return {list, settings, kept}; }
-};
-
 // The panel's way of making the edits: each through SetParam with the
 // selection set as the panel sets it.
 class EditedImage {
@@ -229,19 +221,19 @@ class RoundTrip : public ::testing::Test {
         source.settings.content = content;
         MemoryOutput out;
         ASSERT_TRUE(ExportMidiFile(edited.core, source.Files(), out));
-        ASSERT_TRUE(source.errors.messages.empty());
+        ASSERT_TRUE(source.fileErrors.messages.empty());
         const MergeResult r = MergeMidiFile(fresh, target.Files(), out.Bytes(), "ROUND.MID");
         ASSERT_TRUE(r.read);
-        ASSERT_TRUE(target.errors.messages.empty());
+        ASSERT_TRUE(target.fileErrors.messages.empty());
         EXPECT_FALSE(r.songKept) << "the file is all setup and one end marker";
         EXPECT_DOUBLE_EQ(target.settings.tempo, 120.0);
         EXPECT_EQ(target.settings.division, 480);
     }
 
     EditedImage edited;
-    MidiState source;
+    test::MidiFileState source;
     EditorCore fresh;
-    MidiState target;
+    test::MidiFileState target;
 };
 
 TEST(RoundTripEdits, TheEditsReachEveryArea) {

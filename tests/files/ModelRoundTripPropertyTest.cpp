@@ -110,14 +110,6 @@ std::vector<std::size_t> Differences(const ParamImage& a, const ParamImage& b) {
     return out;
 }
 
-struct MidiState {
-    test::RecordingSink errors;
-    SongList list{errors};
-    MidiFileSettings settings;
-    KeptSongHeaders kept;
-    MidiFileContext Files() { return {list, settings, kept}; }
-};
-
 // The whole-setup SYX bytes as one MIDI file of System Exclusive events, so
 // that the merge reads them as it reads any song's setup.
 std::vector<uint8_t> SyxAsMidiFile(const std::vector<uint8_t>& syx) {
@@ -319,10 +311,10 @@ template <typename Param> class RoundTrip : public ::testing::TestWithParam<Para
     ParamImage Merged(std::span<const uint8_t> file) const {
         const SynthModelInfo m = Model();
         EditorCore fresh(m.family, m.model);
-        MidiState target;
+        test::MidiFileState target;
         const MergeResult r = MergeMidiFile(fresh, target.Files(), file, "ROUND.MID");
         EXPECT_TRUE(r.read);
-        EXPECT_TRUE(target.errors.messages.empty());
+        EXPECT_TRUE(target.fileErrors.messages.empty());
         return fresh.WorkImage();
     }
 
@@ -332,7 +324,7 @@ template <typename Param> class RoundTrip : public ::testing::TestWithParam<Para
     }
 
     std::vector<uint8_t> Exported(EditorCore& core, int content) const {
-        MidiState source;
+        test::MidiFileState source;
         source.settings.content = content;
         source.settings.parts = Parts() == 32 ? 1 : 0;
         MemoryOutput out;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for the song list, reader and writer tests: an error sink that
-// records, a file read back, a plain view of a list's events, and a check of its links.
+// records, the MIDI file commands' state, a file read back, a plain view of a
+// list's events, and a check of its links.
 
+#include "files/MidiFileContext.h"
 #include "files/MidiFileErrors.h"
 #include "files/MidiFileReader.h"
 #include "files/SongList.h"
@@ -22,6 +24,16 @@ class RecordingSink final : public MidiFileErrorSink {
   public:
     void ShowMidiFileError(std::string_view message) override { messages.emplace_back(message); }
     std::vector<std::string> messages;
+};
+
+// What the MIDI file commands work on, with a sink that records the list's
+// errors.
+struct MidiFileState {
+    RecordingSink fileErrors;
+    SongList list{fileErrors};
+    MidiFileSettings settings;
+    KeptSongHeaders kept;
+    MidiFileContext Files() { return {list, settings, kept}; }
 };
 
 // A file read into a list of its own with the merge's pools for its size
