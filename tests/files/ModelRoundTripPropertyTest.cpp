@@ -18,6 +18,7 @@
 #include "model/BindingTable.h"
 #include "model/EffectTypes.h"
 #include "model/SynthModels.h"
+#include "support/ImageDifferences.h"
 
 #include <cstdlib>
 #include <functional>
@@ -102,13 +103,6 @@ class RandomEditor {
     EditorCore& core_;
     std::mt19937 rng_;
 };
-
-std::vector<std::size_t> Differences(const ParamImage& a, const ParamImage& b) {
-    std::vector<std::size_t> out;
-    for (std::size_t i = 0; i < kImageSize; ++i)
-        if (a[i] != b[i]) out.push_back(i);
-    return out;
-}
 
 // The whole-setup SYX bytes as one MIDI file of System Exclusive events, so
 // that the merge reads them as it reads any song's setup.
@@ -351,7 +345,7 @@ TEST_P(ExportRoundTrip, SysexContentGivesBackTheImage) {
     ForEachRound([&](EditorCore& edited) {
         const auto file = Exported(edited, CONTENT_SYSEX);
         const ParamImage merged = Merged(file);
-        EXPECT_EQ(OutsideSoundCard(Differences(merged, edited.WorkImage())),
+        EXPECT_EQ(OutsideSoundCard(test::ImageDifferences(merged, edited.WorkImage())),
                   std::vector<std::size_t>{});
     });
 }
@@ -360,7 +354,7 @@ TEST_P(ModelRoundTrip, SyxBulkDumpsGiveBackTheImage) {
     ForEachRound([&](EditorCore& edited) {
         const std::vector<uint8_t> syx = BuildSyxFile(edited, EXPORT_SETUP);
         const ParamImage merged = Merged(SyxAsMidiFile(syx));
-        EXPECT_EQ(OutsideSoundCard(Differences(merged, edited.WorkImage())),
+        EXPECT_EQ(OutsideSoundCard(test::ImageDifferences(merged, edited.WorkImage())),
                   std::vector<std::size_t>{});
     });
 }
@@ -375,14 +369,14 @@ TEST_P(ModelRoundTrip, SyxImportGivesBackTheImage) {
         EXPECT_TRUE(r.taken);
         EXPECT_EQ(r.counts.Applied(), 394);
         EXPECT_EQ(r.counts.Failed(), 0);
-        EXPECT_EQ(OutsideSoundCard(Differences(fresh.WorkImage(), edited.WorkImage())),
+        EXPECT_EQ(OutsideSoundCard(test::ImageDifferences(fresh.WorkImage(), edited.WorkImage())),
                   std::vector<std::size_t>{});
     });
 }
 
 void ExpectOnlyRuledDifferences(const ParamImage& edited, const ParamImage& merged,
                                 const ExportFacts& facts) {
-    for (std::size_t o : OutsideSoundCard(Differences(merged, edited))) {
+    for (std::size_t o : OutsideSoundCard(test::ImageDifferences(merged, edited))) {
         bool explained = false;
         for (const DifferenceRule& rule : EditsOnlyRules())
             if (rule.applies(edited, o, facts)) explained = true;
