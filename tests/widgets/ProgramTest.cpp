@@ -2,6 +2,7 @@
 // The program as a user meets it: start-up, the menus, the commands, the
 // close check, with scripted answers for every dialog and message box.
 
+#include "MouseDrag.h"
 #include "ProgramFixture.h"
 #include "app/MenuCommands.h"
 #include "controls/NewKnob.h"
@@ -481,11 +482,7 @@ TEST_F(MixerWindowTest, DraggingALinkedKnobMovesItsPartner) {
     NewKnob* k400 = app->Mixer().Knob(400);
     ASSERT_EQ(k400->Value(), 64);
     // Link 418 is on in the factory block: 26 pixels right raises both to 90.
-    QTest::mousePress(k400, Qt::LeftButton, {}, QPoint(10, 10));
-    QMouseEvent move(QEvent::MouseMove, QPointF(36, 10), k400->mapToGlobal(QPointF(36, 10)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(k400, &move);
-    QTest::mouseRelease(k400, Qt::LeftButton, {}, QPoint(36, 10));
+    DragRightInOneMove(k400, 26);
 
     ASSERT_EQ(log.Size(), 2u);
     EXPECT_EQ(log[0].bytes, MixerByte(0x00, 90));
