@@ -10,12 +10,12 @@
 #include "files/EditorFiles.h"
 #include "support/CoreFixture.h"
 #include "support/FileUiFakes.h"
+#include "support/SetupFiles.h"
 #include "support/TempDir.h"
 #include "support/XgBytes.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <utility>
 
@@ -40,9 +40,7 @@ class NewUserSessionTest : public test::CoreFixture {
         for (int p = kFirstOtherPart; p < kParts; ++p)
             image[img::Part(p) + part::kVolume] = kLoadedOtherVolume;
         file = dir.path() / "MYSONG.XGS";
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()),
-                   static_cast<std::streamsize>(image.size()));
+        test::WriteBytesFile(file, image);
         history.Clear();
         start = core.WorkImage();
     }

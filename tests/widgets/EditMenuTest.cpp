@@ -5,13 +5,13 @@
 #include "controls/LampButton.h"
 #include "controls/QtText.h"
 #include "panel/PanelLayout.h"
+#include "support/SetupFiles.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <fstream>
 
 namespace ondrix::test {
 namespace {
@@ -99,9 +99,7 @@ TEST_F(EditMenuTest, ALoadIsOneStepNamedByItsFile) {
     ParamImage image = DefaultImage();
     image[img::Part(0) + part::kVolume] = 33;
     const auto path = dir / "MYSONG.XGS";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()),
-               static_cast<std::streamsize>(image.size()));
+    WriteBytesFile(path, image);
     files.answers = {path.string()};
     app->Command(cmd::kLoadEditorFile);
     ASSERT_EQ(Volume(), 33);
@@ -250,9 +248,7 @@ TEST_F(EditMenuTest, CompareWithFileShowsTheNamedDifferencesGroupedByArea) {
     image[img::Part(2) + part::kPan] = 20;
     image[img::Part(4) + part::kVolume] = 90;
     const auto path = dir / "A.XGS";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()),
-               static_cast<std::streamsize>(image.size()));
+    WriteBytesFile(path, image);
     files.answers = {path.string()};
     log.Clear();
     app->Command(cmd::kCompareWithFile);
@@ -271,9 +267,7 @@ TEST_F(EditMenuTest, CompareWithFileShowsTheNamedDifferencesGroupedByArea) {
     EXPECT_EQ(Core().FramePath(), std::string(kProgramName));
 
     // The same setup; a cancelled dialog shows nothing.
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(Core().WorkImage().data()),
-               static_cast<std::streamsize>(kImageSize));
+    WriteBytesFile(path, Core().WorkImage());
     files.answers = {path.string(), std::nullopt};
     app->Command(cmd::kCompareWithFile);
     ASSERT_EQ(dialogs.differences.size(), 2u);

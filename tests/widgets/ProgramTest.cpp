@@ -11,6 +11,7 @@
 #include "files/FileIo.h"
 #include "files/SmfBuilder.h"
 #include "panel/MixerDlg.h"
+#include "support/SetupFiles.h"
 #include "support/XgBytes.h"
 
 #include <QAction>
@@ -266,9 +267,7 @@ TEST_F(ProgramTest, LoadingASetupSendsItAndShowsItsPathAsTheCaption) {
     ParamImage image = DefaultImage();
     image[8656 + 3] = 11; // knob 400
     const auto path = dir / "SONG.XGS";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()),
-               static_cast<std::streamsize>(image.size()));
+    WriteBytesFile(path, image);
     files.answers = {path.string()};
     app->Command(cmd::kLoadEditorFile);
 
@@ -288,9 +287,7 @@ TEST_F(ProgramTest, MergeTakesTheSetupAndKeepsTheSongForPlayAndTheSettings) {
                                       Ev(0, {0x90, 60, 100}), Ev(96, {0x80, 60, 0})})
                               .Build();
     const auto path = dir / "SONG.MID";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(song.data()),
-               static_cast<std::streamsize>(song.size()));
+    WriteBytesFile(path, song);
     Core().WorkImage()[img::Part(3) + part::kVolume] = 1;
     files.answers = {path.string()};
     app->Command(cmd::kMergeMidi);
