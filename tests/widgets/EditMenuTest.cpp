@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "MouseDrag.h"
 #include "ProgramFixture.h"
 #include "app/MenuCommands.h"
 #include "controls/KnobDial.h"
@@ -28,11 +29,7 @@ class EditMenuTest : public ProgramTest {
     void DragVolume(int dx) {
         QWidget* w = app->Panel().Control(kRowVolume);
         ASSERT_NE(w, nullptr);
-        const QPoint start(w->width() / 2, w->height() / 2);
-        QTest::mousePress(w, Qt::LeftButton, {}, start);
-        const int step = dx > 0 ? 1 : -1;
-        for (int k = 1; k <= std::abs(dx); ++k) QTest::mouseMove(w, start + QPoint(step * k, 0));
-        QTest::mouseRelease(w, Qt::LeftButton, {}, start + QPoint(dx, 0));
+        DragSideways(w, dx);
     }
     int Volume() { return Core().GetParam(kRowVolume, Core().State().currentPart); }
     QMenu* EditMenu() { return app->Frame().menuBar()->actions()[1]->menu(); }
