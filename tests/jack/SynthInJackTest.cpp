@@ -25,12 +25,6 @@ using platform::RtMidiPorts;
 constexpr auto kArrival = 3s;
 constexpr auto kQuiet = 300ms;
 
-std::vector<Bytes> BytesOf(const std::vector<CapturedMessage>& got) {
-    std::vector<Bytes> out;
-    for (const auto& m : got) out.push_back(m.bytes);
-    return out;
-}
-
 class SynthInJack : public JackTest {
   protected:
     void SetUp() override {
