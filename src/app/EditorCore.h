@@ -82,6 +82,10 @@ class EditorCore final : public SetupEditor {
     void SetParam(int value, int row, int part) override {
         SetParam(value, LookupBinding(row), part);
     }
+    // A control ended a gesture on `b` (released, stepped by a key, typed):
+    // what the row's record plans for a commit (the program's part refresh
+    // and voice list), whether or not the gesture changed the value.
+    void CommitParam(const ParamBinding& b);
 
     // ---- Part list and effect types ----------------------------------------
     // The part refresh: every part's PartVoiceSel, row text and item data from

@@ -109,6 +109,7 @@ constexpr FollowUp RST = FollowUp::RedrawScaleTuning;
 constexpr FollowUp RFR = FollowUp::RedrawFreeElements;
 constexpr FollowUp UPD = FollowUp::PanelUpdate;
 constexpr FollowUp TST = FollowUp::PlayControllerTest;
+constexpr FollowUp RPC = FollowUp::RefreshPartsOnCommit;
 
 // clang-format off
 constexpr TableLine kLines[] = {
@@ -167,7 +168,7 @@ constexpr TableLine kLines[] = {
     {145, 145, PRT, 0x00, 0x1B, 1,   64,  127,  0,  27, 5, R0, IMG, PLN, -1, NOF}, // EG Decay Time
     {146, 146, PRT, 0x00, 0x1C, 1,   64,  127,  0,  28, 5, R0, IMG, PLN, -1, NOF}, // EG Release Time
     {147, 147, PRT, 0x00, 0x01, 1,    0,   44,  0,   1, 1, R0, BNK, BKT, -1, NOF}, // bank, as a bank-table index
-    {148, 148, PRT, 0x00, 0x03, 1,    0,  127,  0,   3, 1, R0, IMG, P1, -1, NOF}, // Program Number
+    {148, 148, PRT, 0x00, 0x03, 1,    0,  127,  0,   3, 1, R0, IMG, P1, -1, RPC}, // Program Number
     {149, 149, PRT, 0x00, 0x07, 1,    0,    4,  0,   7, 0, R0, IMG, PLN, -1, NOF}, // Part Mode
     {150, 150, PRT, 0x00, 0x69, 1,   64,  127,  0,  98, 5, R0, IMG, PLN, -1, NOF}, // Pitch EG Initial Level
     {151, 151, PRT, 0x00, 0x6A, 1,   64,  127,  0,  99, 5, R0, IMG, PLN, -1, NOF}, // Pitch EG Attack Time

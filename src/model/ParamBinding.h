@@ -78,13 +78,17 @@ enum class ValueText : uint8_t {
     InputGain,   // MIC, LINE
 };
 
-// What follows a write besides storing and sending it.
+// What follows a write besides storing and sending it. A control's gesture
+// is a run of writes (the steps of a drag) ended by a commit (the release, a
+// key step, a typed value); most follow-ups come with each write, some only
+// with the commit.
 enum class FollowUp : uint8_t {
     None,
-    RedrawScaleTuning,  // the scale tuning row shows the newly selected note
-    RedrawFreeElements, // the reserves changed the free elements
-    PanelUpdate,        // enabled and shown controls depend on the written value
-    PlayControllerTest, // a controller destination is heard with the test position
+    RedrawScaleTuning,    // the scale tuning row shows the newly selected note
+    RedrawFreeElements,   // the reserves changed the free elements
+    PanelUpdate,          // enabled and shown controls depend on the written value
+    PlayControllerTest,   // a controller destination is heard with the test position
+    RefreshPartsOnCommit, // the part list and voice list follow the committed voice
 };
 
 struct ParamBinding {

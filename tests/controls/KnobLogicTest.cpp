@@ -115,8 +115,8 @@ TEST_F(KnobTest, CoarseDragWithFineSwitchContinuesSmoothly) {
                                                {68, kRowVelocitySenseDepth, 3},
                                                {69, kRowVelocitySenseDepth, 3},
                                                {66, kRowVelocitySenseDepth, 3}}));
-    EXPECT_EQ(host.calls.size(), 4u);
-    EXPECT_EQ(host.calls.front(), test::FollowCall(kRowVelocitySenseDepth, 3, 1));
+    // The steps only write; the release commits the gesture once.
+    EXPECT_EQ(host.calls, std::vector<std::string>{test::CommitCall(kRowVelocitySenseDepth)});
 }
 
 TEST_F(KnobTest, DragClampsAndWritesEachDistinctValueOnce) {
@@ -163,34 +163,68 @@ TEST_F(KnobTest, KeysStepFromThePaintedValueWithinTheRange) {
     EXPECT_EQ(host.writes.back(), (Write{41, 3, 0}));
 }
 
-// A knob asks for the write and for the same parameter to be shown elsewhere;
-// what else a row's write brings along (the free elements, the panel update)
-// is planned with the write (PlanParamWrite.FollowUpsComeFromTheRow).
-TEST_F(KnobTest, FollowUpsAreTheWritesOwn) {
-    KnobLogic reserve(host, Row(kRowElementReserve + 4, 0, 32, 2, 9));
-    reserve.Char('+');
-    KnobLogic connection(host, Row(kRowVariationConnection, 0, 1, 1));
-    connection.Char('-');
-    EXPECT_EQ(host.calls,
-              (std::vector<std::string>{test::FollowCall(kRowElementReserve + 4, 0, 1),
-                                        test::FollowCall(kRowVariationConnection, 0, 1)}));
-}
-
-TEST_F(KnobTest, ProgramKnobRefreshesOnEveryRelease) {
-    KnobLogic program(host, Row(kRowProgram, 0, 127, 0, 1));
-    program.LeftDown({5, 5});
-    program.Move({5, 5}, true);
-    EXPECT_TRUE(host.calls.empty()); // never during the drag
-    program.LeftUp();                // ended on the start value
-    program.RightUp({5, 5}, false);
-    program.RightUp({5, 5}, true); // the right button during a drag only re-anchors
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"program", "program"}));
-    EXPECT_TRUE(host.writes.empty());
-
-    KnobLogic other(host, Row(kRowVolume, 0, 127, 100));
-    other.LeftDown({0, 0});
-    other.LeftUp();
-    EXPECT_EQ(host.calls.size(), 2u);
+// A knob asks for its writes and reports where a gesture ends; what either
+// brings along (the free elements, the panel update, the part refresh of the
+// program row) is planned from the row (PlanParamWrite.FollowUpsComeFromTheRow,
+// PlanParamCommit.OnlyTheProgramRowRefreshesTheParts).
+TEST_F(KnobTest, GesturesEndInOneCommitAndStepsOnlyWrite) {
+    struct Case {
+        const char* gesture;
+        void (*run)(KnobLogic&);
+        int writes;
+        int commits;
+    };
+    const Case cases[] = {
+        {"drag",
+         [](KnobLogic& k) {
+             k.LeftDown({5, 5});
+             k.Move({9, 5}, true);
+             k.Move({12, 5}, true);
+         },
+         2, 0},
+        {"release after a drag",
+         [](KnobLogic& k) {
+             k.LeftDown({5, 5});
+             k.Move({9, 5}, true);
+             k.LeftUp();
+         },
+         1, 1},
+        {"release on the start value",
+         [](KnobLogic& k) {
+             k.LeftDown({5, 5});
+             k.LeftUp();
+         },
+         0, 1},
+        {"right click",
+         [](KnobLogic& k) {
+             k.RightDown({5, 5}, false);
+             k.RightUp({5, 5}, false);
+         },
+         1, 1},
+        {"right button during a drag re-anchors",
+         [](KnobLogic& k) {
+             k.LeftDown({5, 5});
+             k.RightDown({5, 5}, true);
+             k.RightUp({5, 5}, true);
+         },
+         0, 0},
+        {"key step", [](KnobLogic& k) { k.MoveTo(k.Value() + 1); }, 1, 1},
+        {"key jump past the range", [](KnobLogic& k) { k.MoveTo(200); }, 1, 1},
+        {"typed value", [](KnobLogic& k) { k.Type("7"); }, 1, 1},
+        {"character step", [](KnobLogic& k) { k.Char('+'); }, 1, 0},
+    };
+    for (int row : {int{kRowProgram}, int{kRowVolume}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "row " << row << ": " << c.gesture);
+            FakeControlHost fresh;
+            fresh.Set(row, 0, 64);
+            KnobLogic knob(fresh, Row(row, 0, 127, 0, 1));
+            c.run(knob);
+            EXPECT_EQ(static_cast<int>(fresh.writes.size()), c.writes);
+            EXPECT_EQ(fresh.calls, std::vector<std::string>(static_cast<std::size_t>(c.commits),
+                                                            test::CommitCall(row)));
+        }
+    }
 }
 
 TEST_F(KnobTest, PaintChoosesFaceDotAndText) {
