@@ -158,8 +158,9 @@ class EditorCore final : public SetupEditor {
     void SendXgAllParameterReset() { SendXgMessage(kXgAllParameterReset, false, kModelXg); }
 
     // ---- Channel messages --------------------------------------------------
-    // The channel-message form of an edit, on the part's receive channel.
-    void SendControllerMessage(int index, int value, int part);
+    // The channel-message form of an edit (its row's), on the part's receive
+    // channel.
+    void SendControllerMessage(const ControllerForm& form, int value, int part);
     // The current position of a controller source, played to the part (never
     // written to an export, and not sent while one runs).
     void SendTestController(int source, int value, int part);

@@ -25,7 +25,7 @@ void EditorCore::ApplyWrite(const ParamWrite& w, const ParamBinding& b, int part
     }
     if (w.state) state_ = *w.state;
     for (const XgParamChange& change : w.Changes()) SendParameterChange(change);
-    if (w.controllerForm) SendControllerMessage(b.index, w.controllerValue, part);
+    if (w.controllerForm) SendControllerMessage(b.controller, w.controllerValue, part);
     if (w.testController) SendTestController(w.testSource, w.testValue, part);
     if (w.redraw >= 0) hooks_->RedrawControl(w.redraw);
     switch (w.action) {

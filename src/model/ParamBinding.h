@@ -2,7 +2,8 @@
 #pragma once
 // One row of the binding table: where a panel value lives in the parameter
 // image, which XG address it has, its range, how its control draws it, how its
-// value reads and is written and what follows a write.
+// value reads and is written, what follows a write and how it is carried as
+// channel messages.
 
 #include <cstdint>
 
@@ -91,6 +92,31 @@ enum class FollowUp : uint8_t {
     RefreshPartsOnCommit, // the part list and voice list follow the committed voice
 };
 
+// How a row's value is carried as channel messages, the form used while
+// controller messages are on. The numbers are the MIDI controller, RPN or
+// NRPN numbers; the MIDI layer frames them.
+enum class ControllerKind : uint8_t {
+    None,          // no channel form: nothing is sent
+    Cc,            // control change `number`, the value as data
+    CcSwitch,      // control change `number`: 127 on, 0 off
+    MonoPoly,      // 127 (POLY ON) for a value other than 0, else 126 (MONO ON)
+    Rpn,           // RPN `number`/`lsb`, data entry the value
+    RpnFineTune,   // as Rpn, the value / 16 (the tune's 1/16 steps)
+    RpnBendRange,  // as Rpn, the value above 64; 0 at or below it
+    Nrpn,          // NRPN `number`/`lsb`, data entry the value
+    NrpnDrumKey,   // NRPN `number` with the drum key as LSB
+    BankSelect,    // control changes 0 and 32: the part's bank MSB and LSB
+    ProgramChange, // program change, the value as program
+};
+
+struct ControllerForm {
+    ControllerKind kind = ControllerKind::None;
+    uint8_t number = 0; // controller number, or RPN/NRPN MSB
+    uint8_t lsb = 0;    // RPN/NRPN LSB
+
+    friend constexpr bool operator==(const ControllerForm&, const ControllerForm&) = default;
+};
+
 struct ParamBinding {
     int16_t index;    // the row, or the row it stands in for (wider device number, EQ 2..4)
     int16_t addrMid;  // middle address byte, as a base
@@ -106,6 +132,7 @@ struct ParamBinding {
     ValueText text = ValueText::Plain;
     int8_t run = -1; // place in a run of rows: effect parameter 0..15, part 0..31
     FollowUp follow = FollowUp::None;
+    ControllerForm controller{};
 
     friend constexpr bool operator==(const ParamBinding&, const ParamBinding&) = default;
 };
