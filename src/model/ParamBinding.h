@@ -2,10 +2,11 @@
 #pragma once
 // One row of the binding table: where a panel value lives in the parameter
 // image, which XG address it has, its range, how its control draws it, how its
-// value reads and is written, what follows a write and how it is carried as
-// channel messages.
+// value reads and is written, what follows a write, how it is carried as
+// channel messages and what it is called.
 
 #include <cstdint>
+#include <string_view>
 
 namespace ondrix {
 
@@ -133,6 +134,9 @@ struct ParamBinding {
     int8_t run = -1; // place in a run of rows: effect parameter 0..15, part 0..31
     FollowUp follow = FollowUp::None;
     ControllerForm controller{};
+    // The display name within the row's area ("Volume" of "Part 3 Volume");
+    // the rows of a run share it. Empty for a row that names nothing.
+    std::string_view name{};
 
     friend constexpr bool operator==(const ParamBinding&, const ParamBinding&) = default;
 };

@@ -23,6 +23,7 @@ ROW_ARGUMENTS = {
     "IsBindingRow": (0,),
     "RowOffset": (0,),
     "RowParamName": (0,),
+    "RowControlName": (0,),
     "SlotRow": (0,),
     "BindSlot": (0, 1),
     "FormatValue": (0,),
