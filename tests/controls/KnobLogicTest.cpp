@@ -167,59 +167,78 @@ TEST_F(KnobTest, KeysStepFromThePaintedValueWithinTheRange) {
 // brings along (the free elements, the panel update, the part refresh of the
 // program row) is planned from the row (PlanParamWrite.FollowUpsComeFromTheRow,
 // PlanParamCommit.OnlyTheProgramRowRefreshesTheParts).
+// Plays a gesture on a knob, one letter a step: L left press, M move 4 px
+// right with the left button held, U left release, R/r right press/release
+// alone, H/h right press/release during a drag, K key step up, J key jump
+// past the range, T typed value, C character step.
+void Play(KnobLogic& k, std::string_view steps) {
+    int x = 5;
+    for (char step : steps) {
+        switch (step) {
+        case 'L':
+            k.LeftDown({x, 5});
+            break;
+        case 'M':
+            x += 4;
+            k.Move({x, 5}, true);
+            break;
+        case 'U':
+            k.LeftUp();
+            break;
+        case 'R':
+            k.RightDown({x, 5}, false);
+            break;
+        case 'r':
+            k.RightUp({x, 5}, false);
+            break;
+        case 'H':
+            k.RightDown({x, 5}, true);
+            break;
+        case 'h':
+            k.RightUp({x, 5}, true);
+            break;
+        case 'K':
+            k.MoveTo(k.Value() + 1);
+            break;
+        case 'J':
+            k.MoveTo(200);
+            break;
+        case 'T':
+            k.Type("7");
+            break;
+        case 'C':
+            k.Char('+');
+            break;
+        default:
+            FAIL() << "no step " << step;
+        }
+    }
+}
+
 TEST_F(KnobTest, GesturesEndInOneCommitAndStepsOnlyWrite) {
     struct Case {
-        const char* gesture;
-        void (*run)(KnobLogic&);
+        std::string_view steps;
         int writes;
         int commits;
     };
     const Case cases[] = {
-        {"drag",
-         [](KnobLogic& k) {
-             k.LeftDown({5, 5});
-             k.Move({9, 5}, true);
-             k.Move({12, 5}, true);
-         },
-         2, 0},
-        {"release after a drag",
-         [](KnobLogic& k) {
-             k.LeftDown({5, 5});
-             k.Move({9, 5}, true);
-             k.LeftUp();
-         },
-         1, 1},
-        {"release on the start value",
-         [](KnobLogic& k) {
-             k.LeftDown({5, 5});
-             k.LeftUp();
-         },
-         0, 1},
-        {"right click",
-         [](KnobLogic& k) {
-             k.RightDown({5, 5}, false);
-             k.RightUp({5, 5}, false);
-         },
-         1, 1},
-        {"right button during a drag re-anchors",
-         [](KnobLogic& k) {
-             k.LeftDown({5, 5});
-             k.RightDown({5, 5}, true);
-             k.RightUp({5, 5}, true);
-         },
-         0, 0},
-        {"key step", [](KnobLogic& k) { k.MoveTo(k.Value() + 1); }, 1, 1},
-        {"key jump past the range", [](KnobLogic& k) { k.MoveTo(200); }, 1, 1},
-        {"typed value", [](KnobLogic& k) { k.Type("7"); }, 1, 1},
-        {"character step", [](KnobLogic& k) { k.Char('+'); }, 1, 0},
+        {"LMM", 2, 0}, // a drag: steps only
+        {"LMU", 1, 1}, // released after a drag
+        {"LU", 0, 1},  // released on the start value
+        {"Rr", 1, 1},  // a right click: the default
+        {"LHh", 0, 0}, // the right button during a drag only re-anchors
+        {"K", 1, 1},   // a key step
+        {"J", 1, 1},   // a key jump past the range
+        {"T", 1, 1},   // a typed value
+        {"CC", 2, 0},  // character steps
     };
     for (int row : {int{kRowProgram}, int{kRowVolume}}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(::testing::Message() << "row " << row << ": " << c.gesture);
+            SCOPED_TRACE(::testing::Message() << "row " << row << ": " << c.steps);
             FakeControlHost fresh;
             fresh.Set(row, 0, 64);
             KnobLogic knob(fresh, Row(row, 0, 127, 0, 1));
-            c.run(knob);
+            Play(knob, c.steps);
             EXPECT_EQ(static_cast<int>(fresh.writes.size()), c.writes);
             EXPECT_EQ(fresh.calls, std::vector<std::string>(static_cast<std::size_t>(c.commits),
                                                             test::CommitCall(row)));
