@@ -638,14 +638,12 @@ ByteRange FieldByteRange(std::size_t offset) {
     default:
         return {};
     }
-    // Effect parameters read by the type: any value may be the type's.
-    if (f->area != Area::Part && f->area != Area::AdPart && f->area != Area::Drum &&
-        f->area != Area::System && f->name.find("Parameter") != std::string_view::npos)
-        return {};
-    // The channels, then 7F for OFF: no one range.
-    if (f->name == "Rcv Channel") return {};
     const auto b = FindBinding(f->row);
-    if (!b || b->size != 1 || b->minValue < 0 || b->maxValue > 0x7F || b->minValue > b->maxValue ||
+    if (!b) return {};
+    // Effect parameters read by the type: any value may be the type's. The
+    // channels, then 7F for OFF: no one range.
+    if (b->text == ValueText::EffectParam || b->text == ValueText::RcvChannel) return {};
+    if (b->size != 1 || b->minValue < 0 || b->maxValue > 0x7F || b->minValue > b->maxValue ||
         b->defValue < b->minValue || b->defValue > b->maxValue)
         return {};
     return {static_cast<uint8_t>(b->minValue), static_cast<uint8_t>(b->maxValue)};
