@@ -82,6 +82,10 @@ class EditorCore final : public SetupEditor {
     void SetParam(int value, int row, int part) override {
         SetParam(value, LookupBinding(row), part);
     }
+    // A control ended a gesture on `b` (released, stepped by a key, typed):
+    // what the row's record plans for a commit (the program's part refresh
+    // and voice list), whether or not the gesture changed the value.
+    void CommitParam(const ParamBinding& b);
 
     // ---- Part list and effect types ----------------------------------------
     // The part refresh: every part's PartVoiceSel, row text and item data from
@@ -154,8 +158,9 @@ class EditorCore final : public SetupEditor {
     void SendXgAllParameterReset() { SendXgMessage(kXgAllParameterReset, false, kModelXg); }
 
     // ---- Channel messages --------------------------------------------------
-    // The channel-message form of an edit, on the part's receive channel.
-    void SendControllerMessage(int index, int value, int part);
+    // The channel-message form of an edit (its row's), on the part's receive
+    // channel.
+    void SendControllerMessage(const ControllerForm& form, int value, int part);
     // The current position of a controller source, played to the part (never
     // written to an export, and not sent while one runs).
     void SendTestController(int source, int value, int part);

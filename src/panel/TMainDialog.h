@@ -210,7 +210,8 @@ class TMainDialog : public QWidget {
     void RebindBars(int page);
     void AdPartClicked(int radioId);
     void RadioClicked(int group, int radioId);
-    void FollowUp(int index, int part, int fromKnob);
+    // A written row shown by a knob and a bar: both repainted.
+    void ShowParamChange(int row, int part);
     void RedrawAfterDrumKeySwitch();
 
     // Parts and voices (PanelParts.cpp).

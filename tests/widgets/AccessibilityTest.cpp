@@ -70,9 +70,7 @@ class Accessibility : public PanelTest {
 
     // The name the parameter-names table gives the row a control shows.
     std::string TableName(const ParamBinding& b, int part) const {
-        const std::string name =
-            RowParamName(b.index, part, panel->Core().State(), panel->Core().WorkImage());
-        return name.empty() ? std::string(EditorRowName(b.index)) : name;
+        return RowControlName(b.index, part, panel->Core().State(), panel->Core().WorkImage());
     }
 
     // The value text of the control's tooltip: "Name — 40 (0…127)".
