@@ -30,6 +30,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace ondrix {
 
@@ -178,9 +179,12 @@ class EditorCore final : public SetupEditor {
     // passed on by ThruMessage while midiThru is 1, ignored otherwise (and
     // always when it came from SYNTH IN: a tone generator's own notes are not
     // played back to it); a System Exclusive from either goes to
-    // ReceiveSysEx and is never passed on. Call it on the thread that owns
-    // the core, never on the MIDI system's thread.
-    void ReceiveMidi(std::span<const uint8_t> message, InPort from = InPort::In);
+    // ReceiveSysEx and is never passed on. `passedOn`: the input already
+    // passed it on itself (MidiInPort::SetThru), so it is not sent again.
+    // Call it on the thread that owns the core, never on the MIDI system's
+    // thread.
+    void ReceiveMidi(std::span<const uint8_t> message, InPort from = InPort::In,
+                     bool passedOn = false);
     // An XG parameter change or bulk dump for our device number (any, with
     // SetReceiveAnyDevice) that passes the decoder's checks is written into
     // the working image; the panel follows as after a merge and the
@@ -198,6 +202,11 @@ class EditorCore final : public SetupEditor {
     // channel message re-channelled to currentChannel on its port, unchanged
     // to port A when that channel is off; system messages unchanged to A.
     void ThruMessage(std::span<const uint8_t> message);
+    // Tells the input the thru it may pass on by itself (midiThru and the
+    // current part's receive channel) when they changed since it was last
+    // told. The core calls it wherever it changes them; after a change
+    // made through State() the changer calls it.
+    void SyncThru();
 
     // ---- Whole device ------------------------------------------------------
     // Sends the whole working image, 42 blocks, with progress positions.
@@ -244,7 +253,9 @@ class EditorCore final : public SetupEditor {
     // alive while it is attached.
     void SetOutPort(OutPort which, MidiOutPort* port) { output_.SetPort(which, port); }
     MidiOutPort* OutPortHandle(OutPort which) const { return output_.Port(which); }
-    void SetInPort(MidiInPort* port) { inPort_ = port; }
+    // The input is told the thru it may pass on (SyncThru); one detached
+    // passes nothing on any more.
+    void SetInPort(MidiInPort* port);
     MidiInPort* InPortHandle() const { return inPort_; }
     // nullptr restores the built-in default (steady clock, no-op hooks, a
     // prompt answering No, no progress display, errors ignored).
@@ -282,6 +293,8 @@ class EditorCore final : public SetupEditor {
     std::array<int16_t, kControlSlots> slotRows_{};
 
     MidiInPort* inPort_ = nullptr;
+    // What the input was last told by SyncThru: on, channel.
+    std::optional<std::pair<bool, int>> toldThru_;
     MidiOutput output_;
 
     PanelHooks nullHooks_;

@@ -54,13 +54,29 @@ void EditorCore::SendTestController(int source, int value, int part) {
     if (message) output_.SendChannel(route->port, *message);
 }
 
-void EditorCore::ReceiveMidi(std::span<const uint8_t> message, InPort from) {
+void EditorCore::ReceiveMidi(std::span<const uint8_t> message, InPort from, bool passedOn) {
     constexpr uint8_t kSysEx = 0xF0;
     if (!message.empty() && message.front() == kSysEx) {
         ReceiveSysEx(message);
+        SyncThru(); // a received edit may move the current part's channel
         return;
     }
-    if (state_.midiThru == 1 && from == InPort::In) ThruMessage(message);
+    if (state_.midiThru == 1 && from == InPort::In && !passedOn) ThruMessage(message);
+}
+
+void EditorCore::SetInPort(MidiInPort* port) {
+    if (inPort_ != nullptr && inPort_ != port) inPort_->SetThru(false, state_.currentChannel);
+    inPort_ = port;
+    toldThru_.reset();
+    SyncThru();
+}
+
+void EditorCore::SyncThru() {
+    if (inPort_ == nullptr) return;
+    const std::pair<bool, int> thru{state_.midiThru == 1, state_.currentChannel};
+    if (toldThru_ == thru) return;
+    toldThru_ = thru;
+    inPort_->SetThru(thru.first, thru.second);
 }
 
 XgCheck EditorCore::ReceiveSysEx(std::span<const uint8_t> message) {

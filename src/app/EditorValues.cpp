@@ -43,6 +43,7 @@ void EditorCore::ApplyWrite(const ParamWrite& w, const ParamBinding& b, int part
     }
     // An export writes back what the image holds: nothing new to show.
     if (w.StoresBytes() && !ExportRunning()) hooks_->ParamChanged(b.index, part);
+    if (w.state) SyncThru();
 }
 
 void EditorCore::CommitParam(const ParamBinding& b) {

@@ -64,6 +64,7 @@ void EditorCore::RefreshParts() {
 
     if (state_.currentPart >= 0 && state_.currentPart < kParts)
         state_.currentChannel = GetParam(kRowRcvChannel + state_.currentPart, state_.currentPart);
+    SyncThru();
 
     hooks_->EnableControl(kDrumKeySwitch, parts_.drumKeySwitchEnabled);
     for (int id : kVoiceListControls) hooks_->EnableControl(id, false);

@@ -51,6 +51,12 @@ class MidiInPort {
   public:
     virtual ~MidiInPort() = default;
     virtual bool IsOpen() const = 0;
+    // The thru an input may pass on by itself as each message arrives, on
+    // the MIDI system's own thread (as RouteThru, midi/Thru.h, for this
+    // channel), to the outputs it owns; what it passed on reaches the owner
+    // marked so, and the rest is the owner's to pass on. An input that
+    // cannot leaves all of it to the owner.
+    virtual void SetThru(bool /*on*/, int /*currentChannel*/) {}
 };
 
 // Where a failing port call is reported (the program shows the MIDI error box).

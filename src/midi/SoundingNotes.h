@@ -19,6 +19,8 @@ class SoundingNotes {
     std::vector<std::vector<uint8_t>> TakeNoteOffs();
 
     bool Any() const { return notes_.any(); }
+    // Sounding from now on: the notes of both.
+    void Merge(const SoundingNotes& other) { notes_ |= other.notes_; }
 
   private:
     static constexpr std::size_t kChannels = 16;

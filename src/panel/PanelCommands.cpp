@@ -4,6 +4,7 @@
 
 #include "controls/MyCombo.h"
 #include "controls/TWheel.h"
+#include "midi/Thru.h"
 #include "panel/TMainDialog.h"
 
 #include <QKeyEvent>
@@ -180,7 +181,13 @@ void TMainDialog::ProcessMidiInput() {
     for (const PanelInput& in : ports_->TakeInput()) {
         const MonitorPort shown = in.from == InPort::In ? MonitorPort::In : MonitorPort::SynthIn;
         monitor_.Add(shown, in.bytes, core_.WorkImage(), core_.State().synthFamily);
-        core_.ReceiveMidi(in.bytes, in.from);
+        // What the input passed on itself is shown as the core's thru would be.
+        const auto passed =
+            in.passedOn ? RouteThru(core_.State().currentChannel, in.bytes) : std::nullopt;
+        if (passed)
+            monitor_.Add(passed->port == OutPort::A ? MonitorPort::OutA : MonitorPort::OutB,
+                         passed->Bytes(), core_.WorkImage(), core_.State().synthFamily);
+        core_.ReceiveMidi(in.bytes, in.from, in.passedOn);
     }
     ShowClosedPorts();
     TakePortNotices();

@@ -90,6 +90,7 @@ void TMainDialog::PartRadioClicked(int radioId) {
     }
     const int part = s.currentPart;
     s.currentChannel = core_.GetParam(kRowRcvChannel + part, part);
+    core_.SyncThru();
     if (displayPage_ == PAGE_AMP_EG || displayPage_ == PAGE_PITCH_EG) Redraw(kLcd);
     for (int id = kRowRcvSwitchFirst; id <= kRowMonoPoly; ++id) Redraw(id);
     for (int id = kRowPitchControl; id <= kRowLfoFmodDepth; ++id) Redraw(id);

@@ -25,6 +25,7 @@ using PanelPortNotice = platform::PortNotice;
 struct PanelInput {
     InPort from = InPort::In;
     std::vector<uint8_t> bytes;
+    bool passedOn = false; // the input's own thru already passed it on
 };
 
 class PanelPorts {

@@ -20,7 +20,7 @@ std::vector<PanelInput> RtMidiPanelPorts::TakeInput() {
     std::vector<PanelInput> out;
     for (const platform::ShortInput& in : ports_.TakeInput()) {
         const auto bytes = in.Bytes();
-        out.push_back({in.from, {bytes.begin(), bytes.end()}});
+        out.push_back({in.from, {bytes.begin(), bytes.end()}, in.passedOn});
     }
     return out;
 }

@@ -59,6 +59,9 @@ class SynthPanelPorts final : public PanelPorts {
         MidiInPort* device = nullptr;
         const Route* synthOnA = nullptr;
         bool IsOpen() const override { return synthOnA->synth != nullptr || device->IsOpen(); }
+        // The device's thru never reaches the synth: what it cannot pass on
+        // comes to the core unmarked.
+        void SetThru(bool on, int currentChannel) override { device->SetThru(on, currentChannel); }
     };
 
     std::unique_ptr<PanelPorts> midi_;

@@ -19,11 +19,11 @@ constexpr uint8_t kStatusBit = 0x80;
 constexpr std::size_t kMaxShort = 3;
 } // namespace
 
-void InputQueue::Push(std::span<const uint8_t> message, InPort from) {
+void InputQueue::Push(std::span<const uint8_t> message, InPort from, bool passedOn) {
     if (message.empty()) return;
     const Assembly& a = Of(from);
     if (message.front() == kSysEx || !a.pending.empty() || a.overlong) {
-        AddSysExBytes(message, from);
+        AddSysExBytes(message, from, passedOn);
         return;
     }
     if (message.size() > kMaxShort) return;
@@ -31,10 +31,11 @@ void InputQueue::Push(std::span<const uint8_t> message, InPort from) {
     std::copy(message.begin(), message.end(), in.bytes.begin());
     in.size = static_cast<uint8_t>(message.size());
     in.from = from;
+    in.passedOn = passedOn;
     Queue(std::move(in));
 }
 
-void InputQueue::AddSysExBytes(std::span<const uint8_t> packet, InPort from) {
+void InputQueue::AddSysExBytes(std::span<const uint8_t> packet, InPort from, bool passedOn) {
     Assembly& a = Of(from);
     for (std::size_t i = 0; i < packet.size(); ++i) {
         const uint8_t b = packet[i];
@@ -43,6 +44,7 @@ void InputQueue::AddSysExBytes(std::span<const uint8_t> packet, InPort from) {
             in.bytes[0] = b;
             in.size = 1;
             in.from = from;
+            in.passedOn = passedOn && packet.size() == 1;
             Queue(std::move(in));
             continue;
         }
@@ -51,7 +53,7 @@ void InputQueue::AddSysExBytes(std::span<const uint8_t> packet, InPort from) {
             // Any other status byte ends the System Exclusive unfinished and
             // is itself the start of the next message.
             EndUnfinished(from);
-            Push(packet.subspan(i), from);
+            Push(packet.subspan(i), from, passedOn && i == 0);
             return;
         }
         if (b == kSysEx) {

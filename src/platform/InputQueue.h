@@ -27,6 +27,8 @@ struct ShortInput {
     uint8_t size = 0;
     InPort from = InPort::In;
     std::chrono::steady_clock::time_point received; // when the MIDI thread queued it
+    // Already passed on by the MIDI thread's own thru (MidiInPort::SetThru).
+    bool passedOn = false;
     std::vector<uint8_t> sysEx; // a whole System Exclusive, F0 to F7; empty for a short message
     std::span<const uint8_t> Bytes() const {
         if (!sysEx.empty()) return sysEx;
@@ -57,8 +59,9 @@ class InputQueue {
     // Real-time bytes (F8-FF) inside it are queued on their own and it goes
     // on. Any other status byte ends it: it is queued unfinished, without
     // its F7 (the decoder counts it as failed), and the status byte starts
-    // the next message. Other packets are ignored.
-    void Push(std::span<const uint8_t> message, InPort from = InPort::In);
+    // the next message. Other packets are ignored. `passedOn`: the packet
+    // is one short message the MIDI thread has already passed on.
+    void Push(std::span<const uint8_t> message, InPort from = InPort::In, bool passedOn = false);
 
     // Owner's thread.
     std::vector<ShortInput> TakeAll();
@@ -82,7 +85,7 @@ class InputQueue {
         bool overlong = false;
     };
     void Queue(ShortInput in);
-    void AddSysExBytes(std::span<const uint8_t> packet, InPort from);
+    void AddSysExBytes(std::span<const uint8_t> packet, InPort from, bool passedOn);
     void EndUnfinished(InPort from);
     Assembly& Of(InPort from) { return assembly_[static_cast<std::size_t>(from)]; }
 

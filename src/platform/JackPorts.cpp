@@ -2,6 +2,7 @@
 #include "platform/JackPorts.h"
 
 #include "midi/MidiErrors.h"
+#include "midi/Thru.h"
 #include "platform/JackTiming.h"
 
 #include <algorithm>
@@ -89,6 +90,43 @@ jack_time_t OnJackClock(uint64_t monotonicMicros, jack_time_t now) {
     return at > 0 ? static_cast<jack_time_t>(at) : 0;
 }
 
+// Thru in the process callback: the messages of one period it passes on to
+// one output at most (the rest are the owner's to pass on), and the notes it
+// left sounding there, one bit per channel and key.
+constexpr std::size_t kThruPerPeriod = 256;
+constexpr std::size_t kNoteBits = 16 * 128;
+constexpr std::size_t kNoteWords = kNoteBits / 64;
+// The thru setting: on, and the current part's receive channel in the low
+// byte (32 or more: none).
+constexpr uint32_t kThruOn = 0x100;
+constexpr uint32_t kThruChannel = 0xFF;
+// The input tag's mark on a message thru has passed on.
+constexpr uint8_t kPassedOnTag = 0x80;
+
+// One message thru passes on in this period: its frame, which event of the
+// input it is, and whether it went out.
+struct ThruEvent {
+    jack_nframes_t time = 0;
+    uint32_t index = 0;
+    std::array<uint8_t, 3> bytes{};
+    uint8_t size = 0;
+    bool written = false;
+};
+struct ThruList {
+    std::array<ThruEvent, kThruPerPeriod> events;
+    std::size_t count = 0;
+};
+
+// Bytes out of and into a JACK port's buffer, which other clients' process
+// threads wrote or will read: libjack orders those hand-overs itself (named,
+// so that the thread checker can be told).
+[[gnu::noinline]] void FromJackBuffer(const jack_midi_data_t* from, std::size_t size, uint8_t* to) {
+    std::copy_n(from, size, to);
+}
+[[gnu::noinline]] void IntoJackBuffer(const uint8_t* from, std::size_t size, jack_midi_data_t* to) {
+    std::copy_n(from, size, to);
+}
+
 // What precedes each message in an output queue.
 struct Stamp {
     uint32_t size;
@@ -109,6 +147,10 @@ struct OutSide {
     std::atomic<bool> linked{false};
     std::atomic<uint64_t> delivered{0};
     std::atomic<uint64_t> undelivered{0};
+    // Thru may go to it (from its open to the start of its close), and the
+    // notes thru started there and did not end.
+    std::atomic<bool> thruOpen{false};
+    std::array<std::atomic<uint64_t>, kNoteWords> thruNotes{};
 };
 
 // The state of one connection to a device (the worker's own).
@@ -173,6 +215,7 @@ struct JackPorts::Impl {
     std::array<OutSide, 2> out;
     std::atomic<uint64_t> cycles{0};
     std::atomic<uint32_t> session{0}; // one more for each client made
+    std::atomic<uint32_t> thru{0};    // kThruOn | channel
     // The watch on the periods (WatchServer) by the worker and the senders:
     // the count last seen and since when (steady clock ticks).
     std::atomic<uint64_t> watchedCycles{0};
@@ -220,9 +263,12 @@ struct JackPorts::Impl {
         if (jack_get_cycle_times(s.client, &cycleFrames, &now, &next, &periodUsecs) != 0)
             now = next = 0;
         const uint32_t current = s.session.load(std::memory_order_acquire);
-        for (auto& o : s.out) PlayOut(o, current, frames, now, next);
-        bool queued = false;
-        for (InPort port : {InPort::In, InPort::Synth}) queued |= ReadIn(s, port, frames);
+        std::array<ThruList, 2> thru;
+        CollectThru(s, frames, thru);
+        for (std::size_t k = 0; k < s.out.size(); ++k)
+            PlayOut(s.out[k], current, frames, now, next, thru[k]);
+        bool queued = ReadIn(s, InPort::In, frames, &thru);
+        queued |= ReadIn(s, InPort::Synth, frames, nullptr);
         if (queued) s.wake.release();
         s.cycles.fetch_add(1, std::memory_order_release);
         return 0;
@@ -231,9 +277,10 @@ struct JackPorts::Impl {
     // Moves the messages due in this period into the port's buffer, each one
     // period after it was sent, so the gaps between them stay as they were.
     static void PlayOut(OutSide& o, uint32_t session, jack_nframes_t frames, jack_time_t now,
-                        jack_time_t next) {
+                        jack_time_t next, ThruList& thru) {
         void* buffer = jack_port_get_buffer(o.port, frames);
         jack_midi_clear_buffer(buffer);
+        ThruWriter passOn{o, buffer, thru};
         const bool open = o.open.load(std::memory_order_acquire);
         const bool linked = open && o.linked.load(std::memory_order_acquire);
         // The graph shows a connection a period or so after jack_connect
@@ -256,6 +303,7 @@ struct JackPorts::Impl {
             const auto place = PeriodOffset(stamp.sentAt, now, next, frames, last);
             if (!place) break; // for a later period, as everything behind it
             const jack_nframes_t offset = *place;
+            passOn.Upto(offset, last);
             if (!connected) {
                 jack_ringbuffer_read_advance(o.queue, whole);
                 o.undelivered.fetch_add(1, std::memory_order_relaxed);
@@ -275,18 +323,97 @@ struct JackPorts::Impl {
             wrote = true;
             last = offset;
         }
+        passOn.Upto(frames, last);
+    }
+
+    // Thru's messages merged, in frame order, among what PlayOut writes.
+    struct ThruWriter {
+        OutSide& o;
+        void* buffer;
+        ThruList& list;
+        std::size_t next = 0;
+        // Writes those due at `frame` or before; `last` follows.
+        void Upto(jack_nframes_t frame, jack_nframes_t& last) {
+            for (; next < list.count && list.events[next].time <= frame; ++next) {
+                ThruEvent& e = list.events[next];
+                const jack_nframes_t at = std::max(e.time, last);
+                auto* bytes = jack_midi_event_reserve(buffer, at, e.size);
+                if (bytes == nullptr) continue; // full: the owner passes it on
+                IntoJackBuffer(e.bytes.data(), e.size, bytes);
+                e.written = true;
+                last = at;
+                o.delivered.fetch_add(1, std::memory_order_relaxed);
+                TrackNote(o, e);
+            }
+        }
+    };
+
+    static void TrackNote(OutSide& o, const ThruEvent& e) {
+        const uint8_t kind = e.bytes[0] & 0xF0;
+        if ((kind != 0x90 && kind != 0x80) || e.size < 3 || e.bytes[1] >= 128) return;
+        const std::size_t bit = (e.bytes[0] & 0x0Fu) * 128 + e.bytes[1];
+        const uint64_t mask = uint64_t{1} << (bit % 64);
+        auto& word = o.thruNotes[bit / 64];
+        if (kind == 0x90 && e.bytes[2] != 0)
+            word.fetch_or(mask, std::memory_order_relaxed);
+        else
+            word.fetch_and(~mask, std::memory_order_relaxed);
+    }
+
+    // The short messages of this period from In that thru passes on to an
+    // output open and connected, in the order they came, each with its copy.
+    static void CollectThru(Impl& s, jack_nframes_t frames, std::array<ThruList, 2>& thru) {
+        const uint32_t setting = s.thru.load(std::memory_order_acquire);
+        if ((setting & kThruOn) == 0 || !s.InOpen(InPort::In).load(std::memory_order_acquire))
+            return;
+        std::array<bool, 2> takes{};
+        for (std::size_t k = 0; k < takes.size(); ++k) {
+            const OutSide& o = s.out[k];
+            takes[k] = o.open.load(std::memory_order_acquire) &&
+                       o.thruOpen.load(std::memory_order_acquire) &&
+                       o.linked.load(std::memory_order_acquire) && jack_port_connected(o.port) > 0;
+        }
+        if (!takes[0] && !takes[1]) return;
+        const int channel = static_cast<int>(setting & kThruChannel);
+        void* buffer = jack_port_get_buffer(s.inPorts[0], frames);
+        const jack_nframes_t count = jack_midi_get_event_count(buffer);
+        for (jack_nframes_t i = 0; i < count; ++i) {
+            jack_midi_event_t event;
+            if (jack_midi_event_get(&event, buffer, i) != 0 || event.size > 3) continue;
+            std::array<uint8_t, 3> message{};
+            FromJackBuffer(event.buffer, event.size, message.data());
+            const auto send = RouteThru(channel, {message.data(), event.size});
+            if (!send) continue;
+            ThruList& list = thru[static_cast<std::size_t>(send->port)];
+            if (!takes[static_cast<std::size_t>(send->port)] || list.count == list.events.size())
+                continue;
+            ThruEvent& e = list.events[list.count++];
+            e.time = event.time;
+            e.index = i;
+            e.bytes = send->bytes;
+            e.size = static_cast<uint8_t>(send->size);
+        }
     }
 
     // Messages go on to the worker whole: short messages and System
     // Exclusive (or its continuation packets) up to the longest the input
     // queue reassembles; a longer one, far beyond any XG block, and anything
     // empty stay behind. True when the worker has something to take.
-    static bool ReadIn(Impl& s, InPort port, jack_nframes_t frames) {
+    // Those thru passed on (`thru`, for In) are marked so.
+    static bool ReadIn(Impl& s, InPort port, jack_nframes_t frames,
+                       const std::array<ThruList, 2>* thru) {
         if (!s.InOpen(port).load(std::memory_order_acquire)) return false;
         void* buffer = jack_port_get_buffer(s.inPorts[static_cast<std::size_t>(port)], frames);
         const jack_nframes_t count = jack_midi_get_event_count(buffer);
         bool queued = false;
+        std::array<std::size_t, 2> seen{};
         for (jack_nframes_t i = 0; i < count; ++i) {
+            bool passedOn = false;
+            for (std::size_t k = 0; thru != nullptr && k < seen.size(); ++k) {
+                const ThruList& list = (*thru)[k];
+                if (seen[k] < list.count && list.events[seen[k]].index == i)
+                    passedOn = list.events[seen[k]++].written;
+            }
             jack_midi_event_t event;
             if (jack_midi_event_get(&event, buffer, i) != 0) continue;
             if (event.size == 0 || event.size > InputQueue::kMaxSysEx) continue;
@@ -298,9 +425,9 @@ struct JackPorts::Impl {
                 queued = true; // the owner hears of it with what did fit
                 continue;
             }
-            const std::array<char, kInHeader> header{static_cast<char>(event.size & 0xFF),
-                                                     static_cast<char>(event.size >> 8),
-                                                     static_cast<char>(port)};
+            const std::array<char, kInHeader> header{
+                static_cast<char>(event.size & 0xFF), static_cast<char>(event.size >> 8),
+                static_cast<char>(static_cast<uint8_t>(port) | (passedOn ? kPassedOnTag : 0))};
             jack_ringbuffer_write(s.inQueue, header.data(), kInHeader);
             jack_ringbuffer_write(s.inQueue, reinterpret_cast<const char*>(event.buffer),
                                   event.size);
@@ -471,12 +598,13 @@ struct JackPorts::Impl {
             if (jack_ringbuffer_read_space(inQueue) < kInHeader + size) return;
             jack_ringbuffer_read_advance(inQueue, kInHeader);
             jack_ringbuffer_read(inQueue, message.data(), size);
-            const InPort from = header[2] == 0 ? InPort::In : InPort::Synth;
+            const InPort from = (header[2] & 1) == 0 ? InPort::In : InPort::Synth;
+            const bool passedOn = (header[2] & kPassedOnTag) != 0;
             std::lock_guard lock(inputMutex);
             if (input != nullptr)
                 input->Push(std::span<const uint8_t>(
                                 reinterpret_cast<const uint8_t*>(message.data()), size),
-                            from);
+                            from, passedOn);
         }
     }
 
@@ -718,6 +846,18 @@ struct JackPorts::Impl {
         watchedSince.store(SteadyClock::now().time_since_epoch().count());
     }
 
+    // Owner: waits until `periods` more periods have ended (a moment at
+    // most; not for a lost or frozen server).
+    void WaitPeriods(uint64_t periods) {
+        const auto deadline = SteadyClock::now() + kDrainWait;
+        const uint64_t seen = cycles.load(std::memory_order_acquire);
+        while (cycles.load(std::memory_order_acquire) < seen + periods && !serverLost.load() &&
+               SteadyClock::now() < deadline) {
+            WatchServer();
+            std::this_thread::sleep_for(kFullRetry);
+        }
+    }
+
     // Owner: waits until the output's queue has run out and the periods that
     // carry its last message have passed.
     void Drain(OutSide& o) {
@@ -783,7 +923,9 @@ int JackPorts::OpenOutput(OutPort port, const std::string& device) {
         return s.OpenLink(Impl::OutLink(port), device, [&o] {
             o.delivered.store(0);
             o.undelivered.store(0);
+            for (auto& word : o.thruNotes) word.store(0);
             o.open.store(true, std::memory_order_release);
+            o.thruOpen.store(true, std::memory_order_release);
         });
     });
 }
@@ -848,6 +990,30 @@ SendAttempt JackPorts::Queue(OutPort port, std::span<const uint8_t> message,
     jack_ringbuffer_write(o.queue, reinterpret_cast<const char*>(&stamp), sizeof stamp);
     jack_ringbuffer_write(o.queue, reinterpret_cast<const char*>(message.data()), message.size());
     return {};
+}
+
+void JackPorts::SetThru(bool on, int currentChannel) {
+    const auto channel = static_cast<uint32_t>(
+        currentChannel >= 0 && currentChannel < static_cast<int>(kThruChannel) ? currentChannel
+                                                                               : kThruChannel);
+    impl_->thru.store((on ? kThruOn : 0) | channel, std::memory_order_release);
+}
+
+void JackPorts::EndThru(OutPort port, SoundingNotes& into) {
+    Impl& s = *impl_;
+    OutSide& o = s.Out(port);
+    o.thruOpen.store(false, std::memory_order_release);
+    // A period under way may still pass a note on: it ends first.
+    if (o.open.load()) s.WaitPeriods(1);
+    for (std::size_t w = 0; w < o.thruNotes.size(); ++w) {
+        uint64_t bits = o.thruNotes[w].exchange(0);
+        for (std::size_t b = 0; bits != 0; ++b, bits >>= 1) {
+            if ((bits & 1) == 0) continue;
+            const std::size_t bit = w * 64 + b;
+            into.Track(static_cast<uint8_t>(0x90 | (bit / 128)), static_cast<uint8_t>(bit % 128),
+                       1);
+        }
+    }
 }
 
 OutputTraffic JackPorts::Traffic(OutPort port) const {

@@ -60,6 +60,11 @@ class JackPorts final : public PortBackend {
     bool TakesDueTimes() const override { return true; }
     SendAttempt TrySendAt(OutPort port, std::span<const uint8_t> message,
                           uint64_t dueMicros) override;
+    // Thru in the process callback: a short message from In goes out on Out
+    // A or Out B in the period it came in, at its own frame, when that
+    // output is open and connected; anything else is the owner's.
+    void SetThru(bool on, int currentChannel) override;
+    void EndThru(OutPort port, SoundingNotes& into) override;
     OutputTraffic Traffic(OutPort port) const override;
     // A lost server once per loss (the owner reports it once), an input
     // overflow once, and the notices oldest first.

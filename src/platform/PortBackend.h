@@ -11,6 +11,7 @@
 // of one output, and TrySend never waits for space or sleeps.
 
 #include "midi/MidiPorts.h"
+#include "midi/SoundingNotes.h"
 #include "platform/PortNotices.h"
 
 #include <cstddef>
@@ -93,6 +94,15 @@ class PortBackend {
     // Messages delivered and lost for want of a connected device since the
     // output was opened (zeros where the system does not tell).
     virtual OutputTraffic Traffic(OutPort port) const = 0;
+
+    // Thru passed on by the system's own input thread as messages arrive
+    // (MidiInPort::SetThru), to the outputs of this backend that are open;
+    // what it passed on is pushed marked so. A backend without it leaves
+    // all thru to the owner.
+    virtual void SetThru(bool /*on*/, int /*currentChannel*/) {}
+    // Before an output closes: that thru no longer goes to it (until it
+    // opens again), and the notes it left sounding there join `into`.
+    virtual void EndThru(OutPort /*port*/, SoundingNotes& /*into*/) {}
 
     virtual BackendEvents TakeEvents() = 0;
     // Called on a MIDI thread whenever a notice is queued. It must be quick

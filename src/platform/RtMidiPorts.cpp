@@ -68,6 +68,10 @@ class InputView final : public MidiInPort {
   public:
     InputView(RtMidiPorts& ports, InPort port) : ports_(ports), port_(port) {}
     bool IsOpen() const override { return ports_.IsInputOpen(port_); }
+    // Thru comes from IN only.
+    void SetThru(bool on, int currentChannel) override {
+        if (port_ == InPort::In) ports_.SetThru(on, currentChannel);
+    }
 
   private:
     RtMidiPorts& ports_;
@@ -143,6 +147,8 @@ struct RtMidiPorts::Impl {
             for (OutPort port : {OutPort::A, OutPort::B}) {
                 if (!outOpen[Index(port)]) continue;
                 if (const auto& guard = closeGuards[Index(port)]) guard();
+                SoundingNotes thruNotes;
+                system->EndThru(port, thruNotes); // nowhere to send them either
                 {
                     std::lock_guard lock(sendMutex[Index(port)]);
                     sounding[Index(port)].TakeNoteOffs(); // nowhere to send them
@@ -301,10 +307,14 @@ void RtMidiPorts::CloseMidiOut(OutPort port) {
     const std::size_t k = Impl::Index(port);
     if (!impl_->outOpen[k]) return;
     if (const auto& guard = impl_->closeGuards[k]) guard();
-    // The reset before the close: end every note this port started.
+    // The reset before the close: end every note this port started, and
+    // those the input's own thru started there.
+    SoundingNotes thruNotes;
+    impl_->system->EndThru(port, thruNotes);
     std::vector<std::vector<uint8_t>> offs;
     {
         std::lock_guard lock(impl_->sendMutex[k]);
+        impl_->sounding[k].Merge(thruNotes);
         offs = impl_->sounding[k].TakeNoteOffs();
     }
     for (const auto& off : offs) impl_->Send(port, off, std::nullopt, [] {});
@@ -343,6 +353,10 @@ int RtMidiPorts::SendShort(OutPort port, uint8_t status, uint8_t data1, uint8_t 
 int RtMidiPorts::SendShortAt(OutPort port, uint8_t status, uint8_t data1, uint8_t data2,
                              uint64_t dueMicros) {
     return SendShortOf(port, status, data1, data2, dueMicros);
+}
+
+void RtMidiPorts::SetThru(bool on, int currentChannel) {
+    impl_->system->SetThru(on, currentChannel);
 }
 
 bool RtMidiPorts::TakesDueTimes() const {

@@ -11,7 +11,9 @@
 // Sends return their code for the caller to report (the editor core does),
 // and to a closed port they are skipped silently. All calls belong to one
 // thread, the owner; incoming messages are queued on the MIDI system's thread
-// and taken by the owner, which runs thru. The one exception: the sends
+// and taken by the owner, which runs thru on what the MIDI system did not
+// pass on itself (under JACK the process callback passes IN's notes and
+// controllers on to our open outputs, see SetThru). The one exception: the sends
 // (SendShort, SendLong and those of Output()) may also come from the playback
 // timer thread while the owner sends. Each send holds its output's lock for
 // the one write; a full queue is waited on without it. The owner opens and
@@ -111,6 +113,12 @@ class RtMidiPorts {
     // sends it at once.
     int SendShortAt(OutPort port, uint8_t status, uint8_t data1, uint8_t data2, uint64_t dueMicros);
     bool TakesDueTimes() const;
+    // Thru passed on by the MIDI system's thread as IN's messages arrive
+    // (JACK: in the same period, to Out A or Out B while open and
+    // connected; ALSA: none, the owner passes everything on); those it
+    // passed on come out of TakeInput marked `passedOn`. The notes it
+    // started are ended with the port's own when an output closes.
+    void SetThru(bool on, int currentChannel);
     // One complete message (System Exclusive).
     int SendLong(OutPort port, std::span<const uint8_t> message);
 

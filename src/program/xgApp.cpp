@@ -329,6 +329,7 @@ void xgApp::ApplyConfig(const ConfigValues& values) {
     EditState& s = Core().State();
     s.deviceNumber = values.deviceNumber;
     s.midiThru = values.midiThru;
+    Core().SyncThru();
     midiSettings_ = MidiSettingsFromConfig(values);
     songs_.header.smfFormat = static_cast<uint16_t>(midiSettings_.format);
     songs_.header.trackCount = kStartTrackCount;

@@ -55,7 +55,7 @@ class EditorCoreJack : public JackTest {
         while (handled < messages && Clock::now() < deadline) {
             ports->WaitForInput(50ms);
             for (const auto& in : ports->TakeInput()) {
-                core.ReceiveMidi(in.Bytes());
+                core.ReceiveMidi(in.Bytes(), in.from, in.passedOn);
                 ++handled;
             }
         }
@@ -92,6 +92,7 @@ TEST_F(EditorCoreJack, APartOnReceiveChannel20SendsItsChannelMessagesToPortB) {
 
 TEST_F(EditorCoreJack, ThruPlaysTheCurrentPart) {
     core.State().currentChannel = 20;
+    core.SyncThru();
     keyboard->Send({0x90, 0x3C, 0x64});
     keyboard->Send({0xF6}); // system common: unchanged, on A
     PumpInput(2);
@@ -102,6 +103,7 @@ TEST_F(EditorCoreJack, ThruPlaysTheCurrentPart) {
     synthA->Clear();
     synthB->Clear();
     core.State().currentChannel = 32;
+    core.SyncThru();
     keyboard->Send({0x95, 0x40, 0x50});
     PumpInput(1);
     EXPECT_EQ(BytesOf(synthA->WaitFor(1, kArrival)), std::vector<Bytes>{B({0x95, 0x40, 0x50})});
@@ -110,6 +112,7 @@ TEST_F(EditorCoreJack, ThruPlaysTheCurrentPart) {
     synthA->Clear();
     core.State().midiThru = 0;
     core.State().currentChannel = 2;
+    core.SyncThru();
     keyboard->Send({0x90, 0x3C, 0x64});
     PumpInput(1);
     EXPECT_TRUE(synthA->WaitQuiet(kQuiet).empty());

@@ -9,6 +9,7 @@
 #include "support/CoreFixture.h"
 #include "support/XgEmulator.h"
 
+#include <algorithm>
 #include <jack/jack.h>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ class SynthInJack : public JackTest {
         core.SetErrorReporter(&errors);
         core.State().midiThru = 1;
         core.State().currentChannel = 2;
+        core.SyncThru();
     }
 
     struct Taken {
@@ -70,7 +72,7 @@ class SynthInJack : public JackTest {
         while (taken.size() < messages && Clock::now() < deadline) {
             ports->WaitForInput(50ms);
             for (const auto& in : ports->TakeInput()) {
-                core.ReceiveMidi(in.Bytes(), in.from);
+                core.ReceiveMidi(in.Bytes(), in.from, in.passedOn);
                 taken.push_back({Bytes(in.Bytes().begin(), in.Bytes().end()), in.from});
             }
         }
@@ -146,10 +148,14 @@ TEST_F(SynthInJack, AnAnswerOnSynthInArrivesWhileTheKeyboardPlays) {
     for (std::size_t i = 0; i < system.size; ++i)
         EXPECT_EQ(core.WorkImage()[system.imageOffset + i], device[system.imageOffset + i])
             << "system byte " << i;
-    // Output A carried the request, then the keyboard's eight notes.
+    // Output A carried the request and the keyboard's eight notes (thru
+    // passes those on in the period they come in, the request leaves a
+    // period after it was sent: either may be first).
     const auto heard = listener->WaitFor(9, kArrival);
     ASSERT_EQ(heard.size(), 9u);
-    EXPECT_EQ(heard.front().bytes, request);
+    EXPECT_EQ(std::count_if(heard.begin(), heard.end(),
+                            [&](const CapturedMessage& m) { return m.bytes == request; }),
+              1);
     EXPECT_TRUE(errors.codes.empty());
 }
 

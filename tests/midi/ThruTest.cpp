@@ -5,8 +5,11 @@
 
 #include "support/CoreFixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace ondrix {
 namespace {
@@ -78,6 +81,72 @@ TEST_F(ThruTest, NothingGoesToAClosedPortAndFailuresAreReported) {
     ports.a.FailWith(6);
     core.ReceiveMidi(B({0x90, 0x3C, 0x64}));
     EXPECT_EQ(errors.codes, std::vector<int>{6});
+}
+
+TEST_F(ThruTest, WhatTheInputPassedOnItselfIsNotSentAgain) {
+    core.State().currentChannel = 20;
+    core.ReceiveMidi(B({0x90, 0x3C, 0x64}), InPort::In, true);
+    core.ReceiveMidi(B({0xF8}), InPort::In, true);
+    EXPECT_EQ(Sent().Size(), 0u);
+    core.ReceiveMidi(B({0x90, 0x3C, 0x64}), InPort::In, false);
+    EXPECT_EQ(Sent().Size(), 1u);
+}
+
+// An input that records the thru it was told to pass on itself.
+struct ThruInput final : MidiInPort {
+    bool IsOpen() const override { return true; }
+    void SetThru(bool on, int channel) override { told.emplace_back(on, channel); }
+    std::vector<std::pair<bool, int>> told;
+};
+
+TEST_F(ThruTest, TheInputIsToldTheThruWheneverTheCoreChangesIt) {
+    ThruInput in;
+    core.SetInPort(&in);
+    ASSERT_EQ(in.told, (std::vector<std::pair<bool, int>>{{true, 0}}));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::pair<bool, int>> told; // since the case before
+    };
+    // Part 1's receive channel, 08 00 04, as a device sends it.
+    const Bytes received = B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x00, 0x04, 0x06, 0xF7});
+    const Case cases[] = {
+        {"thru off", [&] { core.SetParam(0, kRowMidiThru, 0); }, {{false, 0}}},
+        {"thru on", [&] { core.SetParam(1, kRowMidiThru, 0); }, {{true, 0}}},
+        {"the current part's receive channel",
+         [&] { core.SetParam(20, kRowRcvChannel, 0); },
+         {{true, 20}}},
+        {"another part's receive channel", [&] { core.SetParam(9, kRowRcvChannel + 3, 3); }, {}},
+        {"a received edit of it", [&] { core.ReceiveMidi(received); }, {{true, 6}}},
+        {"another current part, and the part refresh",
+         [&] {
+             core.State().currentPart = 3;
+             core.RefreshParts();
+         },
+         {{true, 9}}},
+        {"an image adopted as it was", [&] { core.AdoptImage(ImageCause::Undo); }, {}},
+        {"an image adopted with another channel",
+         [&] {
+             core.WorkImage()[img::Part(3) + part::kRcvChannel] = 12;
+             core.AdoptImage(ImageCause::Undo);
+         },
+         {{true, 12}}},
+        {"a note",
+         [&] {
+             core.ReceiveMidi(B({0x90, 0x3C, 0x64}));
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        in.told.clear();
+        c.change();
+        EXPECT_EQ(in.told, c.told);
+    }
+    // Detached: it passes nothing on any more.
+    in.told.clear();
+    core.SetInPort(nullptr);
+    EXPECT_EQ(in.told, (std::vector<std::pair<bool, int>>{{false, 12}}));
 }
 
 TEST(RouteThru, WhatIsNoWholeShortMessageGivesNothing) {

@@ -18,6 +18,40 @@ std::vector<Bytes> Taken(InputQueue& q) {
     return out;
 }
 
+TEST(InputQueue, AShortMessageTheMidiThreadPassedOnKeepsItsMark) {
+    struct Packet {
+        Bytes bytes;
+        bool passedOn;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Packet> packets;
+        std::vector<std::pair<Bytes, bool>> queued;
+    };
+    const Case cases[] = {
+        {"marked and not",
+         {{B({0x90, 0x3C, 0x64}), true}, {B({0xB0, 7, 1}), false}},
+         {{B({0x90, 0x3C, 0x64}), true}, {B({0xB0, 7, 1}), false}}},
+        {"a note ending an unfinished System Exclusive",
+         {{B({0xF0, 0x43, 0x10}), false}, {B({0x90, 0x3C, 0x64}), true}},
+         {{B({0xF0, 0x43, 0x10}), false}, {B({0x90, 0x3C, 0x64}), true}}},
+        {"a clock inside one",
+         {{B({0xF0, 0x43, 0x10}), false},
+          {B({0xF8}), true},
+          {B({0x4C, 0x08, 0x02, 0x0B, 77, 0xF7}), false}},
+         {{B({0xF8}), true}, {B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x02, 0x0B, 77, 0xF7}), false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InputQueue q;
+        for (const Packet& p : c.packets) q.Push(p.bytes, InPort::In, p.passedOn);
+        std::vector<std::pair<Bytes, bool>> got;
+        for (const ShortInput& in : q.TakeAll())
+            got.emplace_back(Bytes(in.Bytes().begin(), in.Bytes().end()), in.passedOn);
+        EXPECT_EQ(got, c.queued);
+    }
+}
+
 TEST(InputQueue, ReassemblesSystemExclusiveSplitAcrossPackets) {
     struct Case {
         const char* what;

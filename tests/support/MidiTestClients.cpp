@@ -23,6 +23,7 @@ std::string Upper(std::string s) {
 
 constexpr std::size_t kSourceQueueBytes = 256 * 1024;
 constexpr std::size_t kLongestMessage = 32 * 1024;
+constexpr std::size_t kSentFrames = 64 * 1024;
 
 } // namespace
 
@@ -79,7 +80,8 @@ struct CaptureClient::Jack {
             if (jack_midi_event_get(&event, buffer, i) != 0) continue;
             got.push_back({{event.buffer, event.buffer + event.size},
                            at,
-                           jack_frames_to_time(self.c.client, start + event.time)});
+                           jack_frames_to_time(self.c.client, start + event.time),
+                           uint64_t{start} + event.time});
         }
         CaptureClient& capture = *self.owner;
         {
@@ -130,8 +132,12 @@ void CaptureClient::Clear() {
 struct SourceClient::Jack {
     OnePortClient c;
     jack_ringbuffer_t* queue = jack_ringbuffer_create(kSourceQueueBytes);
+    jack_ringbuffer_t* sentFrames = jack_ringbuffer_create(kSentFrames * sizeof(uint32_t));
     std::mutex writer;
-    ~Jack() { jack_ringbuffer_free(queue); }
+    ~Jack() {
+        jack_ringbuffer_free(queue);
+        jack_ringbuffer_free(sentFrames);
+    }
 
     static int Process(jack_nframes_t frames, void* arg) {
         auto& self = *static_cast<Jack*>(arg);
@@ -145,6 +151,10 @@ struct SourceClient::Jack {
             if (bytes == nullptr) break; // the next period
             jack_ringbuffer_read_advance(self.queue, sizeof size);
             jack_ringbuffer_read(self.queue, reinterpret_cast<char*>(bytes), size);
+            const uint32_t frame = jack_last_frame_time(self.c.client);
+            if (size <= 3 && jack_ringbuffer_write_space(self.sentFrames) >= sizeof frame)
+                jack_ringbuffer_write(self.sentFrames, reinterpret_cast<const char*>(&frame),
+                                      sizeof frame);
         }
         return 0;
     }
@@ -166,6 +176,15 @@ void SourceClient::Send(const std::vector<uint8_t>& message) {
     if (jack_ringbuffer_write_space(jack_->queue) < sizeof size + size) return;
     jack_ringbuffer_write(jack_->queue, reinterpret_cast<const char*>(&size), sizeof size);
     jack_ringbuffer_write(jack_->queue, reinterpret_cast<const char*>(message.data()), size);
+}
+
+std::vector<uint64_t> SourceClient::SentFrames() {
+    std::vector<uint64_t> frames;
+    uint32_t frame = 0;
+    while (jack_ringbuffer_read(jack_->sentFrames, reinterpret_cast<char*>(&frame), sizeof frame) ==
+           sizeof frame)
+        frames.push_back(frame);
+    return frames;
 }
 
 bool InsideJackHarness() {

@@ -25,6 +25,9 @@ struct CapturedMessage {
     // The event's place on JACK's clock (microseconds): where the sender's
     // stamp put it, free of the receiver's scheduling.
     uint64_t jackUsecs = 0;
+    // Its frame on JACK's frame clock: the period's first frame
+    // (jack_last_frame_time) plus the event's offset in it.
+    uint64_t frame = 0;
 };
 
 // The bytes of the captured messages [from, to).
@@ -72,6 +75,10 @@ class SourceClient {
     std::string DeviceName() const { return deviceName_; }
     // Queued for the next period (up to 32 KiB a message).
     void Send(const std::vector<uint8_t>& message);
+    // The frames the messages went out at (jack_last_frame_time of their
+    // period: each goes at its period's first frame), in the order sent;
+    // those of the short messages only, up to 64 Ki of them.
+    std::vector<uint64_t> SentFrames();
 
     struct Jack;
 
