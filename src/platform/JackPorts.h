@@ -21,6 +21,11 @@
 // survive the trip through the period-sized buffers. A send with a due time
 // (the song player's) is stamped with that time instead and so leaves one
 // period after it, at its frame, however early it was sent.
+//
+// Thru runs in the process callback: a short message from In goes out on
+// Out A or Out B in the period it came in, at its own frame among the
+// queued sends, and reaches the owner marked as passed on; the notes it
+// left sounding are kept, lock-free, for the owner to end at a close.
 
 #include "platform/InputQueue.h"
 #include "platform/PortBackend.h"
