@@ -44,7 +44,8 @@ class StampingPort {
 
     std::vector<Clock::time_point> stamps_;
     std::atomic<std::size_t> count_{0};
-    MidiOutHandle handle_{this, &StampingPort::SendShort, &StampingPort::SendLong, nullptr};
+    MidiOutHandle handle_{this, &StampingPort::SendShort, &StampingPort::SendLong, nullptr,
+                          nullptr};
 };
 
 void BM_PlaybackTiming(benchmark::State& state) {
