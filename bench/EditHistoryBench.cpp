@@ -4,10 +4,8 @@
 // fake clock so that the pacing waits cost nothing; and the memory a step
 // keeps, reported as a counter.
 
+#include "CoreRig.h"
 #include "app/EditHistory.h"
-#include "app/EditorCore.h"
-#include "midi/Clock.h"
-#include "midi/RecordingPort.h"
 #include "model/ParamNames.h"
 
 #include <benchmark/benchmark.h>
@@ -15,19 +13,8 @@
 namespace ondrix {
 namespace {
 
-struct Rig {
-    Rig() : ports(clock) {
-        core.SetClock(&clock);
-        core.SetOutPort(OutPort::A, &ports.a);
-        history.Clear();
-    }
-    void ClearSent() {
-        ports.log.Clear();
-        clock.ClearWaits();
-    }
-    EditorCore core{0, MODEL_MU};
-    FakeClock clock;
-    RecordingPorts ports;
+struct Rig : CoreRig {
+    Rig() { history.Clear(); }
     EditHistory history{core};
 };
 

@@ -3,24 +3,15 @@
 // message build of a whole-device refresh (with a fake clock, so the pacing
 // waits cost nothing and only the work of building and sending is measured).
 
-#include "app/EditorCore.h"
-#include "midi/Clock.h"
-#include "midi/RecordingPort.h"
+#include "CoreRig.h"
 
 #include <benchmark/benchmark.h>
 
 namespace ondrix {
 namespace {
 
-struct Rig {
-    Rig() : ports(clock) {
-        core.SetClock(&clock);
-        core.SetOutPort(OutPort::A, &ports.a);
-        core.SetOutPort(OutPort::B, &ports.b);
-    }
-    EditorCore core{0, MODEL_MU};
-    FakeClock clock;
-    RecordingPorts ports;
+struct Rig : CoreRig {
+    Rig() { core.SetOutPort(OutPort::B, &ports.b); }
 };
 
 void BM_SetParamKnob(benchmark::State& state) {
@@ -57,8 +48,7 @@ void BM_RefreshSynth(benchmark::State& state) {
     for (auto _ : state) {
         rig.core.RefreshSynth();
         benchmark::DoNotOptimize(rig.ports.log.Size());
-        rig.ports.log.Clear();
-        rig.clock.ClearWaits();
+        rig.ClearSent();
     }
     state.SetItemsProcessed(state.iterations() * 398); // messages per refresh
 }

@@ -99,14 +99,8 @@ std::size_t ExpectedFileLength(EditorFileKind kind, std::size_t actualLength) {
 }
 
 FileDialogSpec SaveEditorFileDialog(std::string_view framePath) {
-    FileDialogSpec spec;
-    spec.save = true;
-    spec.title = "Save Ondrix File";
-    spec.filter = kSetupFilter;
-    spec.defaultExtension = "ALL";
-    spec.overwritePrompt = true;
-    spec.initialName = ReplaceExtension(framePath, ".XGS");
-    return spec;
+    return SaveDialogSpec("Save Ondrix File", kSetupFilter, "ALL",
+                          ReplaceExtension(framePath, ".XGS"));
 }
 
 FileDialogSpec LoadEditorFileDialog(std::string_view framePath) {
@@ -118,14 +112,8 @@ FileDialogSpec LoadEditorFileDialog(std::string_view framePath) {
 }
 
 FileDialogSpec SaveMidiFileDialog(std::string_view savedPath) {
-    FileDialogSpec spec;
-    spec.save = true;
-    spec.title = "Save Midi File";
-    spec.filter = kMidiFileFilter;
-    spec.defaultExtension = "MID";
-    spec.overwritePrompt = true;
-    spec.initialName = ReplaceExtension(savedPath, ".MID");
-    return spec;
+    return SaveDialogSpec("Save Midi File", kMidiFileFilter, "MID",
+                          ReplaceExtension(savedPath, ".MID"));
 }
 
 std::optional<EditorFileKind> WriteEditorFile(SetupEditor& core, const std::string& path,

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ondrix {
 
@@ -20,6 +21,19 @@ struct FileDialogSpec {
     bool fileMustExist = false;        // open: only existing files
     std::string initialName;
 };
+
+// A save dialog that asks before replacing a file.
+inline FileDialogSpec SaveDialogSpec(std::string_view title, std::string_view filter,
+                                     std::string_view defaultExtension, std::string initialName) {
+    FileDialogSpec spec;
+    spec.save = true;
+    spec.title = title;
+    spec.filter = filter;
+    spec.defaultExtension = defaultExtension;
+    spec.overwritePrompt = true;
+    spec.initialName = std::move(initialName);
+    return spec;
+}
 
 class FileDialogs {
   public:

@@ -50,14 +50,7 @@ std::vector<uint8_t> BuildSyxFile(SetupEditor& core, int kind) {
 }
 
 FileDialogSpec SaveSyxFileDialog(std::string_view savedPath) {
-    FileDialogSpec spec;
-    spec.save = true;
-    spec.title = "Save SYX File";
-    spec.filter = kSyxFilter;
-    spec.defaultExtension = "SYX";
-    spec.overwritePrompt = true;
-    spec.initialName = ReplaceExtension(savedPath, ".SYX");
-    return spec;
+    return SaveDialogSpec("Save SYX File", kSyxFilter, "SYX", ReplaceExtension(savedPath, ".SYX"));
 }
 
 bool WriteSyxFile(SetupEditor& core, const std::string& path, int kind, FileMessages& messages) {

@@ -14,12 +14,6 @@ using test::Bytes;
 
 class EditClipboardTest : public test::CoreFixture {
   protected:
-    std::vector<Bytes> SentSysEx() const {
-        std::vector<Bytes> out;
-        for (const auto& m : Sent().Messages())
-            if (m.IsSysEx()) out.push_back(m.bytes);
-        return out;
-    }
     // The entry of a block's type list with this name.
     static const EffectTypeEntry& Entry(int block, std::string_view name) {
         for (const EffectTypeEntry& e : EffectBlock(block).types)

@@ -42,12 +42,6 @@ class EditHistoryTest : public test::CoreFixture {
             core.UpdateAfterFileRead(true);
         });
     }
-    std::vector<Bytes> SentSysEx() const {
-        std::vector<Bytes> out;
-        for (const auto& m : Sent().Messages())
-            if (m.IsSysEx()) out.push_back(m.bytes);
-        return out;
-    }
 
     EditHistory history{core};
     test::TempDir dir;

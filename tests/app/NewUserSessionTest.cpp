@@ -10,19 +10,20 @@
 #include "files/EditorFiles.h"
 #include "support/CoreFixture.h"
 #include "support/FileUiFakes.h"
+#include "support/SetupFiles.h"
 #include "support/TempDir.h"
+#include "support/XgBytes.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <utility>
 
 namespace ondrix {
 namespace {
 
-using test::B;
 using test::Bytes;
+using test::PartChange;
 
 constexpr uint8_t kVolumeAddress = 0x0B;
 constexpr uint8_t kPanAddress = 0x0E;
@@ -39,9 +40,7 @@ class NewUserSessionTest : public test::CoreFixture {
         for (int p = kFirstOtherPart; p < kParts; ++p)
             image[img::Part(p) + part::kVolume] = kLoadedOtherVolume;
         file = dir.path() / "MYSONG.XGS";
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()),
-                   static_cast<std::streamsize>(image.size()));
+        test::WriteBytesFile(file, image);
         history.Clear();
         start = core.WorkImage();
     }
@@ -58,15 +57,6 @@ class NewUserSessionTest : public test::CoreFixture {
         LoadEditorFile(core, files, messages);
         history.SetGestureLabel("Load MYSONG.XGS");
         history.EndGesture();
-    }
-    std::vector<Bytes> SentSysEx() const {
-        std::vector<Bytes> out;
-        for (const auto& m : Sent().Messages())
-            if (m.IsSysEx()) out.push_back(m.bytes);
-        return out;
-    }
-    static Bytes PartChange(int part, uint8_t address, int value) {
-        return B({0xF0, 0x43, 0x10, 0x4C, 0x08, part, address, value, 0xF7});
     }
     // The parts whose bulk dumps were sent (XG address 08 p ..), and whether
     // everything sent was a bulk dump.

@@ -3,14 +3,15 @@
 
 #include "app/EditHistory.h"
 #include "support/CoreFixture.h"
+#include "support/XgBytes.h"
 
 #include <vector>
 
 namespace ondrix {
 namespace {
 
-using test::B;
 using test::Bytes;
+using test::PartChange;
 
 class SetupCompareTest : public test::CoreFixture {
   protected:
@@ -18,15 +19,6 @@ class SetupCompareTest : public test::CoreFixture {
         history.BeginGesture();
         core.SetParam(value, row, part);
         history.EndGesture();
-    }
-    std::vector<Bytes> SentSysEx() const {
-        std::vector<Bytes> out;
-        for (const auto& m : Sent().Messages())
-            if (m.IsSysEx()) out.push_back(m.bytes);
-        return out;
-    }
-    static Bytes PartChange(int part, int low, int value) {
-        return B({0xF0, 0x43, 0x10, 0x4C, 0x08, part, low, value, 0xF7});
     }
 
     EditHistory history{core};

@@ -2,6 +2,7 @@
 #include "app/SwMixer.h"
 
 #include "support/CoreFixture.h"
+#include "support/XgBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@ namespace {
 
 using test::B;
 using test::Bytes;
+using test::MixerByte;
 
 class SwMixerTest : public test::CoreFixture {
   protected:
@@ -23,9 +25,6 @@ class SwMixerTest : public test::CoreFixture {
         std::vector<Bytes> out;
         for (const auto& m : Sent().Messages()) out.push_back(m.bytes);
         return out;
-    }
-    static Bytes Mixer(int low, int data) {
-        return B({0xF0, 0x43, 0x10, 0x7A, 0, 0, low, data, 0xF7});
     }
 };
 
@@ -76,32 +75,32 @@ TEST_F(SwMixerTest, EachKnobSendsItsAddress) {
         ClearSent();
         MixerKnobChanged(core, r.id, 33);
         EXPECT_EQ(M(r.byte), 33) << r.id;
-        ASSERT_EQ(All(), std::vector<Bytes>{Mixer(r.low, 33)}) << r.id;
+        ASSERT_EQ(All(), std::vector<Bytes>{MixerByte(r.low, 33)}) << r.id;
     }
 }
 
 TEST_F(SwMixerTest, LinkedKnobCopiesToItsPartner) {
     SetM(15, 0b0001); // link 418 only
     MixerKnobChanged(core, 400, 90);
-    EXPECT_EQ(All(), (std::vector<Bytes>{Mixer(0x00, 90), Mixer(0x01, 90)}));
+    EXPECT_EQ(All(), (std::vector<Bytes>{MixerByte(0x00, 90), MixerByte(0x01, 90)}));
     EXPECT_EQ(ReadMixerControls(core.WorkImage()).Knob(401), 90);
 
     // The second knob of a pair drives the first just the same.
     ClearSent();
     MixerKnobChanged(core, 401, 12);
-    EXPECT_EQ(All(), (std::vector<Bytes>{Mixer(0x01, 12), Mixer(0x00, 12)}));
+    EXPECT_EQ(All(), (std::vector<Bytes>{MixerByte(0x01, 12), MixerByte(0x00, 12)}));
 
     // Pair 402/403 is not linked.
     ClearSent();
     MixerKnobChanged(core, 402, 5);
-    EXPECT_EQ(All(), std::vector<Bytes>{Mixer(0x02, 5)});
+    EXPECT_EQ(All(), std::vector<Bytes>{MixerByte(0x02, 5)});
     EXPECT_EQ(M(6), 64);
 }
 
 TEST_F(SwMixerTest, KnobValuesStayWithinTheDataRange) {
     SetM(15, 0);
     MixerKnobChanged(core, 404, 300);
-    EXPECT_EQ(All(), std::vector<Bytes>{Mixer(0x0B, 127)});
+    EXPECT_EQ(All(), std::vector<Bytes>{MixerByte(0x0B, 127)});
 }
 
 TEST_F(SwMixerTest, LinkSwitchedOnCopiesTheFirstKnobAndOffSendsNothing) {
@@ -110,7 +109,7 @@ TEST_F(SwMixerTest, LinkSwitchedOnCopiesTheFirstKnobAndOffSendsNothing) {
     SetM(6, 10); // knob 403
     MixerSwitchClicked(core, 419);
     EXPECT_EQ(M(15), 0b0010);
-    EXPECT_EQ(All(), (std::vector<Bytes>{Mixer(0x02, 70), Mixer(0x03, 70)}));
+    EXPECT_EQ(All(), (std::vector<Bytes>{MixerByte(0x02, 70), MixerByte(0x03, 70)}));
     EXPECT_EQ(ReadMixerControls(core.WorkImage()).Knob(403), 70);
 
     ClearSent();
@@ -123,16 +122,16 @@ TEST_F(SwMixerTest, TheTwoBitSwitchesShareOneByte) {
     SetM(10, 0);
     MixerSwitchClicked(core, 416);
     MixerSwitchClicked(core, 417);
-    EXPECT_EQ(All(), (std::vector<Bytes>{Mixer(0x07, 1), Mixer(0x07, 3)}));
+    EXPECT_EQ(All(), (std::vector<Bytes>{MixerByte(0x07, 1), MixerByte(0x07, 3)}));
     ClearSent();
     MixerSwitchClicked(core, 416);
-    EXPECT_EQ(All(), std::vector<Bytes>{Mixer(0x07, 2)});
+    EXPECT_EQ(All(), std::vector<Bytes>{MixerByte(0x07, 2)});
 }
 
 TEST_F(SwMixerTest, PlainSwitchesSendTheirAddresses) {
     MixerSwitchClicked(core, 414);
     MixerSwitchClicked(core, 415);
-    EXPECT_EQ(All(), (std::vector<Bytes>{Mixer(0x0A, 1), Mixer(0x06, 1)}));
+    EXPECT_EQ(All(), (std::vector<Bytes>{MixerByte(0x0A, 1), MixerByte(0x06, 1)}));
 }
 
 TEST_F(SwMixerTest, CardInputSwitchAsksForThePanelUpdate) {

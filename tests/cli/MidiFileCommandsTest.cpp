@@ -59,12 +59,9 @@ class MidiFileCommandsTest : public ::testing::Test {
         return core;
     }
     static SmfHeader HeaderOf(const Bytes& file) {
-        test::RecordingSink sink;
-        SongList list(sink);
-        list.StartList(MergePoolLimits(file.size()));
-        double tempo = 0;
-        EXPECT_TRUE(ReadMidiFile(list, file, tempo));
-        return list.header;
+        const test::ReadRun back(file);
+        EXPECT_TRUE(back.ok);
+        return back.list.header;
     }
 
     test::TempDir dir;
@@ -242,14 +239,11 @@ TEST_F(MidiFileCommandsTest, APartlyReadFileKeepsWhatWasReadAndExitsThree) {
     InitWorkImage(initial, 0);
     EXPECT_EQ(Read(Out("OUT.XGS")), Bytes(initial.begin(), initial.end()));
     // The export ends with the song as far as it was read.
-    test::RecordingSink sink;
-    SongList back(sink);
     const Bytes exported = Read(Out("OUT.MID"));
-    back.StartList(MergePoolLimits(exported.size()));
-    double tempo = 0;
-    ASSERT_TRUE(ReadMidiFile(back, exported, tempo));
+    test::ReadRun back(exported);
+    ASSERT_TRUE(back.ok);
     std::vector<uint32_t> channelWords;
-    for (const SongEvent* e = back.Head(); e != nullptr; e = e->nextEvent)
+    for (const SongEvent* e = back.list.Head(); e != nullptr; e = e->nextEvent)
         if (e->eventKind == SONG_KIND_CHANNEL && e->eventChannel == 0)
             channelWords.push_back(e->eventWord);
     ASSERT_GE(channelWords.size(), 4u);
@@ -267,14 +261,11 @@ TEST_F(MidiFileCommandsTest, TheKeptSongIsRescaledAndAnUnusableDivisionIsReporte
     ASSERT_EQ(r.code, 0) << r.err;
     const Bytes exported = Read(Out("OUT.MID"));
     EXPECT_EQ(HeaderOf(exported).division, 480);
-    test::RecordingSink sink;
-    SongList back(sink);
-    back.StartList(MergePoolLimits(exported.size()));
-    double tempo = 0;
-    ASSERT_TRUE(ReadMidiFile(back, exported, tempo));
-    ASSERT_EQ(back.Tail()->eventWord, 0x003C80u);
-    ASSERT_EQ(back.Tail()->prevEvent->eventWord, 0x643C90u);
-    EXPECT_EQ(back.Tail()->eventTime - back.Tail()->prevEvent->eventTime, 480u);
+    test::ReadRun back(exported);
+    ASSERT_TRUE(back.ok);
+    ASSERT_EQ(back.list.Tail()->eventWord, 0x003C80u);
+    ASSERT_EQ(back.list.Tail()->prevEvent->eventWord, 0x643C90u);
+    EXPECT_EQ(back.list.Tail()->eventTime - back.list.Tail()->prevEvent->eventTime, 480u);
 
     for (const uint16_t division : {uint16_t{0}, uint16_t{0xE728}}) {
         const Bytes song =

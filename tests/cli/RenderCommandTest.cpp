@@ -25,18 +25,6 @@ using test::RunCli;
 // The test SoundFont the synth tests render with.
 constexpr const char* kSoundFont = synth::test::kTestSoundFont;
 
-bool HaveSoundFont() {
-    return std::ifstream(kSoundFont).good();
-}
-
-#define REQUIRE_SOUNDFONT()                                                                        \
-    do {                                                                                           \
-        if (!HaveSoundFont()) {                                                                    \
-            if (std::getenv("CI")) FAIL() << "no " << kSoundFont;                                  \
-            GTEST_SKIP() << "timgm6mb-soundfont is not installed";                                 \
-        }                                                                                          \
-    } while (0)
-
 struct Wave {
     int format = 0;
     int rate = 0;
@@ -76,7 +64,7 @@ std::vector<uint8_t> Song(std::vector<test::SmfBytes> setup) {
 }
 
 TEST(CliRender, RendersTheSongWithItsXgSetupAndTheTail) {
-    REQUIRE_SOUNDFONT();
+    ONDRIX_REQUIRE_SOUNDFONT();
     test::TempDir dir;
     const std::string plain = (dir / "PLAIN.MID").string();
     const std::string quiet = (dir / "QUIET.MID").string();
@@ -115,7 +103,7 @@ TEST(CliRender, RendersTheSongWithItsXgSetupAndTheTail) {
 }
 
 TEST(CliRender, TheSetupFileComesFirstAndFlacByTheExtension) {
-    REQUIRE_SOUNDFONT();
+    ONDRIX_REQUIRE_SOUNDFONT();
     test::TempDir dir;
     const std::string song = (dir / "SONG.MID").string();
     ASSERT_TRUE(WriteFileAtomic(song, Song({})));
@@ -140,7 +128,7 @@ TEST(CliRender, TheSetupFileComesFirstAndFlacByTheExtension) {
 }
 
 TEST(CliRender, AFileReadInPartIsRenderedAndExitsThree) {
-    REQUIRE_SOUNDFONT();
+    ONDRIX_REQUIRE_SOUNDFONT();
     test::TempDir dir;
     const std::string cut = (dir / "CUT.MID").string();
     auto bytes = Song({});
@@ -174,7 +162,7 @@ TEST(CliRender, FailuresSayWhatToDo) {
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("Unable to open file"), std::string::npos) << r.err;
 
-    if (HaveSoundFont()) {
+    if (synth::test::HaveTestSoundFont()) {
         r = RunCli({"render", song, "-o", (dir / "no" / "such" / "dir.wav").string(), "--soundfont",
                     kSoundFont});
         EXPECT_EQ(r.code, 2);

@@ -196,11 +196,9 @@ TEST(ExportRescale, AKeptSongIsRescaledToTheExportsTimebase) {
 
 // ---- Whole exports --------------------------------------------------------------------
 
-class ExportTest : public test::CoreFixture {
+class ExportTest : public test::CoreFixture, public test::MidiFileState {
   protected:
     explicit ExportTest(int family = 0, int model = MODEL_MU) : CoreFixture(family, model) {}
-
-    MidiFileContext Files() { return {list, settings, kept}; }
 
     // Exports, then reads the file back: every event with its chunk index.
     void Export() {
@@ -208,13 +206,10 @@ class ExportTest : public test::CoreFixture {
         ASSERT_TRUE(ExportMidiFile(core, Files(), out));
         ASSERT_TRUE(fileErrors.messages.empty());
         bytes = out.Bytes();
-        test::RecordingSink sink;
-        SongList back(sink);
-        back.StartList(MergePoolLimits(bytes.size()));
-        double tempo = 0;
-        ASSERT_TRUE(ReadMidiFile(back, bytes, tempo));
-        header = back.header;
-        events = test::Events(back);
+        test::ReadRun back(bytes);
+        ASSERT_TRUE(back.ok);
+        header = back.list.header;
+        events = test::Events(back.list);
     }
 
     std::vector<EventView> OnTrack(int track) const {
@@ -255,10 +250,6 @@ class ExportTest : public test::CoreFixture {
                std::string(core.Parts().rows[static_cast<std::size_t>(p)].text);
     }
 
-    test::RecordingSink fileErrors;
-    SongList list{fileErrors};
-    MidiFileSettings settings;
-    KeptSongHeaders kept;
     Bytes bytes;
     SmfHeader header;
     std::vector<EventView> events;

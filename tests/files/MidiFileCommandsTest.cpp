@@ -18,17 +18,12 @@ namespace {
 using test::Ev;
 using test::SmfBuilder;
 
-class MidiCommandsTest : public ::testing::Test {
+class MidiCommandsTest : public ::testing::Test, public test::MidiFileState {
   protected:
-    MidiFileContext Files() { return {list, settings, kept}; }
     std::string Path(const std::string& name) const { return (dir / name).string(); }
 
     test::TempDir dir;
     EditorCore core;
-    test::RecordingSink errors;
-    SongList list{errors};
-    MidiFileSettings settings;
-    KeptSongHeaders kept;
     test::ScriptedDialogs dialogs;
     test::RecordingFileMessages messages;
 };

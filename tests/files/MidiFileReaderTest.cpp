@@ -21,26 +21,12 @@ namespace {
 
 using test::Bytes;
 using test::EventView;
+using test::ReadRun;
 using test::RecordingSink;
 
 constexpr uint8_t kCh = SONG_KIND_CHANNEL;
 constexpr uint8_t kMeta = SONG_KIND_META;
 constexpr uint8_t kSysEx = SONG_KIND_SYSEX;
-
-// A reader run with the merge's pools for the image.
-struct ReadRun {
-    RecordingSink sink;
-    SongList list{sink};
-    double tempo = 97.5;
-    bool ok = false;
-
-    explicit ReadRun(std::span<const uint8_t> image, PoolLimits limits) {
-        list.StartList(limits);
-        ok = ReadMidiFile(list, image, tempo);
-    }
-    explicit ReadRun(std::span<const uint8_t> image)
-        : ReadRun(image, MergePoolLimits(image.size())) {}
-};
 
 // A single-track format 0 file at 96 ticks per quarter around `events`.
 Bytes OneTrackFile(const Bytes& events) {

@@ -175,13 +175,10 @@ TEST(MidiFileWriter, DeltasAreVariableLengthQuantitiesOfAtMostFourBytes) {
         EXPECT_EQ(Bytes(file.end() - static_cast<long>(lastChunk.size()), file.end()), lastChunk)
             << "delta " << c.delta;
         // Read back, the event is as far from the first as it was.
-        RecordingSink readSink;
-        SongList back(readSink);
-        back.StartList(MergePoolLimits(file.size()));
-        double tempo = 0;
-        ASSERT_TRUE(ReadMidiFile(back, file, tempo));
-        EXPECT_EQ(back.Tail()->eventTime, c.delta);
-        EXPECT_EQ(back.Tail()->eventWord & 0xFFFF, 0x05C1u);
+        test::ReadRun back(file);
+        ASSERT_TRUE(back.ok);
+        EXPECT_EQ(back.list.Tail()->eventTime, c.delta);
+        EXPECT_EQ(back.list.Tail()->eventWord & 0xFFFF, 0x05C1u);
     }
 }
 
@@ -349,15 +346,12 @@ TEST(MidiFileWriter, WhatIsWrittenReadsBackAsTheSameSong) {
             const auto expect = AfterRoundTrip(test::Events(run.list), format);
             const Bytes file = run.Write();
 
-            RecordingSink readSink;
-            SongList back(readSink);
-            back.StartList(MergePoolLimits(file.size()));
-            double tempo = 0;
-            ASSERT_TRUE(ReadMidiFile(back, file, tempo)) << readSink.messages.front();
-            EXPECT_EQ(back.header.smfFormat, format);
-            EXPECT_EQ(back.header.division, 384);
-            EXPECT_EQ(back.header.trackCount, format == 0 ? 1 : 16);
-            EXPECT_EQ(test::Events(back), expect) << "format " << format << " seed " << seed;
+            test::ReadRun back(file);
+            ASSERT_TRUE(back.ok) << back.sink.messages.front();
+            EXPECT_EQ(back.list.header.smfFormat, format);
+            EXPECT_EQ(back.list.header.division, 384);
+            EXPECT_EQ(back.list.header.trackCount, format == 0 ? 1 : 16);
+            EXPECT_EQ(test::Events(back.list), expect) << "format " << format << " seed " << seed;
         }
     }
 }

@@ -27,11 +27,9 @@ constexpr std::size_t Z(int v) {
     return static_cast<std::size_t>(v);
 }
 
-class MergeTest : public test::CoreFixture {
+class MergeTest : public test::CoreFixture, public test::MidiFileState {
   protected:
     MergeTest() { ports.a.SetOpen(false); }
-
-    MidiFileContext Files() { return {list, settings, kept}; }
 
     // A format 0 file: the setup events, then a note on and off on channel 0.
     static SmfBytes SetupFile(std::vector<SmfBytes> setup) {
@@ -65,10 +63,6 @@ class MergeTest : public test::CoreFixture {
         return events.size() == 2 && events[0].status == kNoteOn && events[1].status == 0x80;
     }
 
-    test::RecordingSink fileErrors;
-    SongList list{fileErrors};
-    MidiFileSettings settings;
-    KeptSongHeaders kept;
     ParamImage before{};
 };
 

@@ -9,6 +9,7 @@
 #include "files/MidiMerge.h"
 #include "files/SongTestSupport.h"
 #include "model/EffectTypes.h"
+#include "support/ImageDifferences.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -17,14 +18,6 @@
 
 namespace ondrix {
 namespace {
-
-struct MidiState {
-    test::RecordingSink errors;
-    SongList list{errors};
-    MidiFileSettings settings;
-    KeptSongHeaders kept;
-    MidiFileContext Files() { return {list, settings, kept}; }
-};
 
 // The panel's way of making the edits: each through SetParam with the
 // selection set as the panel sets it.
@@ -213,14 +206,6 @@ class EditedImage {
     }
 };
 
-// Offsets where two images differ.
-std::vector<std::size_t> Differences(const ParamImage& a, const ParamImage& b) {
-    std::vector<std::size_t> out;
-    for (std::size_t i = 0; i < kImageSize; ++i)
-        if (a[i] != b[i]) out.push_back(i);
-    return out;
-}
-
 class RoundTrip : public ::testing::Test {
   protected:
     // Exports the edited image with `content` and merges the file into a
@@ -229,24 +214,24 @@ class RoundTrip : public ::testing::Test {
         source.settings.content = content;
         MemoryOutput out;
         ASSERT_TRUE(ExportMidiFile(edited.core, source.Files(), out));
-        ASSERT_TRUE(source.errors.messages.empty());
+        ASSERT_TRUE(source.fileErrors.messages.empty());
         const MergeResult r = MergeMidiFile(fresh, target.Files(), out.Bytes(), "ROUND.MID");
         ASSERT_TRUE(r.read);
-        ASSERT_TRUE(target.errors.messages.empty());
+        ASSERT_TRUE(target.fileErrors.messages.empty());
         EXPECT_FALSE(r.songKept) << "the file is all setup and one end marker";
         EXPECT_DOUBLE_EQ(target.settings.tempo, 120.0);
         EXPECT_EQ(target.settings.division, 480);
     }
 
     EditedImage edited;
-    MidiState source;
+    test::MidiFileState source;
     EditorCore fresh;
-    MidiState target;
+    test::MidiFileState target;
 };
 
 TEST(RoundTripEdits, TheEditsReachEveryArea) {
     EditedImage edited;
-    const auto changed = Differences(edited.core.WorkImage(), DefaultImage());
+    const auto changed = test::ImageDifferences(edited.core.WorkImage(), DefaultImage());
     auto any = [&](std::size_t first, std::size_t end) {
         return std::any_of(changed.begin(), changed.end(),
                            [&](std::size_t o) { return o >= first && o < end; });
@@ -281,7 +266,7 @@ TEST_F(RoundTrip, EditsOnlyDiffersWhereTheRulesSay) {
         // EG decay 2 (row 190) is not among the drum rows the export sends.
         img::DrumKey(1, 50) + 15,
     };
-    EXPECT_EQ(Differences(fresh.WorkImage(), edited.core.WorkImage()), expected);
+    EXPECT_EQ(test::ImageDifferences(fresh.WorkImage(), edited.core.WorkImage()), expected);
 }
 
 TEST_F(RoundTrip, XfDiffersWhereTheRulesSay) {
@@ -294,14 +279,14 @@ TEST_F(RoundTrip, XfDiffersWhereTheRulesSay) {
         img::DrumKey(1, 13) + 0,
         img::DrumKey(1, 50) + 15,
     };
-    EXPECT_EQ(Differences(fresh.WorkImage(), edited.core.WorkImage()), expected);
+    EXPECT_EQ(test::ImageDifferences(fresh.WorkImage(), edited.core.WorkImage()), expected);
 }
 
 TEST_F(RoundTrip, SysexIsExact) {
     Run(CONTENT_SYSEX);
     // The bulk dumps carry every byte of the image but the sound card and
     // mixer bytes, which this image leaves at their defaults.
-    EXPECT_TRUE(Differences(fresh.WorkImage(), edited.core.WorkImage()).empty());
+    EXPECT_TRUE(test::ImageDifferences(fresh.WorkImage(), edited.core.WorkImage()).empty());
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "model/BindingTable.h"
 #include "model/EffectTypes.h"
 #include "model/SynthModels.h"
+#include "support/ImageDifferences.h"
 
 #include <cstdlib>
 #include <functional>
@@ -101,21 +102,6 @@ class RandomEditor {
 
     EditorCore& core_;
     std::mt19937 rng_;
-};
-
-std::vector<std::size_t> Differences(const ParamImage& a, const ParamImage& b) {
-    std::vector<std::size_t> out;
-    for (std::size_t i = 0; i < kImageSize; ++i)
-        if (a[i] != b[i]) out.push_back(i);
-    return out;
-}
-
-struct MidiState {
-    test::RecordingSink errors;
-    SongList list{errors};
-    MidiFileSettings settings;
-    KeptSongHeaders kept;
-    MidiFileContext Files() { return {list, settings, kept}; }
 };
 
 // The whole-setup SYX bytes as one MIDI file of System Exclusive events, so
@@ -319,10 +305,10 @@ template <typename Param> class RoundTrip : public ::testing::TestWithParam<Para
     ParamImage Merged(std::span<const uint8_t> file) const {
         const SynthModelInfo m = Model();
         EditorCore fresh(m.family, m.model);
-        MidiState target;
+        test::MidiFileState target;
         const MergeResult r = MergeMidiFile(fresh, target.Files(), file, "ROUND.MID");
         EXPECT_TRUE(r.read);
-        EXPECT_TRUE(target.errors.messages.empty());
+        EXPECT_TRUE(target.fileErrors.messages.empty());
         return fresh.WorkImage();
     }
 
@@ -332,7 +318,7 @@ template <typename Param> class RoundTrip : public ::testing::TestWithParam<Para
     }
 
     std::vector<uint8_t> Exported(EditorCore& core, int content) const {
-        MidiState source;
+        test::MidiFileState source;
         source.settings.content = content;
         source.settings.parts = Parts() == 32 ? 1 : 0;
         MemoryOutput out;
@@ -359,7 +345,7 @@ TEST_P(ExportRoundTrip, SysexContentGivesBackTheImage) {
     ForEachRound([&](EditorCore& edited) {
         const auto file = Exported(edited, CONTENT_SYSEX);
         const ParamImage merged = Merged(file);
-        EXPECT_EQ(OutsideSoundCard(Differences(merged, edited.WorkImage())),
+        EXPECT_EQ(OutsideSoundCard(test::ImageDifferences(merged, edited.WorkImage())),
                   std::vector<std::size_t>{});
     });
 }
@@ -368,7 +354,7 @@ TEST_P(ModelRoundTrip, SyxBulkDumpsGiveBackTheImage) {
     ForEachRound([&](EditorCore& edited) {
         const std::vector<uint8_t> syx = BuildSyxFile(edited, EXPORT_SETUP);
         const ParamImage merged = Merged(SyxAsMidiFile(syx));
-        EXPECT_EQ(OutsideSoundCard(Differences(merged, edited.WorkImage())),
+        EXPECT_EQ(OutsideSoundCard(test::ImageDifferences(merged, edited.WorkImage())),
                   std::vector<std::size_t>{});
     });
 }
@@ -383,14 +369,14 @@ TEST_P(ModelRoundTrip, SyxImportGivesBackTheImage) {
         EXPECT_TRUE(r.taken);
         EXPECT_EQ(r.counts.Applied(), 394);
         EXPECT_EQ(r.counts.Failed(), 0);
-        EXPECT_EQ(OutsideSoundCard(Differences(fresh.WorkImage(), edited.WorkImage())),
+        EXPECT_EQ(OutsideSoundCard(test::ImageDifferences(fresh.WorkImage(), edited.WorkImage())),
                   std::vector<std::size_t>{});
     });
 }
 
 void ExpectOnlyRuledDifferences(const ParamImage& edited, const ParamImage& merged,
                                 const ExportFacts& facts) {
-    for (std::size_t o : OutsideSoundCard(Differences(merged, edited))) {
+    for (std::size_t o : OutsideSoundCard(test::ImageDifferences(merged, edited))) {
         bool explained = false;
         for (const DifferenceRule& rule : EditsOnlyRules())
             if (rule.applies(edited, o, facts)) explained = true;

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for the song list, reader and writer tests: an error sink that
-// records, a plain view of a list's events, and a check of its links.
+// records, the MIDI file commands' state, a file read back, a plain view of a
+// list's events, and a check of its links.
 
+#include "files/MidiFileContext.h"
 #include "files/MidiFileErrors.h"
+#include "files/MidiFileReader.h"
 #include "files/SongList.h"
 
 #include <cstdint>
@@ -21,6 +24,32 @@ class RecordingSink final : public MidiFileErrorSink {
   public:
     void ShowMidiFileError(std::string_view message) override { messages.emplace_back(message); }
     std::vector<std::string> messages;
+};
+
+// What the MIDI file commands work on, with a sink that records the list's
+// errors.
+struct MidiFileState {
+    RecordingSink fileErrors;
+    SongList list{fileErrors};
+    MidiFileSettings settings;
+    KeptSongHeaders kept;
+    MidiFileContext Files() { return {list, settings, kept}; }
+};
+
+// A file read into a list of its own with the merge's pools for its size
+// (or the pools given).
+struct ReadRun {
+    RecordingSink sink;
+    SongList list{sink};
+    double tempo = 97.5;
+    bool ok = false;
+
+    explicit ReadRun(std::span<const uint8_t> image, PoolLimits limits) {
+        list.StartList(limits);
+        ok = ReadMidiFile(list, image, tempo);
+    }
+    explicit ReadRun(std::span<const uint8_t> image)
+        : ReadRun(image, MergePoolLimits(image.size())) {}
 };
 
 // Concatenation of literal pieces.

@@ -22,17 +22,17 @@ class NoPlaybackErrors final : public PlaybackErrorSink {
     int shown = 0;
 };
 
-class SongTransportTest : public CoreFixture {
+class SongTransportTest : public CoreFixture, public MidiFileState {
   protected:
     SongTransportTest() {
-        songs.header.division = 480;
-        songs.StartList(ExportPoolLimits());
+        list.header.division = 480;
+        list.StartList(ExportPoolLimits());
         // Four notes, a half note apart (960 ticks, about a second at 120).
         for (uint8_t k = 0; k < 4; ++k) {
-            songs.AddChannelEvent(960u * k, 0, 0x90, static_cast<uint8_t>(60 + k), 100, 0);
-            songs.AddChannelEvent(960u * k + 480, 0, 0x80, static_cast<uint8_t>(60 + k), 0, 0);
+            list.AddChannelEvent(960u * k, 0, 0x90, static_cast<uint8_t>(60 + k), 100, 0);
+            list.AddChannelEvent(960u * k + 480, 0, 0x80, static_cast<uint8_t>(60 + k), 0, 0);
         }
-        songs.keptSong = songs.TakeList();
+        list.keptSong = list.TakeList();
         settings.tempo = 120.0; // 1041 us a tick
     }
 
@@ -51,14 +51,10 @@ class SongTransportTest : public CoreFixture {
         return TransportText(v.position) + " / " + TransportText(v.length);
     }
 
-    RecordingSink sink;
-    SongList songs{sink};
-    MidiFileSettings settings;
-    KeptSongHeaders kept;
     ManualPlaybackTimer timer;
     NoPlaybackErrors errors;
     PlaybackControl playback{core, timer, errors};
-    SongTransport transport{playback, {songs, settings, kept}, [this] { return clock.Now(); }};
+    SongTransport transport{playback, Files(), [this] { return clock.Now(); }};
     std::size_t seen_ = 0;
 };
 
@@ -117,7 +113,7 @@ TEST_F(SongTransportTest, StopAndBackToStartAndTheEndOfTheSong) {
     EXPECT_EQ(transport.View().state, TransportState::Stopped);
     EXPECT_EQ(transport.View().position.tick, 0u);
 
-    songs.keptSong = KeptSong{}; // Clear Midi: nothing to play
+    list.keptSong = KeptSong{}; // Clear Midi: nothing to play
     transport.Play();
     EXPECT_FALSE(transport.View().hasSong);
     EXPECT_EQ(transport.View().state, TransportState::Stopped);

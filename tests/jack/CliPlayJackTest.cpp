@@ -81,13 +81,6 @@ std::vector<Bytes> MergeSends(const Bytes& file) {
     return sent;
 }
 
-std::vector<Bytes> BytesOf(const std::vector<CapturedMessage>& got, std::size_t from = 0,
-                           std::size_t to = SIZE_MAX) {
-    std::vector<Bytes> out;
-    for (std::size_t i = from; i < std::min(to, got.size()); ++i) out.push_back(got[i].bytes);
-    return out;
-}
-
 std::vector<Bytes> Silencing() {
     std::vector<Bytes> m;
     for (int channel = 0; channel < 16; ++channel)

@@ -20,12 +20,6 @@ using platform::RtMidiPorts;
 constexpr auto kArrival = 3s;
 constexpr auto kQuiet = 300ms;
 
-std::vector<Bytes> BytesOf(const std::vector<CapturedMessage>& got) {
-    std::vector<Bytes> out;
-    for (const auto& m : got) out.push_back(m.bytes);
-    return out;
-}
-
 // Synth A on output A, synth B on output B, a keyboard on the input; the
 // core sends through the real ports.
 class EditorCoreJack : public JackTest {

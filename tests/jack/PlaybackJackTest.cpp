@@ -69,12 +69,6 @@ class PlaybackJack : public JackTest {
         return expected;
     }
 
-    static std::vector<Bytes> BytesOf(const std::vector<CapturedMessage>& got) {
-        std::vector<Bytes> out;
-        for (const auto& m : got) out.push_back(m.bytes);
-        return out;
-    }
-
     const std::vector<uint8_t> kXgOnBody = {0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
     RecordingErrors errors;
     std::unique_ptr<CaptureClient> synth;

@@ -8,8 +8,6 @@
 #include "synth/XgSynth.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -17,19 +15,10 @@
 namespace ondrix {
 namespace {
 
-// The test SoundFont the synth tests render with.
-constexpr const char* kSoundFont = synth::test::kTestSoundFont;
-
 TEST(SynthThreads, SendsFromOneThreadReachTheSynthRenderingOnAnother) {
-    if (!std::ifstream(kSoundFont).good()) {
-        if (std::getenv("CI")) FAIL() << "no " << kSoundFont;
-        GTEST_SKIP() << "timgm6mb-soundfont is not installed";
-    }
-    synth::SynthOptions o;
-    o.soundFont = kSoundFont;
-    o.sampleRate = 22050;
+    ONDRIX_REQUIRE_SOUNDFONT();
     std::string error;
-    auto s = synth::XgSynth::Create(o, error);
+    auto s = synth::test::MakeSynth(error);
     ASSERT_TRUE(s) << error;
     std::atomic<bool> sent{false};
     std::thread audio([&] {

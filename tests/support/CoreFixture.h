@@ -112,6 +112,13 @@ class CoreFixture : public ::testing::Test {
 
     const MessageLog& Sent() const { return ports.log; }
     Bytes SentBytes(std::size_t i) const { return ports.log[i].bytes; }
+    // The System Exclusive messages sent, in order, without the channel messages.
+    std::vector<Bytes> SentSysEx() const {
+        std::vector<Bytes> out;
+        for (const auto& m : Sent().Messages())
+            if (m.IsSysEx()) out.push_back(m.bytes);
+        return out;
+    }
     void ClearSent() {
         ports.log.Clear();
         clock.ClearWaits();

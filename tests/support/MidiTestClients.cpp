@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/MidiTestClients.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cctype>
@@ -24,6 +25,13 @@ constexpr std::size_t kSourceQueueBytes = 256 * 1024;
 constexpr std::size_t kLongestMessage = 32 * 1024;
 
 } // namespace
+
+std::vector<std::vector<uint8_t>> BytesOf(const std::vector<CapturedMessage>& got, std::size_t from,
+                                          std::size_t to) {
+    std::vector<std::vector<uint8_t>> out;
+    for (std::size_t i = from; i < std::min(to, got.size()); ++i) out.push_back(got[i].bytes);
+    return out;
+}
 
 // One client with one MIDI port; closed without a word once its server is gone.
 struct OnePortClient {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,10 @@ struct CapturedMessage {
     // stamp put it, free of the receiver's scheduling.
     uint64_t jackUsecs = 0;
 };
+
+// The bytes of the captured messages [from, to).
+std::vector<std::vector<uint8_t>> BytesOf(const std::vector<CapturedMessage>& got,
+                                          std::size_t from = 0, std::size_t to = SIZE_MAX);
 
 class CaptureClient {
   public:

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 namespace ondrix::synth::test {
 
@@ -29,11 +30,19 @@ std::vector<double> Mono(const Audio& a, double from, double to) {
 }
 } // namespace
 
-std::unique_ptr<XgSynth> MakeSynth(std::string& error) {
+bool HaveTestSoundFont() {
+    return std::ifstream(kTestSoundFont).good();
+}
+
+SynthOptions TestSynthOptions() {
     SynthOptions o;
     o.soundFont = kTestSoundFont;
     o.sampleRate = kTestRate;
-    return XgSynth::Create(o, error);
+    return o;
+}
+
+std::unique_ptr<XgSynth> MakeSynth(std::string& error) {
+    return XgSynth::Create(TestSynthOptions(), error);
 }
 
 Audio RenderMessages(const std::vector<Timed>& messages, double seconds) {

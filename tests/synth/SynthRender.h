@@ -6,6 +6,8 @@
 #include "synth/XgSynth.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,22 @@ struct Audio {
     std::vector<float> left, right;
     double rate = kTestRate;
 };
+
+// Whether the test SoundFont is installed.
+bool HaveTestSoundFont();
+
+// First in a test (or its SetUp): skips it where the test SoundFont is not
+// installed, fails it on CI, where it must be.
+#define ONDRIX_REQUIRE_SOUNDFONT()                                                                 \
+    do {                                                                                           \
+        if (!::ondrix::synth::test::HaveTestSoundFont()) {                                         \
+            if (std::getenv("CI")) FAIL() << "no " << ::ondrix::synth::test::kTestSoundFont;       \
+            GTEST_SKIP() << "timgm6mb-soundfont is not installed";                                 \
+        }                                                                                          \
+    } while (0)
+
+// The test SoundFont at the test rate; the rest as the synth starts.
+SynthOptions TestSynthOptions();
 
 // A synth on the test SoundFont (null when the SoundFont is not installed).
 std::unique_ptr<XgSynth> MakeSynth(std::string& error);

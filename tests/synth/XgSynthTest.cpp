@@ -27,19 +27,6 @@ constexpr double kLength = 0.9;
 constexpr double kOn = 0.05;
 constexpr double kOff = 0.45;
 
-bool HaveSoundFont() {
-    std::ifstream f(kTestSoundFont);
-    return f.good();
-}
-
-#define REQUIRE_SOUNDFONT()                                                                        \
-    do {                                                                                           \
-        if (!HaveSoundFont()) {                                                                    \
-            if (std::getenv("CI")) FAIL() << "no " << kTestSoundFont;                              \
-            GTEST_SKIP() << "timgm6mb-soundfont is not installed";                                 \
-        }                                                                                          \
-    } while (0)
-
 enum class Notes { PartOne, Drum, Tom, PortB };
 enum class Expect {
     Quieter,
@@ -218,7 +205,7 @@ Measured Measure(const Audio& a, Notes n) {
 }
 
 TEST(XgSynthHeard, EachChangeAgainstTheSameNotesWithout) {
-    REQUIRE_SOUNDFONT();
+    ONDRIX_REQUIRE_SOUNDFONT();
     std::map<Notes, Audio> bases;
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
@@ -270,7 +257,7 @@ TEST(XgSynthHeard, EachChangeAgainstTheSameNotesWithout) {
 }
 
 TEST(XgSynthHeard, NoteShiftOfAnOctaveDoublesThePitch) {
-    REQUIRE_SOUNDFONT();
+    ONDRIX_REQUIRE_SOUNDFONT();
     const Audio base = RenderMessages(NotesOf(Notes::PartOne), kLength);
     const Audio up =
         RenderMessages(With(At0({XgChange(8, 0, 0x08, {76})}), NotesOf(Notes::PartOne)), kLength);
@@ -281,7 +268,7 @@ TEST(XgSynthHeard, NoteShiftOfAnOctaveDoublesThePitch) {
 // A change while the note is held is heard from then on; before it the
 // samples are those without it.
 TEST(XgSynthHeard, ChangesDuringAHeldNote) {
-    REQUIRE_SOUNDFONT();
+    ONDRIX_REQUIRE_SOUNDFONT();
     const auto notes = NotesOf(Notes::PartOne);
     const Audio base = RenderMessages(notes, kLength);
     struct During {
@@ -322,7 +309,7 @@ TEST(XgSynthHeard, ChangesDuringAHeldNote) {
 }
 
 TEST(XgSynthHeard, RandomPanSpreadsNotesAndStaysTheSameRunToRun) {
-    REQUIRE_SOUNDFONT();
+    ONDRIX_REQUIRE_SOUNDFONT();
     std::vector<Timed> m = At0({XgChange(8, 0, 0x0E, {0})});
     for (int i = 0; i < 8; ++i) {
         m.push_back({0.02 + i * 0.1, OutPort::A, {0x90, 60, 100}});
@@ -339,7 +326,7 @@ TEST(XgSynthHeard, RandomPanSpreadsNotesAndStaysTheSameRunToRun) {
 }
 
 TEST(XgSynthHeard, MonoEndsTheNoteSounding) {
-    REQUIRE_SOUNDFONT();
+    ONDRIX_REQUIRE_SOUNDFONT();
     const std::vector<Timed> chord{{kOn, OutPort::A, {0x90, 48, 100}},
                                    {kOn, OutPort::A, {0x90, 60, 100}},
                                    {kOn, OutPort::A, {0x90, 67, 100}}};
@@ -351,7 +338,7 @@ TEST(XgSynthHeard, MonoEndsTheNoteSounding) {
 }
 
 TEST(XgSynthHeard, ReverbTypeNoEffectRemovesTheTail) {
-    REQUIRE_SOUNDFONT();
+    ONDRIX_REQUIRE_SOUNDFONT();
     const auto wet = At0({XgChange(8, 0, 0x13, {127}), XgChange(2, 1, 0x0C, {127})});
     const Audio on = RenderMessages(With(wet, NotesOf(Notes::PartOne)), kLength);
     auto dry = wet;
@@ -361,7 +348,7 @@ TEST(XgSynthHeard, ReverbTypeNoEffectRemovesTheTail) {
 }
 
 TEST(XgSynthHeard, ProgramChangeWithBankSelectChangesTheVoice) {
-    REQUIRE_SOUNDFONT();
+    ONDRIX_REQUIRE_SOUNDFONT();
     const Audio piano = RenderMessages(NotesOf(Notes::PartOne), kLength);
     const Audio flute = RenderMessages(
         With(At0({Cc(0, 0, 0), Cc(0, 32, 0), {0xC0, 73, 0}}), NotesOf(Notes::PartOne)), kLength);
@@ -378,7 +365,7 @@ TEST(XgSynthHeard, ProgramChangeWithBankSelectChangesTheVoice) {
 }
 
 TEST(XgSynthHeard, TheSameInputRendersTheSameSamples) {
-    REQUIRE_SOUNDFONT();
+    ONDRIX_REQUIRE_SOUNDFONT();
     const auto m = With(At0({XgChange(8, 0, 0x13, {127}), Cc(0, 93, 100)}),
                         With(NotesOf(Notes::PartOne), NotesOf(Notes::Drum)));
     const Audio a = RenderMessages(m, 0.6);
@@ -388,7 +375,7 @@ TEST(XgSynthHeard, TheSameInputRendersTheSameSamples) {
 }
 
 TEST(XgSynthImage, KeepsTheDevicesImageFromSysExAndControllers) {
-    REQUIRE_SOUNDFONT();
+    ONDRIX_REQUIRE_SOUNDFONT();
     std::string error;
     auto s = MakeSynth(error);
     ASSERT_TRUE(s) << error;
@@ -459,7 +446,7 @@ namespace {
 // them: a dump request with the bulk dump of its unit, a parameter request
 // with the parameter change of its byte, to the device number asked.
 TEST(XgSynthImage, AnswersRequestsFromItsImage) {
-    REQUIRE_SOUNDFONT();
+    ONDRIX_REQUIRE_SOUNDFONT();
     std::string error;
     auto s = MakeSynth(error);
     ASSERT_TRUE(s) << error;
@@ -501,7 +488,7 @@ std::vector<uint8_t> DumpRequest(const std::array<uint8_t, 3>& address) {
 // new model's defaults, what came before it is gone, what comes after it is
 // kept, and the dump units it answers are the new model's.
 TEST(XgSynthImage, AChangeOfModelResetsToThatModelsDefaultsAndUnits) {
-    REQUIRE_SOUNDFONT();
+    ONDRIX_REQUIRE_SOUNDFONT();
     std::string error;
     auto s = MakeSynth(error);
     ASSERT_TRUE(s) << error;

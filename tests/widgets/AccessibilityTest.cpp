@@ -5,6 +5,7 @@
 // interfaces against the bytes a mouse or a key edit sends, the change events,
 // and the keyboard's way through the panel and through the SW mixer window.
 
+#include "MouseDrag.h"
 #include "PanelFixture.h"
 #include "app/SwMixer.h"
 #include "controls/AccessibleControls.h"
@@ -20,6 +21,7 @@
 #include "model/ParamNames.h"
 #include "panel/MixerDlg.h"
 #include "panel/PanelTabOrder.h"
+#include "support/XgBytes.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -566,26 +568,7 @@ class MixerAccessibility : public PanelTest {
         return QAccessible::queryAccessibleInterface(mixer->Control(id));
     }
     // A drag of `dx` pixels to the right, as the mouse makes it.
-    void DragMixerKnob(int id, int dx) {
-        NewKnob* k = mixer->Knob(id);
-        QTest::mousePress(k, Qt::LeftButton, {}, QPoint(10, 10));
-        const QPointF to(10 + dx, 10);
-        QMouseEvent move(QEvent::MouseMove, to, k->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(k, &move);
-        QTest::mouseRelease(k, Qt::LeftButton, {}, to.toPoint());
-    }
-    static Bytes MixerByte(int low, int data) {
-        return {0xF0,
-                0x43,
-                0x10,
-                0x7A,
-                0x00,
-                0x00,
-                static_cast<uint8_t>(low),
-                static_cast<uint8_t>(data),
-                0xF7};
-    }
+    void DragMixerKnob(int id, int dx) { DragRightInOneMove(mixer->Knob(id), dx); }
 
     PanelResources resources;
     std::unique_ptr<MixerDlg> mixer;

@@ -20,29 +20,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 
 namespace ondrix::test {
 namespace {
 
-// The test SoundFont the synth tests render with.
-constexpr const char* kSoundFont = synth::test::kTestSoundFont;
 constexpr std::size_t kBlock = 64;
-constexpr int kSynthRate = 22050;
 
 class BuiltInSynthProgram : public ProgramTest {
   protected:
     void SetUp() override {
-        if (!std::ifstream(kSoundFont).good()) {
-            if (std::getenv("CI")) FAIL() << "no " << kSoundFont;
-            GTEST_SKIP() << "timgm6mb-soundfont is not installed";
-        }
+        ONDRIX_REQUIRE_SOUNDFONT();
         builtInSynth = true;
         startSynth = [this](const platform::SynthAudioOptions& o, std::string& error, bool*) {
             ++starts;
-            synth::SynthOptions so;
-            so.soundFont = kSoundFont;
-            so.sampleRate = kSynthRate;
+            synth::SynthOptions so = synth::test::TestSynthOptions();
             so.gain = o.gain;
             so.synthFamily = o.synthFamily;
             so.synthModel = o.synthModel;

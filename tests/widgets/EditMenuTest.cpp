@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "MouseDrag.h"
 #include "ProgramFixture.h"
 #include "app/MenuCommands.h"
 #include "controls/KnobDial.h"
 #include "controls/LampButton.h"
 #include "controls/QtText.h"
 #include "panel/PanelLayout.h"
+#include "support/SetupFiles.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <fstream>
 
 namespace ondrix::test {
 namespace {
@@ -28,11 +29,7 @@ class EditMenuTest : public ProgramTest {
     void DragVolume(int dx) {
         QWidget* w = app->Panel().Control(kRowVolume);
         ASSERT_NE(w, nullptr);
-        const QPoint start(w->width() / 2, w->height() / 2);
-        QTest::mousePress(w, Qt::LeftButton, {}, start);
-        const int step = dx > 0 ? 1 : -1;
-        for (int k = 1; k <= std::abs(dx); ++k) QTest::mouseMove(w, start + QPoint(step * k, 0));
-        QTest::mouseRelease(w, Qt::LeftButton, {}, start + QPoint(dx, 0));
+        DragSideways(w, dx);
     }
     int Volume() { return Core().GetParam(kRowVolume, Core().State().currentPart); }
     QMenu* EditMenu() { return app->Frame().menuBar()->actions()[1]->menu(); }
@@ -99,9 +96,7 @@ TEST_F(EditMenuTest, ALoadIsOneStepNamedByItsFile) {
     ParamImage image = DefaultImage();
     image[img::Part(0) + part::kVolume] = 33;
     const auto path = dir / "MYSONG.XGS";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()),
-               static_cast<std::streamsize>(image.size()));
+    WriteBytesFile(path, image);
     files.answers = {path.string()};
     app->Command(cmd::kLoadEditorFile);
     ASSERT_EQ(Volume(), 33);
@@ -250,9 +245,7 @@ TEST_F(EditMenuTest, CompareWithFileShowsTheNamedDifferencesGroupedByArea) {
     image[img::Part(2) + part::kPan] = 20;
     image[img::Part(4) + part::kVolume] = 90;
     const auto path = dir / "A.XGS";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()),
-               static_cast<std::streamsize>(image.size()));
+    WriteBytesFile(path, image);
     files.answers = {path.string()};
     log.Clear();
     app->Command(cmd::kCompareWithFile);
@@ -271,9 +264,7 @@ TEST_F(EditMenuTest, CompareWithFileShowsTheNamedDifferencesGroupedByArea) {
     EXPECT_EQ(Core().FramePath(), std::string(kProgramName));
 
     // The same setup; a cancelled dialog shows nothing.
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(Core().WorkImage().data()),
-               static_cast<std::streamsize>(kImageSize));
+    WriteBytesFile(path, Core().WorkImage());
     files.answers = {path.string(), std::nullopt};
     app->Command(cmd::kCompareWithFile);
     ASSERT_EQ(dialogs.differences.size(), 2u);

@@ -5,6 +5,7 @@
 // (renders/program/focus-*.png).
 
 #include "ProgramFixture.h"
+#include "RenderFiles.h"
 #include "app/MenuCommands.h"
 #include "panel/PanelLayout.h"
 #include "panel/PanelTabOrder.h"
@@ -17,21 +18,6 @@
 
 namespace ondrix::test {
 namespace {
-
-QString FocusRenderDir() {
-    const QString dir = QStringLiteral(ONDRIX_RENDER_DIR "/program");
-    QDir().mkpath(dir);
-    return dir;
-}
-
-int DifferentPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return -1;
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) ++n;
-    return n;
-}
 
 class FocusMark : public ProgramTest {};
 
@@ -72,9 +58,11 @@ TEST_F(FocusMark, EveryKindOfControlShowsItAtEveryZoom) {
             const int frame = (w->width() + w->height()) * zoom / 100;
             EXPECT_GE(DifferentPixels(without, with), frame);
             if (id == kRowReverbSend)
-                with.save(FocusRenderDir() + QStringLiteral("/focus-knob-zoom%1.png").arg(zoom));
+                with.save(RenderDir(QStringLiteral("program")) +
+                          QStringLiteral("/focus-knob-zoom%1.png").arg(zoom));
             if (id == kFirstPartBar)
-                with.save(FocusRenderDir() + QStringLiteral("/focus-bar-zoom%1.png").arg(zoom));
+                with.save(RenderDir(QStringLiteral("program")) +
+                          QStringLiteral("/focus-bar-zoom%1.png").arg(zoom));
         }
     }
 }

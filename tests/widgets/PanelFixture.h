@@ -3,6 +3,7 @@
 // The whole panel on recording ports, with a scripted prompt, shown offscreen
 // and driven with real mouse and key events.
 
+#include "MouseDrag.h"
 #include "midi/Clock.h"
 #include "midi/RecordingPort.h"
 #include "panel/TMainDialog.h"
@@ -180,14 +181,7 @@ class PanelTest : public ::testing::Test {
         QApplication::processEvents();
     }
     // Drags a knob sideways by `dx` pixels (to the right raises it).
-    void DragKnob(int id, int dx) {
-        QWidget* w = W(id);
-        const QPoint start(w->width() / 2, w->height() / 2);
-        QTest::mousePress(w, Qt::LeftButton, {}, start);
-        const int step = dx > 0 ? 1 : -1;
-        for (int k = 1; k <= std::abs(dx); ++k) QTest::mouseMove(w, start + QPoint(step * k, 0));
-        QTest::mouseRelease(w, Qt::LeftButton, {}, start + QPoint(dx, 0));
-    }
+    void DragKnob(int id, int dx) { DragSideways(W(id), dx); }
     // Drags a bar up (which raises it) by `dy` pixels.
     void DragBar(int id, int dy) {
         QWidget* w = W(id);

@@ -4,6 +4,7 @@
 // checked for what each page and synth must show.
 
 #include "PanelFixture.h"
+#include "RenderFiles.h"
 #include "panel/PanelBackground.h"
 
 #include <QDir>
@@ -25,11 +26,6 @@ constexpr Synth kSynths[] = {{"MU80", 0, MODEL_MU},
 
 class PanelRender : public PanelTest {
   protected:
-    static QString Dir() {
-        const QString dir = QStringLiteral(ONDRIX_RENDER_DIR "/panel");
-        QDir().mkpath(dir);
-        return dir;
-    }
     QImage Render(qreal dpr) {
         QImage img(panel->size() * dpr, QImage::Format_ARGB32);
         img.setDevicePixelRatio(dpr);
@@ -38,7 +34,8 @@ class PanelRender : public PanelTest {
         return img;
     }
     void Save(const QImage& img, const QString& name) {
-        const QString file = Dir() + QLatin1Char('/') + name + QStringLiteral(".png");
+        const QString file =
+            RenderDir(QStringLiteral("panel")) + QLatin1Char('/') + name + QStringLiteral(".png");
         EXPECT_TRUE(img.save(file)) << file.toStdString();
     }
     void SaveQuarters(const QImage& img, const QString& name) {

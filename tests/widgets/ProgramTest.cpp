@@ -2,6 +2,7 @@
 // The program as a user meets it: start-up, the menus, the commands, the
 // close check, with scripted answers for every dialog and message box.
 
+#include "MouseDrag.h"
 #include "ProgramFixture.h"
 #include "app/MenuCommands.h"
 #include "controls/NewKnob.h"
@@ -10,6 +11,8 @@
 #include "files/FileIo.h"
 #include "files/SmfBuilder.h"
 #include "panel/MixerDlg.h"
+#include "support/SetupFiles.h"
+#include "support/XgBytes.h"
 
 #include <QAction>
 #include <QGraphicsView>
@@ -264,9 +267,7 @@ TEST_F(ProgramTest, LoadingASetupSendsItAndShowsItsPathAsTheCaption) {
     ParamImage image = DefaultImage();
     image[8656 + 3] = 11; // knob 400
     const auto path = dir / "SONG.XGS";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()),
-               static_cast<std::streamsize>(image.size()));
+    WriteBytesFile(path, image);
     files.answers = {path.string()};
     app->Command(cmd::kLoadEditorFile);
 
@@ -286,9 +287,7 @@ TEST_F(ProgramTest, MergeTakesTheSetupAndKeepsTheSongForPlayAndTheSettings) {
                                       Ev(0, {0x90, 60, 100}), Ev(96, {0x80, 60, 0})})
                               .Build();
     const auto path = dir / "SONG.MID";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(song.data()),
-               static_cast<std::streamsize>(song.size()));
+    WriteBytesFile(path, song);
     Core().WorkImage()[img::Part(3) + part::kVolume] = 1;
     files.answers = {path.string()};
     app->Command(cmd::kMergeMidi);
@@ -471,17 +470,6 @@ class MixerWindowTest : public ProgramTest {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->Mixer()));
         log.Clear();
     }
-    static std::vector<uint8_t> Mixer(int low, int data) {
-        return {0xF0,
-                0x43,
-                0x10,
-                0x7A,
-                0x00,
-                0x00,
-                static_cast<uint8_t>(low),
-                static_cast<uint8_t>(data),
-                0xF7};
-    }
 };
 
 TEST_F(MixerWindowTest, DraggingALinkedKnobMovesItsPartner) {
@@ -491,15 +479,11 @@ TEST_F(MixerWindowTest, DraggingALinkedKnobMovesItsPartner) {
     NewKnob* k400 = app->Mixer().Knob(400);
     ASSERT_EQ(k400->Value(), 64);
     // Link 418 is on in the factory block: 26 pixels right raises both to 90.
-    QTest::mousePress(k400, Qt::LeftButton, {}, QPoint(10, 10));
-    QMouseEvent move(QEvent::MouseMove, QPointF(36, 10), k400->mapToGlobal(QPointF(36, 10)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(k400, &move);
-    QTest::mouseRelease(k400, Qt::LeftButton, {}, QPoint(36, 10));
+    DragRightInOneMove(k400, 26);
 
     ASSERT_EQ(log.Size(), 2u);
-    EXPECT_EQ(log[0].bytes, Mixer(0x00, 90));
-    EXPECT_EQ(log[1].bytes, Mixer(0x01, 90));
+    EXPECT_EQ(log[0].bytes, MixerByte(0x00, 90));
+    EXPECT_EQ(log[1].bytes, MixerByte(0x01, 90));
     EXPECT_EQ(app->Mixer().Knob(401)->Value(), 90);
 }
 

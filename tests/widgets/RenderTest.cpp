@@ -2,6 +2,7 @@
 // Renders every control class in its states to PNG files under the build
 // folder, at 1x and at 3x, and checks that the states look different.
 
+#include "RenderFiles.h"
 #include "WidgetFixture.h"
 #include "controls/KnobDial.h"
 #include "controls/LCDCtrl.h"
@@ -76,13 +77,6 @@ class RenderTest : public WidgetTest {
         return out;
     }
 
-    static int DifferentPixels(const QImage& a, const QImage& b) {
-        int n = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-        return n;
-    }
-
     // Each state must change at least `share` of the pixels of the default
     // (0: one pixel). Controls without a disabled picture of their own (bars,
     // the wheel, the keyboard, the lists, the envelope display, page radios and
@@ -102,8 +96,7 @@ class RenderTest : public WidgetTest {
     }
 
     void SetUp() override {
-        dir_ = QStringLiteral(ONDRIX_RENDER_DIR);
-        QDir().mkpath(dir_);
+        dir_ = RenderDir();
         Show();
     }
 

@@ -3,6 +3,7 @@
 // its dialogs, under the build folder (renders/program/), for looking at.
 
 #include "ProgramFixture.h"
+#include "RenderFiles.h"
 #include "app/MenuCommands.h"
 #include "panel/MixerDlg.h"
 #include "program/MidiFileSettingsDlg.h"
@@ -15,14 +16,12 @@
 namespace ondrix::test {
 namespace {
 
-QString RenderDir() {
-    const QString dir = QStringLiteral(ONDRIX_RENDER_DIR "/program");
-    QDir().mkpath(dir);
-    return dir;
+QString ProgramRenders() {
+    return RenderDir(QStringLiteral("program"));
 }
 
 bool Save(QWidget& w, const QString& name) {
-    return w.grab().save(RenderDir() + QLatin1Char('/') + name, "PNG");
+    return w.grab().save(ProgramRenders() + QLatin1Char('/') + name, "PNG");
 }
 
 class ScreenshotTest : public ProgramTest {};
@@ -40,7 +39,7 @@ TEST_F(ScreenshotTest, EveryModelAndPage) {
                                              static_cast<qsizetype>(m.configValue.size())))
                     .arg(page);
             const QImage shot = app->Frame().grab().toImage();
-            ASSERT_TRUE(shot.save(RenderDir() + QLatin1Char('/') + name, "PNG"))
+            ASSERT_TRUE(shot.save(ProgramRenders() + QLatin1Char('/') + name, "PNG"))
                 << name.toStdString();
             // The whole panel is in the picture, below the menu bar.
             EXPECT_GE(shot.width(), 730);
@@ -58,11 +57,12 @@ TEST_F(ScreenshotTest, ZoomedWindows) {
         QApplication::processEvents();
         const QImage shot = app->Frame().grab().toImage();
         EXPECT_GE(shot.width(), 730 * zoom / 100);
-        EXPECT_TRUE(shot.save(RenderDir() + QStringLiteral("/window-MU80-zoom%1.png").arg(zoom)));
-        // A piece at its real size, to judge the sharpness by.
         EXPECT_TRUE(
-            shot.copy(QRect(400, 0, 700, 440))
-                .save(RenderDir() + QStringLiteral("/window-MU80-zoom%1-detail.png").arg(zoom)));
+            shot.save(ProgramRenders() + QStringLiteral("/window-MU80-zoom%1.png").arg(zoom)));
+        // A piece at its real size, to judge the sharpness by.
+        EXPECT_TRUE(shot.copy(QRect(400, 0, 700, 440))
+                        .save(ProgramRenders() +
+                              QStringLiteral("/window-MU80-zoom%1-detail.png").arg(zoom)));
     }
 }
 

@@ -10,8 +10,6 @@
 #include "synth/SynthRender.h"
 #include "synth/XgSynth.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -20,21 +18,12 @@ namespace {
 
 using test::RecordingPanelPorts;
 
-// The test SoundFont the synth tests render with.
-constexpr const char* kSoundFont = synth::test::kTestSoundFont;
-
 class SynthPanelPortsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::ifstream(kSoundFont).good()) {
-            if (std::getenv("CI")) FAIL() << "no " << kSoundFont;
-            GTEST_SKIP() << "timgm6mb-soundfont is not installed";
-        }
-        synth::SynthOptions o;
-        o.soundFont = kSoundFont;
-        o.sampleRate = 22050;
+        ONDRIX_REQUIRE_SOUNDFONT();
         std::string error;
-        synth_ = synth::XgSynth::Create(o, error);
+        synth_ = synth::test::MakeSynth(error);
         ASSERT_TRUE(synth_) << error;
         auto midi = std::make_unique<RecordingPanelPorts>(clock_);
         midi_ = midi.get();

@@ -9,6 +9,7 @@
 #include "midi/RecordingPort.h"
 #include "model/BindingTable.h"
 #include "panel/CoreControlHost.h"
+#include "support/XgBytes.h"
 
 #include <QApplication>
 #include <QTest>
@@ -73,18 +74,6 @@ class WidgetTest : public ::testing::Test {
         std::vector<std::vector<uint8_t>> out;
         for (const auto& m : ports.log.Messages()) out.push_back(m.bytes);
         return out;
-    }
-    // An XG parameter change for a multi part parameter.
-    static std::vector<uint8_t> PartChange(int part, int low, int value) {
-        return {0xF0,
-                0x43,
-                0x10,
-                0x4C,
-                0x08,
-                static_cast<uint8_t>(part),
-                static_cast<uint8_t>(low),
-                static_cast<uint8_t>(value),
-                0xF7};
     }
 
     FakeClock clock;
