@@ -11,6 +11,7 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 #include <stdexcept>
+#include <string>
 
 namespace ondrix::test {
 
@@ -43,7 +44,11 @@ struct OnePortClient {
               JackProcessCallback process, void* arg) {
         jack_status_t status{};
         client = jack_client_open(name.c_str(), JackNoStartServer, &status);
-        if (client == nullptr) throw std::runtime_error("no JACK server for " + name);
+        // The status bits say why (JackServerFailed: no answer; JackServerError:
+        // refused), for the failure that follows.
+        if (client == nullptr)
+            throw std::runtime_error("no JACK server for " + name + " (jack_status_t " +
+                                     std::to_string(static_cast<unsigned>(status)) + ")");
         port = jack_port_register(client, portName, JACK_DEFAULT_MIDI_TYPE, flags, 0);
         jack_set_process_callback(client, process, arg);
         jack_on_info_shutdown(
