@@ -324,8 +324,20 @@ TEST_F(RtMidiPortsJack, MessagesHandedOverAheadLeaveAtTheirDueFrameOnePeriodLate
     // A quarter of a second before the first is due: far more than the
     // handing over takes or a busy server's clock strays from the system's.
     const uint64_t first = MonotonicMicros() + 250000;
-    const auto jackAhead =
-        static_cast<int64_t>(jack_get_time()) - static_cast<int64_t>(MonotonicMicros());
+    // JACK's clock against the monotonic one: read between two readings of
+    // the latter, the closest pair of many (a preemption between them would
+    // shift every comparison below).
+    int64_t jackAhead = 0;
+    uint64_t closest = UINT64_MAX;
+    for (int i = 0; i < 100; ++i) {
+        const uint64_t before = MonotonicMicros();
+        const auto jack = static_cast<int64_t>(jack_get_time());
+        const uint64_t after = MonotonicMicros();
+        if (after - before < closest) {
+            closest = after - before;
+            jackAhead = jack - static_cast<int64_t>((before + after) / 2);
+        }
+    }
     std::vector<Bytes> expected;
     for (const auto& r : rows) {
         const Bytes& b = r.bytes;

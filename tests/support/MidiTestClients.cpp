@@ -12,6 +12,7 @@
 #include <jack/ringbuffer.h>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace ondrix::test {
 
@@ -42,8 +43,16 @@ struct OnePortClient {
 
     void Open(const std::string& name, const char* portName, unsigned long flags,
               JackProcessCallback process, void* arg) {
+        // A server busy with other clients or just restarted now and then
+        // leaves an open unanswered (JackServerFailed): asked again, briefly.
+        constexpr int kAttempts = 5;
+        constexpr auto kRetry = std::chrono::milliseconds(100);
         jack_status_t status{};
-        client = jack_client_open(name.c_str(), JackNoStartServer, &status);
+        for (int attempt = 1;; ++attempt) {
+            client = jack_client_open(name.c_str(), JackNoStartServer, &status);
+            if (client != nullptr || attempt == kAttempts) break;
+            std::this_thread::sleep_for(kRetry);
+        }
         // The status bits say why (JackServerFailed: no answer; JackServerError:
         // refused), for the failure that follows.
         if (client == nullptr)
