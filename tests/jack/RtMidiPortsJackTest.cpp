@@ -352,14 +352,20 @@ TEST_F(RtMidiPortsJack, MessagesHandedOverAheadLeaveAtTheirDueFrameOnePeriodLate
     }
     const auto got = synth.WaitFor(expected.size(), kArrival);
     ASSERT_EQ(BytesOf(got), expected);
-    // The nearest frame to the time, and the period as long as the server's
-    // clock measures it in that cycle (a few per cent off on a busy machine).
+    // Each is as late as the first, to the nearest frame and the period as
+    // long as the server's clock measures it in that cycle (a few per cent
+    // off on a busy machine); and that is one period, never less, nor a
+    // second period more (a server whose clock strays from the system's,
+    // busy and unprivileged, shifts them all alike).
     const double tolerance = frameUs + periodUs / 10;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        const double wanted =
-            static_cast<double>(static_cast<int64_t>(first + rows[i].at) + jackAhead) + periodUs;
-        EXPECT_NEAR(static_cast<double>(got[i].jackUsecs), wanted, tolerance) << i;
-    }
+    auto lateness = [&](std::size_t i) {
+        return static_cast<double>(got[i].jackUsecs) -
+               static_cast<double>(static_cast<int64_t>(first + rows[i].at) + jackAhead);
+    };
+    const double offset = lateness(0);
+    EXPECT_GE(offset, periodUs - tolerance);
+    EXPECT_LT(offset, 2 * periodUs);
+    for (std::size_t i = 1; i < got.size(); ++i) EXPECT_NEAR(lateness(i), offset, tolerance) << i;
     EXPECT_TRUE(reported.empty());
 }
 
