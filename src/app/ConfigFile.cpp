@@ -24,6 +24,7 @@ struct PortKeys {
 constexpr PortKeys kInKeys{"In", "InName"};
 constexpr PortKeys kOutAKeys{"OutA", "OutAName"};
 constexpr PortKeys kOutBKeys{"OutB", "OutBName"};
+constexpr PortKeys kSynthInKeys{"SynthIn", "SynthInName"};
 
 std::string ReadValue(const ProfileDocument& doc, std::string_view section, std::string_view key,
                       std::string_view fallback) {
@@ -122,9 +123,11 @@ ConfigValues ReadConfig(const ProfileDocument& doc, const DeviceLists& devices) 
     v.inEntry = ReadPort(doc, kInKeys, devices.input);
     v.outAEntry = ReadPort(doc, kOutAKeys, devices.output);
     v.outBEntry = ReadPort(doc, kOutBKeys, devices.output);
+    v.synthInEntry = ReadPort(doc, kSynthInKeys, devices.input);
     v.inName = StoredName(doc, kInKeys, devices.input);
     v.outAName = StoredName(doc, kOutAKeys, devices.output);
     v.outBName = StoredName(doc, kOutBKeys, devices.output);
+    v.synthInName = StoredName(doc, kSynthInKeys, devices.input);
     v.deviceNumber = ReadByte(doc, kModule, "Device");
     v.midiThru = ReadByte(doc, kOptions, "MidiThru");
     v.controller = ReadInt(doc, kOptions, "Controller", "0");
@@ -141,9 +144,12 @@ void WriteConfig(ProfileDocument& doc, const ConfigValues& v, const DeviceLists&
     doc.SetString(kDevices, kInKeys.number, Decimal(v.inEntry));
     doc.SetString(kDevices, kOutAKeys.number, Decimal(v.outAEntry));
     doc.SetString(kDevices, kOutBKeys.number, Decimal(v.outBEntry));
+    doc.SetString(kDevices, kSynthInKeys.number, Decimal(v.synthInEntry));
     doc.SetString(kDevices, kInKeys.name, NameToStore(devices.input, v.inEntry, v.inName));
     doc.SetString(kDevices, kOutAKeys.name, NameToStore(devices.output, v.outAEntry, v.outAName));
     doc.SetString(kDevices, kOutBKeys.name, NameToStore(devices.output, v.outBEntry, v.outBName));
+    doc.SetString(kDevices, kSynthInKeys.name,
+                  NameToStore(devices.input, v.synthInEntry, v.synthInName));
     doc.SetString(kModule, "Device", Decimal(v.deviceNumber));
     doc.SetString(kOptions, "MidiThru", Decimal(v.midiThru));
     doc.SetString(kOptions, "Synth", SynthConfigValue(v.synth));

@@ -30,7 +30,7 @@ struct SynthChoice {
 };
 
 // The port lists as the panel shows them: entry 0 is "NONE", entry k stands
-// for device k - 1. Outputs A and B offer the same list.
+// for device k - 1. IN and SYNTH IN offer the same list, as outputs A and B do.
 struct DeviceLists {
     std::vector<std::string> input{"NONE"};
     std::vector<std::string> output{"NONE"};
@@ -41,11 +41,13 @@ struct ConfigValues {
     int inEntry = 0; // selected list entries
     int outAEntry = 0;
     int outBEntry = 0;
+    int synthInEntry = 0;
     // The device names stored for the ports: kept while their device (or the
     // MIDI system) is absent, so that it is found again when it is back.
     std::string inName;
     std::string outAName;
     std::string outBName;
+    std::string synthInName;
     int deviceNumber = 0; // 0..255 as stored; messages use its low four bits
     int midiThru = 0;
     SynthChoice synth;    // written here; read by ReadSynthSetting

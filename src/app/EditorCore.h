@@ -82,6 +82,10 @@ class EditorCore final : public SetupEditor {
     void SetParam(int value, int row, int part) override {
         SetParam(value, LookupBinding(row), part);
     }
+    // A control ended a gesture on `b` (released, stepped by a key, typed):
+    // what the row's record plans for a commit (the program's part refresh
+    // and voice list), whether or not the gesture changed the value.
+    void CommitParam(const ParamBinding& b);
 
     // ---- Part list and effect types ----------------------------------------
     // The part refresh: every part's PartVoiceSel, row text and item data from
@@ -154,8 +158,9 @@ class EditorCore final : public SetupEditor {
     void SendXgAllParameterReset() { SendXgMessage(kXgAllParameterReset, false, kModelXg); }
 
     // ---- Channel messages --------------------------------------------------
-    // The channel-message form of an edit, on the part's receive channel.
-    void SendControllerMessage(int index, int value, int part);
+    // The channel-message form of an edit (its row's), on the part's receive
+    // channel.
+    void SendControllerMessage(const ControllerForm& form, int value, int part);
     // The current position of a controller source, played to the part (never
     // written to an export, and not sent while one runs).
     void SendTestController(int source, int value, int part);
@@ -169,11 +174,13 @@ class EditorCore final : public SetupEditor {
     uint32_t ParameterNumberGroups() const { return output_.ParameterNumberGroups(); }
 
     // ---- MIDI input ---------------------------------------------------------
-    // One whole message from the input port. A short message is passed on by
-    // ThruMessage while midiThru is 1, ignored otherwise; a System Exclusive
-    // goes to ReceiveSysEx and is never passed on. Call it on the thread that
-    // owns the core, never on the MIDI system's thread.
-    void ReceiveMidi(std::span<const uint8_t> message);
+    // One whole message from an input port. A short message from IN is
+    // passed on by ThruMessage while midiThru is 1, ignored otherwise (and
+    // always when it came from SYNTH IN: a tone generator's own notes are not
+    // played back to it); a System Exclusive from either goes to
+    // ReceiveSysEx and is never passed on. Call it on the thread that owns
+    // the core, never on the MIDI system's thread.
+    void ReceiveMidi(std::span<const uint8_t> message, InPort from = InPort::In);
     // An XG parameter change or bulk dump for our device number (any, with
     // SetReceiveAnyDevice) that passes the decoder's checks is written into
     // the working image; the panel follows as after a merge and the
@@ -238,7 +245,7 @@ class EditorCore final : public SetupEditor {
     void SetOutPort(OutPort which, MidiOutPort* port) { output_.SetPort(which, port); }
     MidiOutPort* OutPortHandle(OutPort which) const { return output_.Port(which); }
     void SetInPort(MidiInPort* port) { inPort_ = port; }
-    MidiInPort* InPort() const { return inPort_; }
+    MidiInPort* InPortHandle() const { return inPort_; }
     // nullptr restores the built-in default (steady clock, no-op hooks, a
     // prompt answering No, no progress display, errors ignored).
     void SetClock(Clock* clock) { output_.SetClock(clock); }

@@ -11,12 +11,20 @@
 
 namespace ondrix {
 
-// The panel's side of the value access and the resets. Control ids are the
+// What the core tells the panel: the one way a planned write, a commit, a
+// part refresh or a replaced image reaches the window. The controls only ask
+// (ControlHost); the core plans and tells the panel here. Control ids are the
 // panel's fixed control identifiers, which equal the binding rows of the
 // controls (the slots).
 class PanelHooks {
   public:
     virtual ~PanelHooks() = default;
+    // A write changed the stored value of binding row `row` for `part`:
+    // repaint every control that shows it.
+    virtual void ParamChanged(int /*row*/, int /*part*/) {}
+    // A committed voice change: the current part's voice list is built again
+    // (after RefreshPartDisplay).
+    virtual void RebuildVoiceList() {}
     // The control `slot` now holds a copy of binding row `row`.
     virtual void RebindControl(int /*slot*/, int /*row*/) {}
     // Repaint a control from the model.

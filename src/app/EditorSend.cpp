@@ -33,13 +33,13 @@ void EditorCore::SendParameterChange(const XgParamChange& change) {
     SendXgMessage(std::span<const uint8_t>(staged.data(), n), false, kModelXg);
 }
 
-void EditorCore::SendControllerMessage(int index, int value, int part) {
+void EditorCore::SendControllerMessage(const ControllerForm& form, int value, int part) {
     if (part < 0 || part >= kParts) return;
     const auto route = RouteForReceiveChannel(GetParam(kRowRcvChannel + part, part));
     if (!route || !output_.TakesGroup(route->port)) return;
     const ControllerContext ctx{route->channel, state_.drumKey, GetParam(kRowBankMsb, part),
                                 GetParam(kRowBank, part)};
-    output_.SendGroup(route->port, ControllerMessagesFor(index, value, ctx));
+    output_.SendGroup(route->port, ControllerMessagesFor(form, value, ctx));
 }
 
 void EditorCore::SendTestController(int source, int value, int part) {
@@ -54,13 +54,13 @@ void EditorCore::SendTestController(int source, int value, int part) {
     if (message) output_.SendChannel(route->port, *message);
 }
 
-void EditorCore::ReceiveMidi(std::span<const uint8_t> message) {
+void EditorCore::ReceiveMidi(std::span<const uint8_t> message, InPort from) {
     constexpr uint8_t kSysEx = 0xF0;
     if (!message.empty() && message.front() == kSysEx) {
         ReceiveSysEx(message);
         return;
     }
-    if (state_.midiThru == 1) ThruMessage(message);
+    if (state_.midiThru == 1 && from == InPort::In) ThruMessage(message);
 }
 
 XgCheck EditorCore::ReceiveSysEx(std::span<const uint8_t> message) {

@@ -19,12 +19,13 @@ void EditorCore::SetParam(int value, const ParamBinding& b, int part) {
 void EditorCore::ApplyWrite(const ParamWrite& w, const ParamBinding& b, int part) {
     if (w.StoresBytes()) {
         const auto bytes = w.Bytes();
-        std::copy(bytes.begin(), bytes.end(), work_.begin() + static_cast<std::ptrdiff_t>(w.offset));
+        std::copy(bytes.begin(), bytes.end(),
+                  work_.begin() + static_cast<std::ptrdiff_t>(w.offset));
         unsaved_ = true;
     }
     if (w.state) state_ = *w.state;
     for (const XgParamChange& change : w.Changes()) SendParameterChange(change);
-    if (w.controllerForm) SendControllerMessage(b.index, w.controllerValue, part);
+    if (w.controllerForm) SendControllerMessage(b.controller, w.controllerValue, part);
     if (w.testController) SendTestController(w.testSource, w.testValue, part);
     if (w.redraw >= 0) hooks_->RedrawControl(w.redraw);
     switch (w.action) {
@@ -38,6 +39,19 @@ void EditorCore::ApplyWrite(const ParamWrite& w, const ParamBinding& b, int part
         hooks_->PanelUpdate();
         break;
     case WriteAction::None:
+        break;
+    }
+    // An export writes back what the image holds: nothing new to show.
+    if (w.StoresBytes() && !ExportRunning()) hooks_->ParamChanged(b.index, part);
+}
+
+void EditorCore::CommitParam(const ParamBinding& b) {
+    switch (PlanParamCommit(b)) {
+    case CommitAction::RefreshParts:
+        RefreshParts();
+        hooks_->RebuildVoiceList();
+        break;
+    case CommitAction::None:
         break;
     }
 }

@@ -38,10 +38,12 @@ int OpenOutputA(platform::RtMidiPorts& ports, const PrintingErrorReporter& error
     return ports.OpenMidiOut(entry - 1, OutPort::A) ? kExitOk : kExitFailure;
 }
 
-int OpenInput(platform::RtMidiPorts& ports, const std::string& typed, std::ostream& err) {
-    const int entry = ChosenEntry(ports.InputList(), typed, "--in", err);
+int OpenInput(platform::RtMidiPorts& ports, const std::string& typed, std::ostream& err,
+              InPort port) {
+    const int entry =
+        ChosenEntry(ports.InputList(), typed, port == InPort::In ? "--in" : "--synth-in", err);
     if (entry < 0) return kExitUsage;
-    return ports.OpenMidiIn(entry - 1) ? kExitOk : kExitFailure;
+    return ports.OpenMidiIn(entry - 1, port) ? kExitOk : kExitFailure;
 }
 
 void PrintPortNotices(platform::RtMidiPorts& ports, std::ostream& err) {

@@ -22,10 +22,12 @@ class PrintingErrorReporter;
 int OpenOutputA(platform::RtMidiPorts& ports, const PrintingErrorReporter& errors,
                 const std::string& typed, std::ostream& err);
 
-// Opens the input on the device `typed` names, given as for OpenOutputA, in
-// lists already filled: kExitOk, kExitUsage when the name fits several
-// devices (listed), kExitFailure when it cannot be opened.
-int OpenInput(platform::RtMidiPorts& ports, const std::string& typed, std::ostream& err);
+// Opens the input (IN, or SYNTH IN for --synth-in) on the device `typed`
+// names, given as for OpenOutputA, in lists already filled: kExitOk,
+// kExitUsage when the name fits several devices (listed), kExitFailure when
+// it cannot be opened.
+int OpenInput(platform::RtMidiPorts& ports, const std::string& typed, std::ostream& err,
+              InPort port = InPort::In);
 
 // Takes what the MIDI system said since the last look, on the owner's
 // thread: a lost server is reported then (the MIDI error is printed), and a

@@ -15,6 +15,7 @@
 #include "platform/RtMidiPorts.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <ostream>
 
@@ -31,6 +32,7 @@ constexpr std::string_view kNoAnswer = kSynthDidNotAnswer;
 
 struct PortOptions {
     std::string in;
+    std::string synthIn;
     std::string out;
     int device = 0;
     CLI::Option* deviceOption = nullptr;
@@ -40,22 +42,42 @@ struct PortOptions {
 void AddPortOptions(CLI::App& cmd, PortOptions& o) {
     cmd.add_option("--in", o.in,
                    "Input device the synth answers on: its list number (see ports), its name, "
-                   "or a part of the name")
-        ->required();
+                   "or a part of the name");
+    cmd.add_option("--synth-in", o.synthIn,
+                   "A second input the synth answers on (the program's SYNTH IN), given the same "
+                   "way; answers are taken from both. --in, --synth-in or both are needed");
     cmd.add_option("--out", o.out, "Output device the synth listens on, given the same way")
         ->required();
     o.deviceOption = AddDeviceOption(cmd, o.device);
     AddApiOption(cmd, o.api);
 }
 
-// Both ports open, or the exit code of the failure.
+// At least one input given, or the usage error.
+void RequireAnInput(const PortOptions& o) {
+    if (o.in.empty() && o.synthIn.empty()) throw CLI::RequiredError("--in or --synth-in");
+}
+
+// The output and the inputs given open, or the exit code of the failure.
 int OpenPorts(platform::RtMidiPorts& ports, const PrintingErrorReporter& errors,
               const PortOptions& o, std::ostream& err) {
     if (const int opened = OpenOutputA(ports, errors, o.out, err); opened != kExitOk) return opened;
-    return OpenInput(ports, o.in, err);
+    const std::array<std::pair<const std::string*, InPort>, 2> inputs{
+        {{&o.in, InPort::In}, {&o.synthIn, InPort::Synth}}};
+    for (const auto& [typed, port] : inputs) {
+        if (typed->empty()) continue;
+        if (const int opened = OpenInput(ports, *typed, err, port); opened != kExitOk)
+            return opened;
+    }
+    return kExitOk;
 }
 
-// Feeds the System Exclusive that comes in to `take` until `done` says so,
+void ClosePorts(platform::RtMidiPorts& ports) {
+    ports.CloseMidiIn(InPort::In);
+    ports.CloseMidiIn(InPort::Synth);
+    ports.CloseMidiOut(OutPort::A);
+}
+
+// Feeds the System Exclusive that comes in on either input to `take` until `done` says so,
 // a MIDI error was reported or `until` has passed.
 template <typename Take, typename Done>
 void Listen(platform::RtMidiPorts& ports, const PrintingErrorReporter& errors, const Clock& clock,
@@ -112,6 +134,7 @@ void AddPullCommand(CLI::App& app, Action& action) {
         ->check(CLI::Range(10, 60000));
     outOption->excludes(compareOption);
     cmd->callback([&action, opts, outOption, compareOption] {
+        RequireAnInput(opts->ports);
         if (outOption->count() == 0 && compareOption->count() == 0)
             throw CLI::RequiredError("-o or --compare");
         action = [opts](Streams s, const Defaults& d) {
@@ -157,8 +180,7 @@ void AddPullCommand(CLI::App& app, Action& action) {
                 session.Tick();
             }
             progress.Hide();
-            ports.CloseMidiIn();
-            ports.CloseMidiOut(OutPort::A);
+            ClosePorts(ports);
             if (errors.AnyReported()) return kExitFailure;
 
             const PullResult r = session.Result();
@@ -200,6 +222,7 @@ void AddDetectCommand(CLI::App& app, Action& action) {
                     "Wait after each of the two askings, in milliseconds")
         ->check(CLI::Range(10, 60000));
     cmd->callback([&action, opts] {
+        RequireAnInput(opts->ports);
         action = [opts](Streams s, const Defaults& d) {
             const int device = GivenOr(opts->ports.deviceOption, opts->ports.device, d.device);
             PrintingErrorReporter errors(s.err);
@@ -219,8 +242,7 @@ void AddDetectCommand(CLI::App& app, Action& action) {
                 session.Tick();
             }
             // The close also tells of a server that went quiet meanwhile.
-            ports.CloseMidiIn();
-            ports.CloseMidiOut(OutPort::A);
+            ClosePorts(ports);
             if (errors.AnyReported()) return kExitFailure;
             s.out << DetectText(session) << "\n";
             if (session.Model()) return kExitOk;

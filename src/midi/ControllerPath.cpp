@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/ControllerPath.h"
 
-#include "model/BindingRows.h"
 #include "model/VoiceTables.h"
 
 namespace ondrix {
@@ -33,78 +32,37 @@ struct Builder {
     void Nrpn(int msb, int lsb, int value) { Number(99, 98, msb, lsb, value); }
 };
 
-// Controller numbers of the rows sent as one control change.
-struct SingleCc {
-    int index;
-    int controller;
-};
-constexpr std::array<SingleCc, 10> kSingleCc{{{kRowVolume, 7},
-                                              {kRowPan, 10},
-                                              {kRowFilterResonance, 71},
-                                              {kRowFilterCutoff, 74},
-                                              {kRowReverbSend, 91},
-                                              {kRowChorusSend, 93},
-                                              {kRowVariationSend, 94},
-                                              {kRowPortamentoTime, 5},
-                                              {kRowEgAttack, 73},
-                                              {kRowEgRelease, 72}}};
-
-// Rows sent as NRPN: index, NRPN MSB, NRPN LSB (-1: the drum key).
-struct NrpnRow {
-    int index;
-    int msb;
-    int lsb;
-};
-constexpr std::array<NrpnRow, 15> kNrpnRows{{{kRowVibratoRate, 1, 8},
-                                             {kRowVibratoDepth, 1, 9},
-                                             {kRowVibratoDelay, 1, 10},
-                                             {kRowEgDecay, 1, 100},
-                                             {kRowDrumLevel, 26, -1},
-                                             {kRowDrumPitchFine, 25, -1},
-                                             {kRowDrumPitchCoarse, 24, -1},
-                                             {kRowDrumPan, 28, -1},
-                                             {kRowDrumFilterResonance, 21, -1},
-                                             {kRowDrumFilterCutoff, 20, -1},
-                                             {kRowDrumReverbSend, 29, -1},
-                                             {kRowDrumChorusSend, 30, -1},
-                                             {kRowDrumVariationSend, 31, -1},
-                                             {kRowDrumEgAttack, 22, -1},
-                                             {kRowDrumEgDecay1, 23, -1}}};
-
 } // namespace
 
-ControllerGroup ControllerMessagesFor(int index, int value, const ControllerContext& ctx) {
+ControllerGroup ControllerMessagesFor(const ControllerForm& form, int value,
+                                      const ControllerContext& ctx) {
     Builder b{{}, ctx.channel};
-    for (const auto& row : kSingleCc)
-        if (row.index == index) {
-            b.Cc(row.controller, value);
-            return b.group;
-        }
-    for (const auto& row : kNrpnRows)
-        if (row.index == index) {
-            b.Nrpn(row.msb, row.lsb < 0 ? ctx.drumKey : row.lsb, value);
-            return b.group;
-        }
-    switch (index) {
-    case kRowMasterTune:
-        b.Rpn(0, 1, value / 16);
+    switch (form.kind) {
+    case ControllerKind::Cc:
+        b.Cc(form.number, value);
         break;
-    case kRowTranspose:
-        b.Rpn(0, 2, value);
+    case ControllerKind::CcSwitch:
+        b.Cc(form.number, value != 0 ? 127 : 0);
         break;
-    case kRowPortamentoSwitch:
-        b.Cc(65, value != 0 ? 127 : 0);
+    case ControllerKind::MonoPoly:
+        b.Cc(value != 0 ? 127 : 126, 0);
         break;
-    case kRowPitchControl:
-        b.Rpn(0, 0, value > 64 ? value - 64 : 0);
+    case ControllerKind::Rpn:
+        b.Rpn(form.number, form.lsb, value);
         break;
-    case kRowMonoPoly:
-        if (value != 0)
-            b.Cc(127, 0);
-        else
-            b.Cc(126, 0);
+    case ControllerKind::RpnFineTune:
+        b.Rpn(form.number, form.lsb, value / 16);
         break;
-    case kRowBank: {
+    case ControllerKind::RpnBendRange:
+        b.Rpn(form.number, form.lsb, value > 64 ? value - 64 : 0);
+        break;
+    case ControllerKind::Nrpn:
+        b.Nrpn(form.number, form.lsb, value);
+        break;
+    case ControllerKind::NrpnDrumKey:
+        b.Nrpn(form.number, ctx.drumKey, value);
+        break;
+    case ControllerKind::BankSelect: {
         b.Cc(0, ctx.bankMsb);
         int lsb = 0;
         if (ctx.bankMsb < 126 && ctx.bankIndex >= 0 && ctx.bankIndex < kBanks)
@@ -112,11 +70,11 @@ ControllerGroup ControllerMessagesFor(int index, int value, const ControllerCont
         b.Cc(32, lsb);
         break;
     }
-    case kRowProgram:
+    case ControllerKind::ProgramChange:
         b.group.messages[0] = {Status(0xC0, ctx.channel), Data(value), 0};
         b.group.count = 1;
         break;
-    default:
+    case ControllerKind::None:
         break;
     }
     return b.group;

@@ -5,6 +5,7 @@
 // pure encoders. The editor core routes and sends what they return.
 
 #include "midi/MidiPorts.h"
+#include "model/ParamBinding.h"
 
 #include <array>
 #include <cstddef>
@@ -36,18 +37,19 @@ struct ControllerGroup {
     std::span<const ChannelMessage> Messages() const&& = delete;
 };
 
-// What a group needs besides index and value.
+// What a group needs besides the form and the value.
 struct ControllerContext {
     int channel = 0;   // 0..15 on the part's port
     int drumKey = 0;   // NRPN LSB of the drum rows
-    int bankMsb = 0;   // the part's raw Bank Select MSB (row 162)
-    int bankIndex = 0; // the part's bank as a bank-table row (row 147)
+    int bankMsb = 0;   // the part's raw Bank Select MSB
+    int bankIndex = 0; // the part's bank as a bank-table row
 };
 
-// The group for a binding index; empty for an index without a channel-message
-// form. Data bytes are 7-bit: a Pitch Control below 64 (a negative bend range)
-// sends 0.
-ControllerGroup ControllerMessagesFor(int index, int value, const ControllerContext& ctx);
+// The group of a row's channel form (its record's `controller`); empty for a
+// row without one. Data bytes are 7-bit: a Pitch Control below 64 (a
+// negative bend range) sends 0.
+ControllerGroup ControllerMessagesFor(const ControllerForm& form, int value,
+                                      const ControllerContext& ctx);
 
 // The test message of a controller source (0 MW .. 5 AC2) on a channel;
 // std::nullopt for a source outside 0..5. ac1, ac2: the part's assignable

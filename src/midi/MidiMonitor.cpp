@@ -84,7 +84,7 @@ std::string DescribeMidi(std::span<const uint8_t> message, const ParamImage& ima
 }
 
 std::string MonitorLine(const MonitorEntry& e) {
-    static constexpr std::array<std::string_view, 3> kPorts{"OUT A", "OUT B", "IN   "};
+    static constexpr std::array<std::string_view, 4> kPorts{"OUT A", "OUT B", "IN   ", "SYNTH IN"};
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(e.at).count();
     char time[32];
     std::snprintf(time, sizeof time, "%lld.%03lld", static_cast<long long>(ms / 1000),

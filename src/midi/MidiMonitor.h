@@ -20,7 +20,7 @@
 
 namespace ondrix {
 
-enum class MonitorPort : uint8_t { OutA, OutB, In };
+enum class MonitorPort : uint8_t { OutA, OutB, In, SynthIn };
 
 struct MonitorEntry {
     std::chrono::microseconds at{0}; // on the log's clock

@@ -13,6 +13,11 @@ namespace ondrix {
 // every System Exclusive message goes to port A.
 enum class OutPort : uint8_t { A = 0, B = 1 };
 
+// The two inputs: IN, where a keyboard plays (thru passes on only what
+// comes from it), and SYNTH IN, where a tone generator answers. XG data
+// (received edits, dumps, identity replies) is taken from either.
+enum class InPort : uint8_t { In = 0, Synth = 1 };
+
 // Error code of a successful port call.
 inline constexpr int kMidiOk = 0;
 

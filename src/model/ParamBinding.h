@@ -2,9 +2,11 @@
 #pragma once
 // One row of the binding table: where a panel value lives in the parameter
 // image, which XG address it has, its range, how its control draws it, how its
-// value reads and is written and what follows a write.
+// value reads and is written, what follows a write, how it is carried as
+// channel messages and what it is called.
 
 #include <cstdint>
+#include <string_view>
 
 namespace ondrix {
 
@@ -78,13 +80,42 @@ enum class ValueText : uint8_t {
     InputGain,   // MIC, LINE
 };
 
-// What follows a write besides storing and sending it.
+// What follows a write besides storing and sending it. A control's gesture
+// is a run of writes (the steps of a drag) ended by a commit (the release, a
+// key step, a typed value); most follow-ups come with each write, some only
+// with the commit.
 enum class FollowUp : uint8_t {
     None,
-    RedrawScaleTuning,  // the scale tuning row shows the newly selected note
-    RedrawFreeElements, // the reserves changed the free elements
-    PanelUpdate,        // enabled and shown controls depend on the written value
-    PlayControllerTest, // a controller destination is heard with the test position
+    RedrawScaleTuning,    // the scale tuning row shows the newly selected note
+    RedrawFreeElements,   // the reserves changed the free elements
+    PanelUpdate,          // enabled and shown controls depend on the written value
+    PlayControllerTest,   // a controller destination is heard with the test position
+    RefreshPartsOnCommit, // the part list and voice list follow the committed voice
+};
+
+// How a row's value is carried as channel messages, the form used while
+// controller messages are on. The numbers are the MIDI controller, RPN or
+// NRPN numbers; the MIDI layer frames them.
+enum class ControllerKind : uint8_t {
+    None,          // no channel form: nothing is sent
+    Cc,            // control change `number`, the value as data
+    CcSwitch,      // control change `number`: 127 on, 0 off
+    MonoPoly,      // 127 (POLY ON) for a value other than 0, else 126 (MONO ON)
+    Rpn,           // RPN `number`/`lsb`, data entry the value
+    RpnFineTune,   // as Rpn, the value / 16 (the tune's 1/16 steps)
+    RpnBendRange,  // as Rpn, the value above 64; 0 at or below it
+    Nrpn,          // NRPN `number`/`lsb`, data entry the value
+    NrpnDrumKey,   // NRPN `number` with the drum key as LSB
+    BankSelect,    // control changes 0 and 32: the part's bank MSB and LSB
+    ProgramChange, // program change, the value as program
+};
+
+struct ControllerForm {
+    ControllerKind kind = ControllerKind::None;
+    uint8_t number = 0; // controller number, or RPN/NRPN MSB
+    uint8_t lsb = 0;    // RPN/NRPN LSB
+
+    friend constexpr bool operator==(const ControllerForm&, const ControllerForm&) = default;
 };
 
 struct ParamBinding {
@@ -102,6 +133,10 @@ struct ParamBinding {
     ValueText text = ValueText::Plain;
     int8_t run = -1; // place in a run of rows: effect parameter 0..15, part 0..31
     FollowUp follow = FollowUp::None;
+    ControllerForm controller{};
+    // The display name within the row's area ("Volume" of "Part 3 Volume");
+    // the rows of a run share it. Empty for a row that names nothing.
+    std::string_view name{};
 
     friend constexpr bool operator==(const ParamBinding&, const ParamBinding&) = default;
 };

@@ -73,12 +73,11 @@ struct FieldDef {
 
 constexpr std::array<std::string_view, 6> kSourceNames{
     "Mod Wheel", "Pitch Bend", "Channel Aftertouch", "Poly Aftertouch", "AC1", "AC2"};
-constexpr std::array<std::string_view, 6> kCtrlDestNames{"Pitch Control",     "Filter Control",
-                                                         "Amplitude Control", "LFO PMod Depth",
-                                                         "LFO FMod Depth",    "LFO AMod Depth"};
-constexpr std::array<int16_t, 6> kCtrlDestRows{kRowPitchControl,     kRowFilterControl,
-                                               kRowAmplitudeControl, kRowLfoPmodDepth,
-                                               kRowLfoFmodDepth,     kRowLfoAmodDepth};
+
+// A row's display name, from its record.
+std::string_view RowName(int row) {
+    return LookupBinding(row).name;
+}
 
 struct Layout {
     std::vector<FieldDef> fields;
@@ -101,7 +100,11 @@ void AddEffect(Layout& l, Area area, int block, std::size_t base, std::size_t ex
            .text = Text::EffectType,
            .row = static_cast<int16_t>(block),
            .area = area,
-           .name = l.Name(prefix + " Type")});
+           .name = l.Name(prefix + " " + std::string(RowName(kRowEffectType)))});
+    // The parameter rows are named by their run, numbered from 1.
+    const auto paramName = [&](int p) {
+        return l.Name(std::string(RowName(firstParamRow + p)) + " " + std::to_string(p + 1));
+    };
     const std::size_t step = pairs ? 2 : 1;
     for (int p = 0; p < 10; ++p)
         l.Add({.offset = static_cast<uint16_t>(base + 2 + step * static_cast<std::size_t>(p)),
@@ -110,13 +113,13 @@ void AddEffect(Layout& l, Area area, int block, std::size_t base, std::size_t ex
                .text = Text::Row,
                .row = static_cast<int16_t>(firstParamRow + p),
                .area = area,
-               .name = l.Name(prefix + " Parameter " + std::to_string(p + 1))});
+               .name = paramName(p)});
     for (int p = 10; p < kEffectParams; ++p)
         l.Add({.offset = static_cast<uint16_t>(ext + static_cast<std::size_t>(p - 10)),
                .text = Text::Row,
                .row = static_cast<int16_t>(firstParamRow + p),
                .area = area,
-               .name = l.Name(prefix + " Parameter " + std::to_string(p + 1))});
+               .name = paramName(p)});
 }
 
 void AddSystemAndEffects(Layout& l) {
@@ -125,11 +128,16 @@ void AddSystemAndEffects(Layout& l) {
            .decode = Decode::TuneNibbles,
            .text = Text::Row,
            .row = kRowMasterTune,
-           .name = "Master Tune"});
-    l.Add({.offset = 4, .text = Text::Row, .row = kRowMasterVolume, .name = "Master Volume"});
-    l.Add(
-        {.offset = 5, .text = Text::Row, .row = kRowMasterAttenuator, .name = "Master Attenuator"});
-    l.Add({.offset = 6, .text = Text::Row, .row = kRowTranspose, .name = "Transpose"});
+           .name = RowName(kRowMasterTune)});
+    l.Add({.offset = 4,
+           .text = Text::Row,
+           .row = kRowMasterVolume,
+           .name = RowName(kRowMasterVolume)});
+    l.Add({.offset = 5,
+           .text = Text::Row,
+           .row = kRowMasterAttenuator,
+           .name = RowName(kRowMasterAttenuator)});
+    l.Add({.offset = 6, .text = Text::Row, .row = kRowTranspose, .name = RowName(kRowTranspose)});
 
     AddEffect(l, Area::Reverb, FX_REVERB, img::kReverb, img::kReverbExt, "Reverb",
               kRowReverbParamFirst, false);
@@ -137,12 +145,12 @@ void AddSystemAndEffects(Layout& l) {
            .text = Text::Row,
            .row = kRowReverbReturn,
            .area = Area::Reverb,
-           .name = "Reverb Return"});
+           .name = RowName(kRowReverbReturn)});
     l.Add({.offset = 20,
            .text = Text::Row,
            .row = kRowReverbPan,
            .area = Area::Reverb,
-           .name = "Reverb Pan"});
+           .name = RowName(kRowReverbPan)});
 
     AddEffect(l, Area::Chorus, FX_CHORUS, img::kChorus, img::kChorusExt, "Chorus",
               kRowChorusParamFirst, false);
@@ -150,17 +158,17 @@ void AddSystemAndEffects(Layout& l) {
            .text = Text::Row,
            .row = kRowChorusReturn,
            .area = Area::Chorus,
-           .name = "Chorus Return"});
+           .name = RowName(kRowChorusReturn)});
     l.Add({.offset = 40,
            .text = Text::Row,
            .row = kRowChorusPan,
            .area = Area::Chorus,
-           .name = "Chorus Pan"});
+           .name = RowName(kRowChorusPan)});
     l.Add({.offset = 41,
            .text = Text::Row,
            .row = kRowChorusToReverb,
            .area = Area::Chorus,
-           .name = "Send Chorus To Reverb"});
+           .name = RowName(kRowChorusToReverb)});
 
     const Area var = Area::Variation;
     AddEffect(l, var, FX_VARIATION, img::kVariation, img::kVariationExt, "Variation",
@@ -169,49 +177,55 @@ void AddSystemAndEffects(Layout& l) {
            .text = Text::Row,
            .row = kRowVariationReturn,
            .area = var,
-           .name = "Variation Return"});
+           .name = RowName(kRowVariationReturn)});
     l.Add({.offset = 71,
            .text = Text::Row,
            .row = kRowVariationPan,
            .area = var,
-           .name = "Variation Pan"});
+           .name = RowName(kRowVariationPan)});
     l.Add({.offset = 72,
            .text = Text::Row,
            .row = kRowVariationToReverb,
            .area = var,
-           .name = "Send Variation To Reverb"});
+           .name = RowName(kRowVariationToReverb)});
     l.Add({.offset = 73,
            .text = Text::Row,
            .row = kRowVariationToChorus,
            .area = var,
-           .name = "Send Variation To Chorus"});
+           .name = RowName(kRowVariationToChorus)});
     l.Add({.offset = 74,
            .text = Text::Row,
            .row = kRowVariationConnection,
            .area = var,
-           .name = "Variation Connection"});
+           .name = RowName(kRowVariationConnection)});
     l.Add({.offset = 75,
            .text = Text::Row,
            .row = kRowVariationPart,
            .area = var,
-           .name = "Variation Part"});
+           .name = RowName(kRowVariationPart)});
     // Control depths of MW, Bend, CAT, AC1, AC2 (PAT has none).
     constexpr std::array<int, 5> kDepthSources{0, 1, 2, 4, 5};
     for (std::size_t i = 0; i < kDepthSources.size(); ++i) {
         const std::string src(kSourceNames[static_cast<std::size_t>(kDepthSources[i])]);
-        l.Add({.offset = static_cast<uint16_t>(76 + i),
-               .text = Text::Row,
-               .row = kRowVariationDepth,
-               .area = var,
-               .name = l.Name("Variation " + src + " Control Depth")});
-        l.Add({.offset = static_cast<uint16_t>(121 + i),
-               .text = Text::Row,
-               .row = kRowInsertionDepth,
-               .area = Area::Insertion,
-               .name = l.Name("Insertion " + src + " Control Depth")});
+        l.Add(
+            {.offset = static_cast<uint16_t>(76 + i),
+             .text = Text::Row,
+             .row = kRowVariationDepth,
+             .area = var,
+             .name = l.Name("Variation " + src + " " + std::string(RowName(kRowVariationDepth)))});
+        l.Add(
+            {.offset = static_cast<uint16_t>(121 + i),
+             .text = Text::Row,
+             .row = kRowInsertionDepth,
+             .area = Area::Insertion,
+             .name = l.Name("Insertion " + src + " " + std::string(RowName(kRowInsertionDepth)))});
     }
 
-    l.Add({.offset = img::kEq, .text = Text::EqType, .area = Area::Eq, .name = "EQ Type"});
+    l.Add({.offset = img::kEq,
+           .text = Text::EqType,
+           .row = kRowEqType,
+           .area = Area::Eq,
+           .name = RowName(kRowEqType)});
     for (int band = 0; band < 5; ++band) {
         const std::string b = "EQ Band " + std::to_string(band + 1);
         const auto at = [&](int k) { return static_cast<uint16_t>(img::kEq + 1 + 4 * band + k); };
@@ -219,22 +233,22 @@ void AddSystemAndEffects(Layout& l) {
                .text = Text::Row,
                .row = kRowEqGain,
                .area = Area::Eq,
-               .name = l.Name(b + " Gain")});
+               .name = l.Name(b + " " + std::string(RowName(kRowEqGain)))});
         l.Add({.offset = at(1),
                .text = Text::Row,
                .row = kRowEqFrequency,
                .area = Area::Eq,
-               .name = l.Name(b + " Frequency")});
+               .name = l.Name(b + " " + std::string(RowName(kRowEqFrequency)))});
         l.Add({.offset = at(2),
                .text = Text::Row,
                .row = kRowEqQ,
                .area = Area::Eq,
-               .name = l.Name(b + " Q")});
+               .name = l.Name(b + " " + std::string(RowName(kRowEqQ)))});
         l.Add({.offset = at(3),
                .text = Text::Row,
                .row = kRowEqShape,
                .area = Area::Eq,
-               .name = l.Name(b + " Shape")});
+               .name = l.Name(b + " " + std::string(RowName(kRowEqShape)))});
     }
 
     AddEffect(l, Area::Insertion, FX_INSERTION, img::kInsertion, img::kInsertionExt, "Insertion",
@@ -243,49 +257,52 @@ void AddSystemAndEffects(Layout& l) {
            .text = Text::Row,
            .row = kRowInsertionPart,
            .area = Area::Insertion,
-           .name = "Insertion Part"});
+           .name = RowName(kRowInsertionPart)});
 }
 
-// A multi part's 104 bytes, by offset inside the part.
+// A multi part's 104 bytes, by offset inside the part, each read by its row
+// and named by its row's record; `name` names a byte of no row, and follows
+// the row's name where one row holds two bytes.
 struct PartByte {
     uint8_t offset;
-    std::string_view name;
     Text text;
     int16_t row;
+    std::string_view name = {};
 };
 
 // clang-format off
 constexpr PartByte kPartBytes[] = {
-    {0, "Element Reserve", Text::Plain, -1},      {1, "Bank Select MSB", Text::Plain, -1},
-    {2, "Bank Select LSB", Text::Plain, -1},      {3, "Program Number", Text::Program, -1},
-    {4, "Rcv Channel", Text::Row, kRowRcvChannel},            {5, "Mono/Poly Mode", Text::MonoPoly, -1},
-    {6, "Same Note Key On Assign", Text::Row, kRowKeyOnAssign}, {7, "Part Mode", Text::PartMode, -1},
-    {8, "Note Shift", Text::Row, kRowNoteShift},
-    {11, "Volume", Text::Row, kRowVolume},                {12, "Velocity Sense Depth", Text::Row, kRowVelocitySenseDepth},
-    {13, "Velocity Sense Offset", Text::Row, kRowVelocitySenseOffset}, {14, "Pan", Text::Row, kRowPan},
-    {15, "Note Limit Low", Text::NoteName, -1},   {16, "Note Limit High", Text::NoteName, -1},
-    {17, "Dry Level", Text::Row, kRowDryLevel},             {18, "Chorus Send", Text::Row, kRowChorusSend},
-    {19, "Reverb Send", Text::Row, kRowReverbSend},           {20, "Variation Send", Text::Row, kRowVariationSend},
-    {21, "Vibrato Rate", Text::Row, kRowVibratoRate},          {22, "Vibrato Depth", Text::Row, kRowVibratoDepth},
-    {23, "Vibrato Delay", Text::Row, kRowVibratoDelay},         {24, "Filter Cutoff Frequency", Text::Row, kRowFilterCutoff},
-    {25, "Filter Resonance", Text::Row, kRowFilterResonance},      {26, "EG Attack Time", Text::Row, kRowEgAttack},
-    {27, "EG Decay Time", Text::Row, kRowEgDecay},        {28, "EG Release Time", Text::Row, kRowEgRelease},
-    {82, "AC1 Controller Number", Text::Controller, -1},
-    {89, "AC2 Controller Number", Text::Controller, -1},
-    {96, "Portamento Switch", Text::OnOff, -1},   {97, "Portamento Time", Text::Row, kRowPortamentoTime},
-    {98, "Pitch EG Initial Level", Text::Row, kRowPitchInitialLevel}, {99, "Pitch EG Attack Time", Text::Row, kRowPitchAttackTime},
-    {100, "Pitch EG Release Level", Text::Row, kRowPitchReleaseLevel}, {101, "Pitch EG Release Time", Text::Row, kRowPitchReleaseTime},
-    {102, "Velocity Limit Low", Text::Row, kRowVelocityLimitLow},  {103, "Velocity Limit High", Text::Row, kRowVelocityLimitHigh},
+    {0, Text::Plain, kRowElementReserve},        {1, Text::Plain, kRowBankMsb},
+    {2, Text::Plain, -1, "Bank Select LSB"},     {3, Text::Program, kRowProgram},
+    {4, Text::Row, kRowRcvChannel},              {5, Text::MonoPoly, kRowMonoPoly},
+    {6, Text::Row, kRowKeyOnAssign},             {7, Text::PartMode, kRowPartMode},
+    {8, Text::Row, kRowNoteShift},
+    {11, Text::Row, kRowVolume},                 {12, Text::Row, kRowVelocitySenseDepth},
+    {13, Text::Row, kRowVelocitySenseOffset},    {14, Text::Row, kRowPan},
+    {15, Text::NoteName, kRowNoteLimits, " Low"}, {16, Text::NoteName, kRowNoteLimits, " High"},
+    {17, Text::Row, kRowDryLevel},               {18, Text::Row, kRowChorusSend},
+    {19, Text::Row, kRowReverbSend},             {20, Text::Row, kRowVariationSend},
+    {21, Text::Row, kRowVibratoRate},            {22, Text::Row, kRowVibratoDepth},
+    {23, Text::Row, kRowVibratoDelay},           {24, Text::Row, kRowFilterCutoff},
+    {25, Text::Row, kRowFilterResonance},        {26, Text::Row, kRowEgAttack},
+    {27, Text::Row, kRowEgDecay},                {28, Text::Row, kRowEgRelease},
+    {82, Text::Controller, kRowAc1Number},       {89, Text::Controller, kRowAc2Number},
+    {96, Text::OnOff, kRowPortamentoSwitch},     {97, Text::Row, kRowPortamentoTime},
+    {98, Text::Row, kRowPitchInitialLevel},      {99, Text::Row, kRowPitchAttackTime},
+    {100, Text::Row, kRowPitchReleaseLevel},     {101, Text::Row, kRowPitchReleaseTime},
+    {102, Text::Row, kRowVelocityLimitLow},      {103, Text::Row, kRowVelocityLimitHigh},
 };
-// Receive switches at 08 p 30..40.
-constexpr std::string_view kRcvNames[] = {
-    "Pitch Bend", "Channel Aftertouch", "Program Change", "Control Change", "Poly Aftertouch",
-    "Note Message", "RPN", "NRPN", "Modulation", "Volume", "Pan", "Expression", "Hold 1",
-    "Portamento", "Sostenuto", "Soft Pedal", "Bank Select"};
 // clang-format on
 
-// Offsets inside a part of each controller source's six destinations.
+// Offsets inside a part of each controller source's six destinations; a
+// destination row's own offset is its place under the first source.
 constexpr std::array<int, 6> kSourceBase{29, 35, 70, 76, 83, 90};
+
+std::string_view PartByteName(Layout& l, const PartByte& b) {
+    if (b.row < 0) return b.name;
+    if (b.name.empty()) return RowName(b.row);
+    return l.Name(std::string(RowName(b.row)) + std::string(b.name));
+}
 
 void AddPart(Layout& l, int p) {
     const std::size_t base = img::Part(p);
@@ -297,7 +314,7 @@ void AddPart(Layout& l, int p) {
                .row = b.row,
                .area = Area::Part,
                .index = idx,
-               .name = b.name});
+               .name = PartByteName(l, b)});
     l.Add({.offset = at(9),
            .size = 2,
            .decode = Decode::Nibbles,
@@ -305,55 +322,51 @@ void AddPart(Layout& l, int p) {
            .row = kRowDetune,
            .area = Area::Part,
            .index = idx,
-           .name = "Detune"});
-    for (std::size_t s = 0; s < kSourceNames.size(); ++s)
-        for (std::size_t d = 0; d < kCtrlDestNames.size(); ++d)
+           .name = RowName(kRowDetune)});
+    for (int row = kRowPitchControl; row <= kRowLfoFmodDepth; ++row) {
+        const auto d = static_cast<std::size_t>(LookupBinding(row).imageOffset - kSourceBase[0]);
+        for (std::size_t s = 0; s < kSourceNames.size(); ++s)
             l.Add({.offset = at(static_cast<std::size_t>(kSourceBase[s]) + d),
                    .text = Text::Row,
-                   .row = kCtrlDestRows[d],
+                   .row = static_cast<int16_t>(row),
                    .area = Area::Part,
                    .index = idx,
-                   .name = l.Name(std::string(kSourceNames[s]) + " " +
-                                  std::string(kCtrlDestNames[d]))});
-    for (std::size_t r = 0; r < std::size(kRcvNames); ++r)
-        l.Add({.offset = at(img::kPartRun2 + r),
+                   .name = l.Name(std::string(kSourceNames[s]) + " " + std::string(RowName(row)))});
+    }
+    // The receive switches, 08 p 30..40.
+    for (int row = kRowRcvSwitchFirst; row <= kRowRcvSwitchLast; ++row)
+        l.Add({.offset = at(static_cast<std::size_t>(LookupBinding(row).imageOffset)),
                .text = Text::OnOff,
+               .row = static_cast<int16_t>(row),
                .area = Area::Part,
                .index = idx,
-               .name = l.Name("Rcv " + std::string(kRcvNames[r]))});
+               .name = RowName(row)});
     for (int n = 0; n < TableSize(ValueTable::NoteName); ++n)
         l.Add({.offset = at(58 + static_cast<std::size_t>(n)),
                .text = Text::Row,
                .row = kRowScaleTuning,
                .area = Area::Part,
                .index = idx,
-               .name = l.Name("Scale Tuning " + TableText(ValueTable::NoteName, n))});
+               .name = l.Name(std::string(RowName(kRowScaleTuning)) + " " +
+                              TableText(ValueTable::NoteName, n))});
 }
 
-// The A/D part bytes the panel edits; the others are named by their address.
+// The A/D part bytes the panel edits, each named by its row; the others are
+// named by their address.
 struct AdByte {
     uint8_t offset;
-    std::string_view name;
     Text text;
     int16_t row;
 };
 constexpr AdByte kAdBytes[] = {
-    {0, "Input Gain", Text::Row, kRowAdInputGain},
-    {4, "Rcv Channel", Text::Row, kRowAdRcvChannel},
-    {11, "Volume", Text::Row, kRowAdVolume},
-    {14, "Pan", Text::Row, kRowAdPan},
-    {17, "Dry Level", Text::Row, kRowAdDryLevel},
-    {18, "Chorus Send", Text::Row, kRowAdChorusSend},
-    {19, "Reverb Send", Text::Row, kRowAdReverbSend},
-    {20, "Variation Send", Text::Row, kRowAdVariationSend},
-    {23, "Rcv Program Change", Text::OnOff, -1},
-    {24, "Rcv Control Change", Text::OnOff, -1},
-    {30, "Rcv Volume", Text::OnOff, -1},
-    {31, "Rcv Pan", Text::OnOff, -1},
-    {32, "Rcv Expression", Text::OnOff, -1},
-    {37, "Rcv Bank Select", Text::OnOff, -1},
-    {62, "AC1 Controller Number", Text::Controller, -1},
-    {69, "AC2 Controller Number", Text::Controller, -1},
+    {0, Text::Row, kRowAdInputGain},         {4, Text::Row, kRowAdRcvChannel},
+    {11, Text::Row, kRowAdVolume},           {14, Text::Row, kRowAdPan},
+    {17, Text::Row, kRowAdDryLevel},         {18, Text::Row, kRowAdChorusSend},
+    {19, Text::Row, kRowAdReverbSend},       {20, Text::Row, kRowAdVariationSend},
+    {23, Text::OnOff, kRowAdRcvProgram},     {24, Text::OnOff, kRowAdRcvControl},
+    {30, Text::OnOff, kRowAdRcvVolume},      {31, Text::OnOff, kRowAdRcvPan},
+    {32, Text::OnOff, kRowAdRcvExpression},  {37, Text::OnOff, kRowAdRcvBank},
+    {62, Text::Controller, kRowAdAc1Number}, {69, Text::Controller, kRowAdAc2Number},
 };
 
 std::string HexByte(int v) {
@@ -372,7 +385,7 @@ void AddAdPart(Layout& l, int a) {
                .row = b.row,
                .area = Area::AdPart,
                .index = static_cast<int8_t>(a),
-               .name = b.name});
+               .name = RowName(b.row)});
     }
     for (std::size_t k = 0; k < img::kAdPartSize; ++k) {
         if (named[k]) continue;
@@ -385,40 +398,25 @@ void AddAdPart(Layout& l, int a) {
     }
 }
 
-struct DrumByte {
-    std::string_view name;
-    int16_t row;
-};
-constexpr DrumByte kDrumBytes[img::kDrumKeySize] = {
-    {"Pitch Coarse", kRowDrumPitchCoarse},
-    {"Pitch Fine", kRowDrumPitchFine},
-    {"Level", kRowDrumLevel},
-    {"Alternate Group", kRowDrumAlternateGroup},
-    {"Pan", kRowDrumPan},
-    {"Reverb Send", kRowDrumReverbSend},
-    {"Chorus Send", kRowDrumChorusSend},
-    {"Variation Send", kRowDrumVariationSend},
-    {"Key Assign", kRowDrumKeyAssign},
-    {"Rcv Note Off", kRowDrumRcvNoteOff},
-    {"Rcv Note On", kRowDrumRcvNoteOn},
-    {"Filter Cutoff Frequency", kRowDrumFilterCutoff},
-    {"Filter Resonance", kRowDrumFilterResonance},
-    {"EG Attack", kRowDrumEgAttack},
-    {"EG Decay 1", kRowDrumEgDecay1},
-    {"EG Decay 2", kRowDrumEgDecay2},
-};
-
+// A drum key's sixteen bytes, each that of the drum row whose record stores it.
 void AddDrums(Layout& l) {
+    std::array<int16_t, img::kDrumKeySize> rowOf{};
+    rowOf.fill(-1);
+    for (int row = 0; row < kBindingTableRows; ++row) {
+        const ParamBinding b = LookupBinding(row);
+        if (b.block == BLK_DRUM && b.imageOffset != kNoStorage)
+            rowOf.at(static_cast<std::size_t>(b.imageOffset)) = static_cast<int16_t>(row);
+    }
     for (int setup = 0; setup < kDrumSetups; ++setup)
         for (int key = kFirstDrumKey; key <= kLastDrumKey; ++key)
             for (std::size_t k = 0; k < img::kDrumKeySize; ++k)
                 l.Add({.offset = static_cast<uint16_t>(img::DrumKey(setup, key) + k),
                        .text = Text::Row,
-                       .row = kDrumBytes[k].row,
+                       .row = rowOf[k],
                        .area = Area::Drum,
                        .index = static_cast<int8_t>(setup),
                        .key = static_cast<uint8_t>(key),
-                       .name = kDrumBytes[k].name});
+                       .name = RowName(rowOf[k])});
 }
 
 // The SW60XG card's sixteen bytes by what the mixer window shows of them:
@@ -640,14 +638,12 @@ ByteRange FieldByteRange(std::size_t offset) {
     default:
         return {};
     }
-    // Effect parameters read by the type: any value may be the type's.
-    if (f->area != Area::Part && f->area != Area::AdPart && f->area != Area::Drum &&
-        f->area != Area::System && f->name.find("Parameter") != std::string_view::npos)
-        return {};
-    // The channels, then 7F for OFF: no one range.
-    if (f->name == "Rcv Channel") return {};
     const auto b = FindBinding(f->row);
-    if (!b || b->size != 1 || b->minValue < 0 || b->maxValue > 0x7F || b->minValue > b->maxValue ||
+    if (!b) return {};
+    // Effect parameters read by the type: any value may be the type's. The
+    // channels, then 7F for OFF: no one range.
+    if (b->text == ValueText::EffectParam || b->text == ValueText::RcvChannel) return {};
+    if (b->size != 1 || b->minValue < 0 || b->maxValue > 0x7F || b->minValue > b->maxValue ||
         b->defValue < b->minValue || b->defValue > b->maxValue)
         return {};
     return {static_cast<uint8_t>(b->minValue), static_cast<uint8_t>(b->maxValue)};
@@ -706,6 +702,14 @@ std::optional<std::size_t> RowOffset(int row, int part, const EditState& s) {
 std::string RowParamName(int row, int part, const EditState& s, const ParamImage& image) {
     const auto offset = RowOffset(row, part, s);
     return offset ? ParamName(*offset, image, s.synthFamily) : std::string{};
+}
+
+std::string RowControlName(int row, int part, const EditState& s, const ParamImage& image) {
+    std::string name = RowParamName(row, part, s, image);
+    if (!name.empty()) return name;
+    const auto b = FindBinding(row);
+    if (!b || (b->imageOffset != kNoStorage && b->size != 0)) return {};
+    return std::string(b->name);
 }
 
 std::vector<NamedParam> NamedParams(const ParamImage& image, int synthFamily, int synthModel) {

@@ -56,6 +56,11 @@ std::optional<std::size_t> RowOffset(int row, int part, const EditState& s);
 // The name of that parameter; empty when the row has no storage.
 std::string RowParamName(int row, int part, const EditState& s, const ParamImage& image);
 
+// The name of what a control bound to `row` edits: that parameter's, or for
+// a row with no place in the image (an editor setting or a selector) the
+// name its record gives it; empty when neither names anything.
+std::string RowControlName(int row, int part, const EditState& s, const ParamImage& image);
+
 struct NamedParam {
     ParamField field;
     std::string area;

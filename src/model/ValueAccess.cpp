@@ -145,6 +145,7 @@ class Planner {
             Act(WriteAction::PanelUpdate);
             break;
         case FollowUp::PlayControllerTest:
+        case FollowUp::RefreshPartsOnCommit:
         case FollowUp::None:
             break;
         }
@@ -399,6 +400,11 @@ ParamWrite PlanParamWrite(const ParamImage& work, const EditState& s, const Para
     const std::array<uint8_t, 1> data{U8(value)};
     plan.Commit(o, address, data, value);
     return plan.Done();
+}
+
+CommitAction PlanParamCommit(const ParamBinding& b) {
+    return b.follow == FollowUp::RefreshPartsOnCommit ? CommitAction::RefreshParts
+                                                      : CommitAction::None;
 }
 
 int CurrentDrumSelection(const ParamImage& work, const EditState& s) {

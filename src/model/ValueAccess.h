@@ -94,6 +94,15 @@ struct ParamWrite {
 ParamWrite PlanParamWrite(const ParamImage& work, const EditState& s, const ParamBinding& b,
                           int value, int part);
 
+// What the editor does when a control commits a gesture on `b` (its release,
+// a key step, a typed value), whether or not the gesture changed the value.
+// The steps of a drag bring only their writes' own follow-ups.
+enum class CommitAction : uint8_t {
+    None,
+    RefreshParts, // the part list read again, then the voice list rebuilt
+};
+CommitAction PlanParamCommit(const ParamBinding& b);
+
 // The drum setup (0..3) the current part's part mode selects, or -1.
 int CurrentDrumSelection(const ParamImage& work, const EditState& s);
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panel/CoreControlHost.h"
 
-#include "controls/logic/ControlTooltip.h"
 #include "midi/ControllerPath.h"
 #include "model/ParamImage.h"
 #include "model/ParamNames.h"
@@ -21,8 +20,7 @@ void CoreControlHost::SetParam(int value, const ParamBinding& b, int part) {
 }
 
 std::string CoreControlHost::ParamNameOf(const ParamBinding& b, int part) const {
-    std::string name = RowParamName(b.index, part, core_.State(), core_.WorkImage());
-    return name.empty() ? std::string(EditorRowName(b.index)) : name;
+    return RowControlName(b.index, part, core_.State(), core_.WorkImage());
 }
 
 void CoreControlHost::SendPartShort(uint8_t status, uint8_t data1, uint8_t data2) {

@@ -22,14 +22,13 @@ class CoreControlHost : public ControlHost {
     int16_t GetParam(const ParamBinding& b, int part) const override;
     int16_t GetDefault(const ParamBinding& b, int part) const override;
     void SetParam(int value, const ParamBinding& b, int part) override;
+    void Commit(const ParamBinding& b) override { core_.CommitParam(b); }
     const EditState& State() const override { return core_.State(); }
     std::string ParamNameOf(const ParamBinding& b, int part) const override;
 
     // Sends nothing while the current part receives on no channel.
     void SendPartShort(uint8_t status, uint8_t data1, uint8_t data2) override;
 
-    void BarAndKnobFollowUp(int, int, int) override {}
-    void ProgramFollowUp() override {}
     void SelectDrumKey(int) override {}
     void BankStep(bool) override {}
     void RadioClicked(int, int) override {}

@@ -75,6 +75,8 @@ QString TMainDialog::Accessible::NameOf(int id) const {
     switch (id) {
     case kComboInPort:
         return QStringLiteral("IN");
+    case kComboSynthIn:
+        return QStringLiteral("SYNTH IN");
     case kComboOutA:
         return QStringLiteral("OUT A");
     case kComboOutB:

@@ -102,8 +102,11 @@ void Header(QPainter& p) {
 void SystemSection(QPainter& p) {
     Engrave(p, QRectF(2, 5, 241, 95));
     SectionTitle(p, 8, 5, "MIDI / MASTER");
-    LabelLeft(p, QRectF(108, 11, 40, 14), "\u25C2 IN");
-    Legend(p, QRectF(150, 11, 52, 14), "A \u2199  B \u2193", 7, kInk, Qt::AlignRight);
+    // The port lists' legends, each before its list.
+    LabelLeft(p, QRectF(6, 11, 14, 14), "IN", 6);
+    Legend(p, QRectF(110, 11, 39, 14), "SYNTH IN", 6, kInk, Qt::AlignRight);
+    LabelLeft(p, QRectF(6, 28, 14, 14), "A", 6);
+    Legend(p, QRectF(110, 28, 39, 14), "B", 6, kInk, Qt::AlignRight);
     KnobLabels(p, 6, 91, {"VOLUME", "ATTEN", "TUNE", "TRANS", "DEV No"});
     LabelLeft(p, QRectF(196, 42, 40, 12), "THRU");
 }

@@ -22,11 +22,16 @@ int ComboOf(PortList list) {
         return kComboInPort;
     case PortList::OutA:
         return kComboOutA;
+    case PortList::SynthIn:
+        return kComboSynthIn;
     case PortList::OutB:
         break;
     }
     return kComboOutB;
 }
+
+constexpr std::array<PortList, 4> kPortLists{PortList::In, PortList::SynthIn, PortList::OutA,
+                                             PortList::OutB};
 
 // How a chosen device that went away is shown in its list.
 constexpr std::string_view kMissingSuffix = " (MISSING)";
@@ -39,7 +44,7 @@ void TMainDialog::FillPortLists() {
     if (ports_ != nullptr) ports_->FillDeviceLists();
     chosenDevice_ = {};
     deviceMissing_ = {};
-    for (PortList list : {PortList::In, PortList::OutA, PortList::OutB}) RebuildPortList(list);
+    for (PortList list : kPortLists) RebuildPortList(list);
     AttachPorts();
 }
 
@@ -88,7 +93,7 @@ void TMainDialog::PortComboChanged(PortList list, int row) {
 void TMainDialog::RefreshPortLists() {
     if (ports_ == nullptr) return;
     ports_->FillDeviceLists();
-    for (PortList list : {PortList::In, PortList::OutA, PortList::OutB}) {
+    for (PortList list : kPortLists) {
         RebuildPortList(list);
         const auto i = static_cast<std::size_t>(list);
         if (!openWhenBack_[i]) continue;
@@ -167,14 +172,15 @@ int TMainDialog::PortEntry(PortList list) const {
 }
 
 void TMainDialog::ClosePorts() {
-    for (PortList list : {PortList::In, PortList::OutA, PortList::OutB}) SelectPortEntry(list, 0);
+    for (PortList list : kPortLists) SelectPortEntry(list, 0);
 }
 
 void TMainDialog::ProcessMidiInput() {
     if (ports_ == nullptr) return;
-    for (const auto& message : ports_->TakeInput()) {
-        monitor_.Add(MonitorPort::In, message, core_.WorkImage(), core_.State().synthFamily);
-        core_.ReceiveMidi(message);
+    for (const PanelInput& in : ports_->TakeInput()) {
+        const MonitorPort shown = in.from == InPort::In ? MonitorPort::In : MonitorPort::SynthIn;
+        monitor_.Add(shown, in.bytes, core_.WorkImage(), core_.State().synthFamily);
+        core_.ReceiveMidi(in.bytes, in.from);
     }
     ShowClosedPorts();
     TakePortNotices();
@@ -185,8 +191,9 @@ void TMainDialog::ShowClosedPorts() {
     // a choice of NONE, playback stops first; the device's name is kept, shown
     // missing, and the port is opened again by name once the lists, filled
     // again, have the device.
-    const std::array<std::pair<PortList, bool>, 3> open{{
+    const std::array<std::pair<PortList, bool>, 4> open{{
         {PortList::In, ports_->Input().IsOpen()},
+        {PortList::SynthIn, ports_->SynthInput().IsOpen()},
         {PortList::OutA, ports_->Output(OutPort::A).IsOpen()},
         {PortList::OutB, ports_->Output(OutPort::B).IsOpen()},
     }};

@@ -69,9 +69,11 @@ std::string PartTitle(int part) {
 }
 
 void SystemAndEq(LayoutBuilder& b) {
-    b.Combo(312, 7, 11, 96, 64, true);
-    b.Combo(313, 7, 28, 96, 64, false);
-    b.Combo(314, 106, 28, 96, 64, false);
+    // The inputs above the outputs, each list after its legend.
+    b.Combo(kComboInPort, 20, 11, 88, 64, true);
+    b.Combo(kComboSynthIn, 150, 11, 88, 64, false);
+    b.Combo(kComboOutA, 20, 28, 88, 64, false);
+    b.Combo(kComboOutB, 150, 28, 88, 64, false);
     static const std::array<const char*, 5> kTitles{"smvol", "smatt", "smtune", "smkshift", "bid"};
     for (int id = kRowMasterVolume; id <= kRowDeviceNumber; ++id) {
         ControlSpec& s = b.Add(id, ControlClass::Knob, kTitles[static_cast<std::size_t>(id)],

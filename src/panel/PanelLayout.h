@@ -89,6 +89,7 @@ inline constexpr int kPanelHeight = 458;
 inline constexpr int kComboInPort = 312;
 inline constexpr int kComboOutA = 313;
 inline constexpr int kComboOutB = 314;
+inline constexpr int kComboSynthIn = 316;
 inline constexpr int kComboEqType = kRowEqType;
 inline constexpr int kComboEffectBlock = kRowEffectBlock;
 inline constexpr int kComboEffectType = kRowEffectType;

@@ -134,14 +134,16 @@ void TMainDialog::RedrawAfterDrumKeySwitch() {
     update(kPartLabelBand);
 }
 
-void TMainDialog::FollowUp(int index, int part, int fromKnob) {
+void TMainDialog::ShowParamChange(int row, int part) {
     if (displayPage_ == PAGE_AMP_EG || displayPage_ == PAGE_PITCH_EG || displayPage_ == PAGE_AD)
         return;
-    if (IsEffectReturn(index)) {
-        Redraw(fromKnob != 0 ? kMasterBar
-                             : (index == kRowMasterVolume ? kRowMasterVolume : kRowReverbReturn));
-    } else if (IsPartBarRow(index)) {
-        Redraw(fromKnob != 0 ? kFirstPartBar + part : index);
+    // The return knobs share one slot; the master bar shows the page's return.
+    if (IsEffectReturn(row)) {
+        Redraw(kMasterBar);
+        Redraw(row == kRowMasterVolume ? kRowMasterVolume : kRowReverbReturn);
+    } else if (IsPartBarRow(row)) {
+        Redraw(kFirstPartBar + part);
+        Redraw(row);
     }
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MIDI ports as the panel's port lists see them: the device names to
-// offer, the choice of a device for the input and the two outputs, and the
+// offer, the choice of a device for the two inputs (IN and SYNTH IN) and the
+// two outputs, and the
 // port objects the editor core sends to. The program uses the platform layer;
 // tests use recording ports.
 
@@ -20,6 +21,12 @@ namespace ondrix {
 using PortList = platform::PortList;
 using PanelPortNotice = platform::PortNotice;
 
+// One message that came in, and the input it came from.
+struct PanelInput {
+    InPort from = InPort::In;
+    std::vector<uint8_t> bytes;
+};
+
 class PanelPorts {
   public:
     virtual ~PanelPorts() = default;
@@ -30,7 +37,8 @@ class PanelPorts {
     // reported), for watching for one that is gone.
     virtual bool MidiSystemPresent() { return true; }
     // The entries of a port list: "NONE", then the device names in upper
-    // case, in the order the system numbers them.
+    // case, in the order the system numbers them (IN and SYNTH IN offer the
+    // same devices, as OUT A and OUT B do).
     virtual std::vector<std::string> DeviceList(PortList list) const = 0;
     // Entry k >= 1 opens device k - 1 for the port (an open device of the
     // same port is closed first, an input is started); entry 0 or a failed
@@ -40,11 +48,13 @@ class PanelPorts {
     // The core's view of the ports; they stay valid for the ports' life.
     virtual MidiOutPort& Output(OutPort port) = 0;
     virtual MidiInPort& Input() = 0;
+    virtual MidiInPort& SynthInput() = 0;
 
     // MIDI input: `wake` may be called on any thread when messages arrive;
-    // TakeInput hands them over on the panel's thread.
+    // TakeInput hands them over on the panel's thread, both inputs' in the
+    // order they came.
     virtual void SetInputWakeUp(std::function<void()> wake) { (void)wake; }
-    virtual std::vector<std::vector<uint8_t>> TakeInput() { return {}; }
+    virtual std::vector<PanelInput> TakeInput() { return {}; }
     // Notices, taken on the panel's thread (woken as for input).
     virtual std::vector<PanelPortNotice> TakeNotices() { return {}; }
 };

@@ -14,8 +14,10 @@
 namespace ondrix {
 
 void TMainDialog::ConnectControls() {
-    const std::array<std::pair<int, PortList>, 3> ports{
-        {{kComboInPort, PortList::In}, {kComboOutA, PortList::OutA}, {kComboOutB, PortList::OutB}}};
+    const std::array<std::pair<int, PortList>, 4> ports{{{kComboInPort, PortList::In},
+                                                         {kComboSynthIn, PortList::SynthIn},
+                                                         {kComboOutA, PortList::OutA},
+                                                         {kComboOutB, PortList::OutB}}};
     for (const auto& [id, list] : ports) {
         connect(Combo(id), &QComboBox::activated, this,
                 [this, list = list](int row) { PortComboChanged(list, row); });

@@ -20,7 +20,7 @@ void Range(std::vector<int>& out, int first, int last) {
 std::vector<int> BuildOrder() {
     std::vector<int> o;
     // Master: ports, master knobs and thru, the buttons along the top, EQ.
-    Ids(o, {kComboInPort, kComboOutA, kComboOutB});
+    Ids(o, {kComboInPort, kComboSynthIn, kComboOutA, kComboOutB});
     Range(o, kRowMasterVolume, kRowDeviceNumber);
     Ids(o, {kRowMidiThru, kXgResetButton, kAdPageRadio, kCompareSwitch, kSoundOffButton,
             kCtrlMsgSwitch});

@@ -8,18 +8,19 @@ std::vector<PanelPortNotice> RtMidiPanelPorts::TakeNotices() {
 }
 
 std::vector<std::string> RtMidiPanelPorts::DeviceList(PortList list) const {
-    return list == PortList::In ? ports_.InputList() : ports_.OutputList();
+    const bool input = list == PortList::In || list == PortList::SynthIn;
+    return input ? ports_.InputList() : ports_.OutputList();
 }
 
 int RtMidiPanelPorts::SelectPort(PortList list, int entry) {
     return ports_.SelectPort(list, entry);
 }
 
-std::vector<std::vector<uint8_t>> RtMidiPanelPorts::TakeInput() {
-    std::vector<std::vector<uint8_t>> out;
+std::vector<PanelInput> RtMidiPanelPorts::TakeInput() {
+    std::vector<PanelInput> out;
     for (const platform::ShortInput& in : ports_.TakeInput()) {
         const auto bytes = in.Bytes();
-        out.emplace_back(bytes.begin(), bytes.end());
+        out.push_back({in.from, {bytes.begin(), bytes.end()}});
     }
     return out;
 }

@@ -16,11 +16,12 @@ class RtMidiPanelPorts final : public PanelPorts {
     std::vector<std::string> DeviceList(PortList list) const override;
     int SelectPort(PortList list, int entry) override;
     MidiOutPort& Output(OutPort port) override { return ports_.Output(port); }
-    MidiInPort& Input() override { return ports_.Input(); }
+    MidiInPort& Input() override { return ports_.Input(InPort::In); }
+    MidiInPort& SynthInput() override { return ports_.Input(InPort::Synth); }
     void SetInputWakeUp(std::function<void()> wake) override {
         ports_.SetInputWakeUp(std::move(wake));
     }
-    std::vector<std::vector<uint8_t>> TakeInput() override;
+    std::vector<PanelInput> TakeInput() override;
     std::vector<PanelPortNotice> TakeNotices() override;
 
   private:

@@ -20,16 +20,18 @@ void SynthPanelPorts::SetInputWakeUp(std::function<void()> wake) {
     if (outputs_[0].synth) outputs_[0].synth->SetReplyWakeUp(wake_);
 }
 
-std::vector<std::vector<uint8_t>> SynthPanelPorts::TakeInput() {
+std::vector<PanelInput> SynthPanelPorts::TakeInput() {
     auto in = midi_->TakeInput();
+    // The synth on OUT A answers as a device on IN would.
     if (outputs_[0].synth)
-        for (auto& reply : outputs_[0].synth->TakeReplies()) in.push_back(std::move(reply));
+        for (auto& reply : outputs_[0].synth->TakeReplies())
+            in.push_back({InPort::In, std::move(reply)});
     return in;
 }
 
 std::vector<std::string> SynthPanelPorts::DeviceList(PortList list) const {
     std::vector<std::string> names = midi_->DeviceList(list);
-    if (list != PortList::In) names.emplace_back(kSynthPortName);
+    if (list == PortList::OutA || list == PortList::OutB) names.emplace_back(kSynthPortName);
     return names;
 }
 
@@ -38,7 +40,7 @@ int SynthPanelPorts::SynthEntry() const {
 }
 
 int SynthPanelPorts::SelectPort(PortList list, int entry) {
-    if (list == PortList::In) return midi_->SelectPort(list, entry);
+    if (list == PortList::In || list == PortList::SynthIn) return midi_->SelectPort(list, entry);
     Route& o = outputs_[list == PortList::OutA ? 0 : 1];
     if (list == PortList::OutA && o.synth) {
         o.synth->SetReplyWakeUp({});

@@ -32,8 +32,9 @@ class SynthPanelPorts final : public PanelPorts {
     // The synth on OUT A answers requests as a device does: its answers come
     // in with the input, which counts as open while it is chosen there.
     MidiInPort& Input() override { return input_; }
+    MidiInPort& SynthInput() override { return midi_->SynthInput(); }
     void SetInputWakeUp(std::function<void()> wake) override;
-    std::vector<std::vector<uint8_t>> TakeInput() override;
+    std::vector<PanelInput> TakeInput() override;
     std::vector<PanelPortNotice> TakeNotices() override { return midi_->TakeNotices(); }
 
     // The entry of "ONDRIX SYNTH" in the output lists.

@@ -28,20 +28,13 @@
 
 namespace ondrix {
 
-// ---- The controls' side: value access and the panel's follow-ups -------------
+// ---- The controls' side: value access and the panel's gestures ---------------
 
 class TMainDialog::Host final : public CoreControlHost {
   public:
     Host(TMainDialog& panel, MidiErrorReporter* errors)
         : CoreControlHost(panel.core_, errors), panel_(panel) {}
 
-    void BarAndKnobFollowUp(int index, int part, int fromKnob) override {
-        panel_.FollowUp(index, part, fromKnob);
-    }
-    void ProgramFollowUp() override {
-        panel_.core_.RefreshParts();
-        panel_.BuildVoiceList();
-    }
     void SelectDrumKey(int note) override { panel_.SelectDrumKey(note); }
     void BankStep(bool next) override { panel_.BankStep(next); }
     void RadioClicked(int groupId, int radioId) override { panel_.RadioClicked(groupId, radioId); }
@@ -66,6 +59,8 @@ class TMainDialog::Hooks final : public PanelHooks, public RefreshProgress {
             sw->update();
         }
     }
+    void ParamChanged(int row, int part) override { panel_.ShowParamChange(row, part); }
+    void RebuildVoiceList() override { panel_.BuildVoiceList(); }
     void RedrawControl(int id) override { panel_.Redraw(id); }
     void EnableControl(int id, bool enabled) override {
         if (QWidget* w = panel_.Control(id)) w->setEnabled(enabled);
@@ -215,7 +210,9 @@ std::string_view ActionName(int id) {
     case kPartList:
         return "Parts; double-click for the voice list, Ctrl+F to find a voice";
     case kComboInPort:
-        return "MIDI input port";
+        return "MIDI input port for a keyboard: thru plays what comes in here";
+    case kComboSynthIn:
+        return "MIDI input port for the synth's answers (Get Setup, Compare, Detect, its edits)";
     case kComboOutA:
         return "Output port A";
     case kComboOutB:

@@ -210,7 +210,8 @@ class TMainDialog : public QWidget {
     void RebindBars(int page);
     void AdPartClicked(int radioId);
     void RadioClicked(int group, int radioId);
-    void FollowUp(int index, int part, int fromKnob);
+    // A written row shown by a knob and a bar: both repainted.
+    void ShowParamChange(int row, int part);
     void RedrawAfterDrumKeySwitch();
 
     // Parts and voices (PanelParts.cpp).
@@ -276,10 +277,11 @@ class TMainDialog : public QWidget {
     // Per port list (In, Out A, Out B): the device chosen (empty for NONE),
     // whether the system said it went away, and the row that shows it as
     // missing (-1 for none).
-    std::array<std::string, 3> chosenDevice_{};
-    std::array<bool, 3> deviceMissing_{};
-    std::array<int, 3> missingRow_{-1, -1, -1};
-    std::array<bool, 3> openWhenBack_{}; // remembered, not open: opened once listed
+    // Per port list (PortList order).
+    std::array<std::string, 4> chosenDevice_{};
+    std::array<bool, 4> deviceMissing_{};
+    std::array<int, 4> missingRow_{-1, -1, -1, -1};
+    std::array<bool, 4> openWhenBack_{}; // remembered, not open: opened once listed
 
     std::map<int, QWidget*> controls_; // children, owned by the panel
     std::vector<QWidget*> creationOrder_;

@@ -36,9 +36,16 @@ void OnRtMidiError(RtMidiError::Type type, const std::string&, void* slot) {
     static_cast<ErrorSlot*>(slot)->Record(type);
 }
 
-void OnRtMidiInput(double, std::vector<unsigned char>* message, void* queue) {
+// Where one input's messages go, and its tag there.
+struct InputTap {
+    InputQueue* queue = nullptr;
+    InPort from = InPort::In;
+};
+
+void OnRtMidiInput(double, std::vector<unsigned char>* message, void* tap) {
     if (message == nullptr) return;
-    static_cast<InputQueue*>(queue)->Push(*message);
+    const auto& t = *static_cast<const InputTap*>(tap);
+    t.queue->Push(*message, t.from);
 }
 
 // One RtMidi object (input or output) with its error capture.
@@ -122,24 +129,31 @@ template <class Midi> struct Endpoint {
 } // namespace
 
 struct AlsaPorts::Impl {
-    Endpoint<RtMidiIn> in;
+    std::array<InputTap, 2> taps;
+    std::array<Endpoint<RtMidiIn>, 2> in;
     std::array<Endpoint<RtMidiOut>, 2> out;
+    Endpoint<RtMidiIn>& In(InPort port) { return in[static_cast<std::size_t>(port)]; }
     Endpoint<RtMidiOut>& Out(OutPort port) { return out[static_cast<std::size_t>(port)]; }
 };
 
 AlsaPorts::AlsaPorts(std::string_view, InputQueue& input) : impl_(std::make_unique<Impl>()) {
-    impl_->in.Create();
-    if (impl_->in.midi) {
-        impl_->in.midi->setCallback(&OnRtMidiInput, &input);
+    for (InPort port : {InPort::In, InPort::Synth}) {
+        auto& tap = impl_->taps[static_cast<std::size_t>(port)];
+        tap = {&input, port};
+        auto& in = impl_->In(port);
+        in.Create();
+        if (!in.midi) continue;
+        in.midi->setCallback(&OnRtMidiInput, &tap);
         // System Exclusive goes to the editor's XG decoder; timing and active
         // sensing are kept so that thru can forward them unchanged.
-        impl_->in.midi->ignoreTypes(false, false, false);
+        in.midi->ignoreTypes(false, false, false);
     }
     for (auto& o : impl_->out) o.Create();
 }
 
 AlsaPorts::~AlsaPorts() {
-    CloseInput();
+    CloseInput(InPort::In);
+    CloseInput(InPort::Synth);
     CloseOutput(OutPort::A);
     CloseOutput(OutPort::B);
 }
@@ -148,33 +162,34 @@ int AlsaPorts::ListDevices(std::vector<std::string>& inputs, std::vector<std::st
     inputs.clear();
     outputs.clear();
     // Both lists are read even when one fails; the first failure is told.
-    const int inCode = impl_->in.Devices(inputs);
+    const int inCode = impl_->In(InPort::In).Devices(inputs);
     const int outCode = impl_->out[0].Devices(outputs);
     return inCode != 0 ? inCode : outCode;
 }
 
 int AlsaPorts::UnknownDeviceCode() const {
-    return impl_->in.midi ? MIDIERR_BAD_DEVICE_ID : impl_->in.createError;
+    const auto& in = impl_->in[0];
+    return in.midi ? MIDIERR_BAD_DEVICE_ID : in.createError;
 }
 
-int AlsaPorts::OpenInput(const std::string& device) {
-    return impl_->in.Open(device, kInPortName);
+int AlsaPorts::OpenInput(InPort port, const std::string& device) {
+    return impl_->In(port).Open(device, kInPortNames[static_cast<std::size_t>(port)]);
 }
 
 int AlsaPorts::OpenOutput(OutPort port, const std::string& device) {
     return impl_->Out(port).Open(device, kOutPortNames[static_cast<std::size_t>(port)]);
 }
 
-int AlsaPorts::CloseInput() {
-    return impl_->in.Close();
+int AlsaPorts::CloseInput(InPort port) {
+    return impl_->In(port).Close();
 }
 
 int AlsaPorts::CloseOutput(OutPort port) {
     return impl_->Out(port).Close();
 }
 
-bool AlsaPorts::IsInputOpen() const {
-    return impl_->in.open;
+bool AlsaPorts::IsInputOpen(InPort port) const {
+    return impl_->in[static_cast<std::size_t>(port)].open;
 }
 
 bool AlsaPorts::IsOutputOpen(OutPort port) const {

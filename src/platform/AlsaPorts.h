@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The editor's ports on the ALSA sequencer, through RtMidi: an input object
-// and one output object per port, each a client "Ondrix" of its own. Their
+// The editor's ports on the ALSA sequencer, through RtMidi: one input object
+// per input and one output object per output, each a client "Ondrix" of its
+// own. Their
 // failures are the codes of the MIDI error box; the system sends no notices.
 
 #include "platform/InputQueue.h"
@@ -24,11 +25,11 @@ class AlsaPorts final : public PortBackend {
 
     int ListDevices(std::vector<std::string>& inputs, std::vector<std::string>& outputs) override;
     int UnknownDeviceCode() const override;
-    int OpenInput(const std::string& device) override;
+    int OpenInput(InPort port, const std::string& device) override;
     int OpenOutput(OutPort port, const std::string& device) override;
-    int CloseInput() override;
+    int CloseInput(InPort port) override;
     int CloseOutput(OutPort port) override;
-    bool IsInputOpen() const override;
+    bool IsInputOpen(InPort port) const override;
     bool IsOutputOpen(OutPort port) const override;
     std::size_t MaxMessage() const override { return kMaxAlsaMessage; }
     SendAttempt TrySend(OutPort port, std::span<const uint8_t> message) override;

@@ -19,68 +19,75 @@ constexpr uint8_t kStatusBit = 0x80;
 constexpr std::size_t kMaxShort = 3;
 } // namespace
 
-void InputQueue::Push(std::span<const uint8_t> message) {
+void InputQueue::Push(std::span<const uint8_t> message, InPort from) {
     if (message.empty()) return;
-    if (message.front() == kSysEx || !pending_.empty() || overlong_) {
-        AddSysExBytes(message);
+    const Assembly& a = Of(from);
+    if (message.front() == kSysEx || !a.pending.empty() || a.overlong) {
+        AddSysExBytes(message, from);
         return;
     }
     if (message.size() > kMaxShort) return;
     ShortInput in;
     std::copy(message.begin(), message.end(), in.bytes.begin());
     in.size = static_cast<uint8_t>(message.size());
+    in.from = from;
     Queue(std::move(in));
 }
 
-void InputQueue::AddSysExBytes(std::span<const uint8_t> packet) {
+void InputQueue::AddSysExBytes(std::span<const uint8_t> packet, InPort from) {
+    Assembly& a = Of(from);
     for (std::size_t i = 0; i < packet.size(); ++i) {
         const uint8_t b = packet[i];
         if (b >= kFirstRealTime) { // clock and the like go through a System Exclusive
             ShortInput in;
             in.bytes[0] = b;
             in.size = 1;
+            in.from = from;
             Queue(std::move(in));
             continue;
         }
-        const bool receiving = !pending_.empty() || overlong_;
+        const bool receiving = !a.pending.empty() || a.overlong;
         if ((b & kStatusBit) != 0 && b != kEndOfSysEx && b != kSysEx && receiving) {
             // Any other status byte ends the System Exclusive unfinished and
             // is itself the start of the next message.
-            EndUnfinished();
-            Push(packet.subspan(i));
+            EndUnfinished(from);
+            Push(packet.subspan(i), from);
             return;
         }
         if (b == kSysEx) {
-            if (receiving) EndUnfinished();
+            if (receiving) EndUnfinished(from);
         } else if (!receiving) {
             continue; // a stray F7 or data byte
         }
-        if (pending_.size() < kMaxSysEx) {
-            pending_.push_back(b);
+        if (a.pending.size() < kMaxSysEx) {
+            a.pending.push_back(b);
         } else {
-            overlong_ = true;
+            a.overlong = true;
         }
         if (b != kEndOfSysEx) continue;
-        if (!overlong_) {
+        if (!a.overlong) {
             ShortInput in;
-            in.sysEx = std::move(pending_);
+            in.sysEx = std::move(a.pending);
+            in.from = from;
             Queue(std::move(in));
         }
-        pending_.clear();
-        overlong_ = false;
+        a.pending.clear();
+        a.overlong = false;
     }
 }
 
-void InputQueue::EndUnfinished() {
+void InputQueue::EndUnfinished(InPort from) {
     // Queued as it came, without its F7: the decoder counts it as failed. An
     // overlong one was never going to be taken.
-    if (!overlong_ && !pending_.empty()) {
+    Assembly& a = Of(from);
+    if (!a.overlong && !a.pending.empty()) {
         ShortInput in;
-        in.sysEx = std::move(pending_);
+        in.sysEx = std::move(a.pending);
+        in.from = from;
         Queue(std::move(in));
     }
-    pending_.clear();
-    overlong_ = false;
+    a.pending.clear();
+    a.overlong = false;
 }
 
 void InputQueue::Queue(ShortInput in) {
@@ -118,6 +125,11 @@ bool InputQueue::WaitNonEmpty(std::chrono::milliseconds timeout) {
 void InputQueue::Clear() {
     std::lock_guard lock(mutex_);
     messages_.clear();
+}
+
+void InputQueue::Clear(InPort from) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(messages_, [from](const ShortInput& in) { return in.from == from; });
 }
 
 } // namespace ondrix::platform

@@ -32,10 +32,10 @@ using SteadyClock = std::chrono::steady_clock;
 // Each output queue holds the longest message with its stamp, twice over;
 // libjack rounds the size up to a power of two.
 constexpr std::size_t kOutQueueBytes = 64 * 1024;
-// Input records are a two-byte length and the message: short messages and
-// System Exclusive up to the longest the input queue reassembles. The queue
-// holds many whole-setup dumps.
-constexpr std::size_t kInHeader = 2;
+// Input records are a two-byte length, the input they came from and the
+// message: short messages and System Exclusive up to the longest the input
+// queue reassembles. The queue holds many whole-setup dumps.
+constexpr std::size_t kInHeader = 3;
 constexpr std::size_t kInQueueBytes = 256 * 1024;
 // Room in it a System Exclusive leaves to the short messages behind it: a
 // flood of dumps never crowds out a note.
@@ -188,12 +188,12 @@ struct JackPorts::Impl {
     // The worker's: the client, its ports and links. The process callback
     // reads the ports, set before the client is activated.
     jack_client_t* client = nullptr;
-    jack_port_t* inPort = nullptr;
-    std::array<Link, 3> links;           // In, Out A, Out B
-    std::array<std::string, 3> ownNames; // "Ondrix:In", ... as registered
+    std::array<jack_port_t*, 2> inPorts{}; // In, Synth In
+    std::array<Link, 4> links;             // In, Out A, Out B, Synth In
+    std::array<std::string, 4> ownNames;   // "Ondrix:In", ... as registered
 
     jack_ringbuffer_t* inQueue = nullptr;
-    std::atomic<bool> inOpen{false};
+    std::array<std::atomic<bool>, 2> inOpen{}; // In, Synth In
     std::array<OutSide, 2> out;
     std::atomic<uint64_t> cycles{0};
     std::atomic<uint32_t> session{0}; // one more for each client made
@@ -223,8 +223,15 @@ struct JackPorts::Impl {
     std::vector<PortNotice> notices;
     std::function<void()> noticeWake;
 
-    static constexpr std::size_t kInLink = 0;
+    static std::size_t InLink(InPort port) { return port == InPort::In ? 0 : 3; }
     static std::size_t OutLink(OutPort port) { return 1 + static_cast<std::size_t>(port); }
+    static bool IsInLink(std::size_t link) { return link == 0 || link == 3; }
+    static InPort InOfLink(std::size_t link) { return link == 0 ? InPort::In : InPort::Synth; }
+    std::atomic<bool>& InOpen(InPort port) { return inOpen[static_cast<std::size_t>(port)]; }
+    bool AnyInOpen() const { return inOpen[0].load() || inOpen[1].load(); }
+    void CloseInputs() {
+        for (auto& open : inOpen) open.store(false);
+    }
     OutSide& Out(OutPort port) { return out[static_cast<std::size_t>(port)]; }
 
     // --- process thread -------------------------------------------------
@@ -238,7 +245,9 @@ struct JackPorts::Impl {
             now = next = 0;
         const uint32_t current = s.session.load(std::memory_order_acquire);
         for (auto& o : s.out) PlayOut(o, current, frames, now, next);
-        ReadIn(s, frames);
+        bool queued = false;
+        for (InPort port : {InPort::In, InPort::Synth}) queued |= ReadIn(s, port, frames);
+        if (queued) s.wake.release();
         s.cycles.fetch_add(1, std::memory_order_release);
         return 0;
     }
@@ -295,10 +304,10 @@ struct JackPorts::Impl {
     // Messages go on to the worker whole: short messages and System
     // Exclusive (or its continuation packets) up to the longest the input
     // queue reassembles; a longer one, far beyond any XG block, and anything
-    // empty stay behind.
-    static void ReadIn(Impl& s, jack_nframes_t frames) {
-        if (!s.inOpen.load(std::memory_order_acquire)) return;
-        void* buffer = jack_port_get_buffer(s.inPort, frames);
+    // empty stay behind. True when the worker has something to take.
+    static bool ReadIn(Impl& s, InPort port, jack_nframes_t frames) {
+        if (!s.InOpen(port).load(std::memory_order_acquire)) return false;
+        void* buffer = jack_port_get_buffer(s.inPorts[static_cast<std::size_t>(port)], frames);
         const jack_nframes_t count = jack_midi_get_event_count(buffer);
         bool queued = false;
         for (jack_nframes_t i = 0; i < count; ++i) {
@@ -314,13 +323,14 @@ struct JackPorts::Impl {
                 continue;
             }
             const std::array<char, kInHeader> header{static_cast<char>(event.size & 0xFF),
-                                                     static_cast<char>(event.size >> 8)};
+                                                     static_cast<char>(event.size >> 8),
+                                                     static_cast<char>(port)};
             jack_ringbuffer_write(s.inQueue, header.data(), kInHeader);
             jack_ringbuffer_write(s.inQueue, reinterpret_cast<const char*>(event.buffer),
                                   event.size);
             queued = true;
         }
-        if (queued) s.wake.release();
+        return queued;
     }
 
     // --- notification threads -----------------------------------------
@@ -330,7 +340,7 @@ struct JackPorts::Impl {
     // reported by the owner, the client left to the worker.
     void MarkLost() {
         const bool already = serverLost.exchange(true);
-        inOpen.store(false);
+        CloseInputs();
         for (auto& o : out) o.open.store(false);
         if (!already) lostToReport.store(true);
         wake.release();
@@ -485,28 +495,32 @@ struct JackPorts::Impl {
             if (jack_ringbuffer_read_space(inQueue) < kInHeader + size) return;
             jack_ringbuffer_read_advance(inQueue, kInHeader);
             jack_ringbuffer_read(inQueue, message.data(), size);
+            const InPort from = header[2] == 0 ? InPort::In : InPort::Synth;
             std::lock_guard lock(inputMutex);
             if (input != nullptr)
                 input->Push(std::span<const uint8_t>(
-                    reinterpret_cast<const uint8_t*>(message.data()), size));
+                                reinterpret_cast<const uint8_t*>(message.data()), size),
+                            from);
         }
     }
 
     jack_port_t* LinkPort(std::size_t link) const {
-        return link == kInLink ? inPort : out[link - 1].port;
+        return IsInLink(link) ? inPorts[static_cast<std::size_t>(InOfLink(link))]
+                              : out[link - 1].port;
     }
     static PortList ListOf(std::size_t link) {
-        constexpr std::array<PortList, 3> kLists{PortList::In, PortList::OutA, PortList::OutB};
+        constexpr std::array<PortList, 4> kLists{PortList::In, PortList::OutA, PortList::OutB,
+                                                 PortList::SynthIn};
         return kLists[link];
     }
     void SetLinked(std::size_t k, bool linked) {
-        if (k != kInLink) out[k - 1].linked.store(linked, std::memory_order_release);
+        if (!IsInLink(k)) out[k - 1].linked.store(linked, std::memory_order_release);
     }
 
     int Connect(std::size_t link, const std::string& device) {
         const char* ours = jack_port_name(LinkPort(link));
-        const int result = link == kInLink ? jack_connect(client, device.c_str(), ours)
-                                           : jack_connect(client, ours, device.c_str());
+        const int result = IsInLink(link) ? jack_connect(client, device.c_str(), ours)
+                                          : jack_connect(client, ours, device.c_str());
         return result == 0 || result == EEXIST ? kMidiOk : MIDIERR_NO_DRIVER;
     }
 
@@ -517,7 +531,7 @@ struct JackPorts::Impl {
         SetLinked(k, false);
         if (client != nullptr && link.connected && !serverLost.load()) {
             const char* ours = jack_port_name(LinkPort(k));
-            if (k == kInLink)
+            if (IsInLink(k))
                 jack_disconnect(client, link.device.c_str(), ours);
             else
                 jack_disconnect(client, ours, link.device.c_str());
@@ -607,7 +621,7 @@ struct JackPorts::Impl {
     // --- the client's life (worker) -------------------------------------
 
     void CloseClient() {
-        inOpen.store(false);
+        CloseInputs();
         for (auto& o : out) {
             o.open.store(false);
             o.linked.store(false);
@@ -616,7 +630,7 @@ struct JackPorts::Impl {
         if (!serverLost.load()) jack_deactivate(client);
         jack_client_close(client);
         client = nullptr;
-        inPort = nullptr;
+        inPorts = {};
         for (auto& o : out) o.port = nullptr;
         for (auto& link : links) link = Link{};
         std::lock_guard eventLock(eventMutex);
@@ -632,13 +646,21 @@ struct JackPorts::Impl {
         serverLost.store(false);
         jack_client_t* c = OpenClient(clientName);
         if (c == nullptr) return MIDIERR_NO_DRIVER;
-        jack_port_t* in = jack_port_register(c, std::string(kInPortName).c_str(),
-                                             JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        // Registered in the order of the links: In, Out A, Out B, Synth In.
+        auto registerInput = [c](InPort port) {
+            return jack_port_register(
+                c, std::string(kInPortNames[static_cast<std::size_t>(port)]).c_str(),
+                JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        };
+        std::array<jack_port_t*, 2> ins{};
         std::array<jack_port_t*, 2> outs{};
+        ins[0] = registerInput(InPort::In);
         for (std::size_t k = 0; k < outs.size(); ++k)
             outs[k] = jack_port_register(c, std::string(kOutPortNames[k]).c_str(),
                                          JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-        if (in == nullptr || outs[0] == nullptr || outs[1] == nullptr) {
+        ins[1] = registerInput(InPort::Synth);
+        if (std::find(ins.begin(), ins.end(), nullptr) != ins.end() || outs[0] == nullptr ||
+            outs[1] == nullptr) {
             jack_client_close(c);
             return MIDIERR_NO_DRIVER;
         }
@@ -647,9 +669,10 @@ struct JackPorts::Impl {
         jack_ringbuffer_reset(inQueue);
         session.fetch_add(1, std::memory_order_release);
         client = c;
-        inPort = in;
+        inPorts = ins;
         for (std::size_t k = 0; k < outs.size(); ++k) out[k].port = outs[k];
-        ownNames[kInLink] = jack_port_name(in);
+        for (InPort port : {InPort::In, InPort::Synth})
+            ownNames[InLink(port)] = jack_port_name(ins[static_cast<std::size_t>(port)]);
         for (std::size_t k = 0; k < outs.size(); ++k) ownNames[1 + k] = jack_port_name(outs[k]);
         jack_set_process_callback(c, &Process, this);
         jack_on_info_shutdown(c, &OnShutdown, this);
@@ -668,7 +691,7 @@ struct JackPorts::Impl {
     // Worker: the client goes with the last port. A server lost while it
     // closes took nothing open with it: an idle editor has nothing to lose.
     void ReleaseIfUnused() {
-        if (inOpen || out[0].open || out[1].open) return;
+        if (AnyInOpen() || out[0].open || out[1].open) return;
         for (const Link& link : links)
             if (!link.device.empty()) return;
         const bool lostBefore = serverLost.load();
@@ -743,7 +766,8 @@ JackPorts::JackPorts(std::string_view clientName, InputQueue& input)
 }
 
 JackPorts::~JackPorts() {
-    CloseInput();
+    CloseInput(InPort::In);
+    CloseInput(InPort::Synth);
     CloseOutput(OutPort::A);
     CloseOutput(OutPort::B);
     impl_->EndWorker();
@@ -767,11 +791,12 @@ int JackPorts::UnknownDeviceCode() const {
     return MIDIERR_BAD_DEVICE_ID;
 }
 
-int JackPorts::OpenInput(const std::string& device) {
-    CloseInput();
+int JackPorts::OpenInput(InPort port, const std::string& device) {
+    CloseInput(port);
     Impl& s = *impl_;
-    return s.Run(
-        [&s, device] { return s.OpenLink(Impl::kInLink, device, [&s] { s.inOpen.store(true); }); });
+    return s.Run([&s, port, device] {
+        return s.OpenLink(Impl::InLink(port), device, [&s, port] { s.InOpen(port).store(true); });
+    });
 }
 
 int JackPorts::OpenOutput(OutPort port, const std::string& device) {
@@ -787,13 +812,13 @@ int JackPorts::OpenOutput(OutPort port, const std::string& device) {
     });
 }
 
-int JackPorts::CloseInput() {
+int JackPorts::CloseInput(InPort port) {
     Impl& s = *impl_;
-    s.inOpen.store(false);
+    s.InOpen(port).store(false);
     // After a loss the worker forgets everything on its own.
     if (s.serverLost.load()) return kMidiOk;
-    s.Run([&s] {
-        s.ForgetLink(Impl::kInLink);
+    s.Run([&s, port] {
+        s.ForgetLink(Impl::InLink(port));
         s.ReleaseIfUnused();
         return kMidiOk;
     });
@@ -814,8 +839,8 @@ int JackPorts::CloseOutput(OutPort port) {
     return kMidiOk;
 }
 
-bool JackPorts::IsInputOpen() const {
-    return impl_->inOpen.load();
+bool JackPorts::IsInputOpen(InPort port) const {
+    return impl_->inOpen[static_cast<std::size_t>(port)].load();
 }
 
 bool JackPorts::IsOutputOpen(OutPort port) const {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's ports as one JACK client of its own, "Ondrix", with the ports
-// "In", "Out A" and "Out B". The client exists only while at least one of the
-// editor's ports is open: it is made (and its three ports registered) when
-// the first opens and closed with the last, so an idle editor has no JACK
+// "In", "Out A", "Out B" and "Synth In". The client exists only while at
+// least one of the editor's ports is open: it is made (and its four ports
+// registered) when the first opens and closed with the last, so an idle editor has no JACK
 // client and nothing that wakes it (its worker thread sleeps). The device
 // lists are read through a short-lived client that is never activated.
 //
@@ -46,11 +46,11 @@ class JackPorts final : public PortBackend {
     // The client is made on the first open and closed with the last port.
     int ListDevices(std::vector<std::string>& inputs, std::vector<std::string>& outputs) override;
     int UnknownDeviceCode() const override;
-    int OpenInput(const std::string& device) override;
+    int OpenInput(InPort port, const std::string& device) override;
     int OpenOutput(OutPort port, const std::string& device) override;
-    int CloseInput() override;
+    int CloseInput(InPort port) override;
     int CloseOutput(OutPort port) override;
-    bool IsInputOpen() const override;
+    bool IsInputOpen(InPort port) const override;
     bool IsOutputOpen(OutPort port) const override;
     std::size_t MaxMessage() const override { return kMaxJackMessage; }
     // Queues the message for the process callback (the senders of one

@@ -23,12 +23,14 @@
 
 namespace ondrix::platform {
 
-// The client every port belongs to, and the names of the three ports. Under
+// The client every port belongs to, and the names of the four ports. Under
 // JACK they are the ports of one client: "Ondrix:In", "Ondrix:Out A",
-// "Ondrix:Out B", there while any of them is open; under ALSA all three are
-// ports of clients "Ondrix".
+// "Ondrix:Out B" and "Ondrix:Synth In", there while any of them is open;
+// under ALSA all four are ports of clients "Ondrix".
 inline constexpr std::string_view kClientName = "Ondrix";
 inline constexpr std::string_view kInPortName = "In";
+inline constexpr std::string_view kSynthInPortName = "Synth In";
+inline constexpr std::string_view kInPortNames[2] = {kInPortName, kSynthInPortName};
 inline constexpr std::string_view kOutPortNames[2] = {"Out A", "Out B"};
 
 // What a TrySend made of a message.
@@ -62,15 +64,16 @@ class PortBackend {
     virtual int UnknownDeviceCode() const = 0;
 
     // Connect the port to the device of that name, the one open before
-    // closed first; the error code, or 0.
-    virtual int OpenInput(const std::string& device) = 0;
+    // closed first; the error code, or 0. Each input's messages reach the
+    // input queue tagged with it.
+    virtual int OpenInput(InPort port, const std::string& device) = 0;
     virtual int OpenOutput(OutPort port, const std::string& device) = 0;
     // An output first lets what is queued leave (a moment at most). The
     // error code of the close, or 0.
-    virtual int CloseInput() = 0;
+    virtual int CloseInput(InPort port) = 0;
     virtual int CloseOutput(OutPort port) = 0;
 
-    virtual bool IsInputOpen() const = 0;
+    virtual bool IsInputOpen(InPort port) const = 0;
     virtual bool IsOutputOpen(OutPort port) const = 0;
 
     // The longest message sent whole; a longer one is refused.

@@ -10,7 +10,8 @@
 
 namespace ondrix::platform {
 
-enum class PortList { In, OutA, OutB };
+// IN and SYNTH IN, the inputs, and the outputs A and B.
+enum class PortList { In, OutA, OutB, SynthIn };
 
 struct PortNotice {
     enum class Kind : uint8_t {

@@ -69,12 +69,23 @@ class OutputView final : public MidiOutPort {
 
 class InputView final : public MidiInPort {
   public:
-    explicit InputView(RtMidiPorts& ports) : ports_(ports) {}
-    bool IsOpen() const override { return ports_.IsInputOpen(); }
+    InputView(RtMidiPorts& ports, InPort port) : ports_(ports), port_(port) {}
+    bool IsOpen() const override { return ports_.IsInputOpen(port_); }
 
   private:
     RtMidiPorts& ports_;
+    InPort port_;
 };
+
+// The input a port list stands for, if it is an input's.
+std::optional<InPort> InputOf(PortList list) {
+    if (list == PortList::In) return InPort::In;
+    if (list == PortList::SynthIn) return InPort::Synth;
+    return std::nullopt;
+}
+OutPort OutputOf(PortList list) {
+    return list == PortList::OutA ? OutPort::A : OutPort::B;
+}
 
 } // namespace
 
@@ -87,20 +98,20 @@ struct RtMidiPorts::Impl {
     Impl(RtMidiPorts& self, MidiApi midiApi, MidiErrorReporter& reporter)
         : api(midiApi),
           errors(reporter), outViews{OutputView(self, OutPort::A), OutputView(self, OutPort::B)},
-          inView(self), owner(std::this_thread::get_id()), system(MakePortBackend(midiApi, input)) {
-    }
+          inViews{InputView(self, InPort::In), InputView(self, InPort::Synth)},
+          owner(std::this_thread::get_id()), system(MakePortBackend(midiApi, input)) {}
 
     MidiApi api;
     MidiErrorReporter& errors;
     std::array<OutputView, 2> outViews;
-    InputView inView;
+    std::array<InputView, 2> inViews;
     std::thread::id owner;
     // The queue outlives the backend, whose threads push into it.
     InputQueue input;
     std::unique_ptr<PortBackend> system;
     // The owner's view of what is open: it outlives a lost server until the
     // owner has run the close guards.
-    bool inOpen = false;
+    std::array<bool, 2> inOpen{};
     std::array<bool, 2> outOpen{};
     // Per output: held for one write and the note it tracks, by every
     // sender (the playback timer sends on output A beside the owner).
@@ -119,6 +130,8 @@ struct RtMidiPorts::Impl {
         if (code != kMidiOk) errors.ReportMidiError(code);
     }
     static std::size_t Index(OutPort port) { return static_cast<std::size_t>(port); }
+    static std::size_t Index(InPort port) { return static_cast<std::size_t>(port); }
+    bool AnyOpen() const { return inOpen[0] || inOpen[1] || outOpen[0] || outOpen[1]; }
     bool OnOwnerThread() const { return std::this_thread::get_id() == owner; }
 
     // Owner: what the system said since the last call. A lost server is
@@ -128,7 +141,7 @@ struct RtMidiPorts::Impl {
     // reported a lost server.
     bool Service() {
         BackendEvents events = system->TakeEvents();
-        events.serverLost = events.serverLost && (inOpen || outOpen[0] || outOpen[1]);
+        events.serverLost = events.serverLost && AnyOpen();
         if (events.serverLost) {
             for (OutPort port : {OutPort::A, OutPort::B}) {
                 if (!outOpen[Index(port)]) continue;
@@ -140,8 +153,8 @@ struct RtMidiPorts::Impl {
                 system->CloseOutput(port);
                 outOpen[Index(port)] = false;
             }
-            system->CloseInput();
-            inOpen = false;
+            for (InPort port : {InPort::In, InPort::Synth}) system->CloseInput(port);
+            inOpen = {};
             input.Clear();
             Report(MIDIERR_NO_DRIVER);
         }
@@ -193,12 +206,12 @@ struct RtMidiPorts::Impl {
         }
     }
 
-    bool OpenIn(const std::string& name) {
+    bool OpenIn(const std::string& name, InPort port) {
         inputLossReported = false;
-        const int code = system->OpenInput(name);
+        const int code = system->OpenInput(port, name);
         ReportOpen(code);
-        inOpen = code == kMidiOk && system->IsInputOpen();
-        return inOpen;
+        inOpen[Index(port)] = code == kMidiOk && system->IsInputOpen(port);
+        return inOpen[Index(port)];
     }
     bool OpenOut(const std::string& name, OutPort port) {
         const int code = system->OpenOutput(port, name);
@@ -212,7 +225,8 @@ RtMidiPorts::RtMidiPorts(MidiApi api, MidiErrorReporter& errors)
     : impl_(std::make_unique<Impl>(*this, api, errors)) {}
 
 RtMidiPorts::~RtMidiPorts() {
-    CloseMidiIn();
+    CloseMidiIn(InPort::In);
+    CloseMidiIn(InPort::Synth);
     CloseMidiOut(OutPort::A);
     CloseMidiOut(OutPort::B);
     impl_->system.reset(); // its threads push into the input queue
@@ -247,27 +261,28 @@ const DeviceList& RtMidiPorts::OutputList() const {
     return impl_->outList;
 }
 
-bool RtMidiPorts::OpenMidiIn(int device) {
+bool RtMidiPorts::OpenMidiIn(int device, InPort port) {
     if (device < 0 || static_cast<std::size_t>(device) >= impl_->inDevices.size()) {
-        CloseMidiIn();
+        CloseMidiIn(port);
         impl_->Report(impl_->system->UnknownDeviceCode());
         return false;
     }
-    return OpenMidiInNamed(impl_->inDevices[static_cast<std::size_t>(device)]);
+    return OpenMidiInNamed(impl_->inDevices[static_cast<std::size_t>(device)], port);
 }
 
-bool RtMidiPorts::OpenMidiInNamed(const std::string& device) {
-    CloseMidiIn();
-    return impl_->OpenIn(device);
+bool RtMidiPorts::OpenMidiInNamed(const std::string& device, InPort port) {
+    CloseMidiIn(port);
+    return impl_->OpenIn(device, port);
 }
 
-void RtMidiPorts::CloseMidiIn() {
+void RtMidiPorts::CloseMidiIn(InPort port) {
     impl_->Service();
-    if (!impl_->inOpen) return;
-    impl_->inOpen = false;
-    impl_->Report(impl_->system->CloseInput());
-    // What arrived before the close is no longer wanted.
-    impl_->input.Clear();
+    const std::size_t k = Impl::Index(port);
+    if (!impl_->inOpen[k]) return;
+    impl_->inOpen[k] = false;
+    impl_->Report(impl_->system->CloseInput(port));
+    // What arrived on it before the close is no longer wanted.
+    impl_->input.Clear(port);
 }
 
 bool RtMidiPorts::OpenMidiOut(int device, OutPort port) {
@@ -306,22 +321,19 @@ void RtMidiPorts::SetOutputCloseGuard(OutPort port, std::function<void()> guard)
 
 int RtMidiPorts::SelectPort(PortList list, int entry) {
     const int device = entry - 1;
+    const std::optional<InPort> in = InputOf(list);
     bool opened = false;
-    if (entry >= 1) {
-        opened = list == PortList::In
-                     ? OpenMidiIn(device)
-                     : OpenMidiOut(device, list == PortList::OutA ? OutPort::A : OutPort::B);
-    }
+    if (entry >= 1) opened = in ? OpenMidiIn(device, *in) : OpenMidiOut(device, OutputOf(list));
     if (opened) return entry;
-    if (list == PortList::In)
-        CloseMidiIn();
+    if (in)
+        CloseMidiIn(*in);
     else
-        CloseMidiOut(list == PortList::OutA ? OutPort::A : OutPort::B);
+        CloseMidiOut(OutputOf(list));
     return 0;
 }
 
-bool RtMidiPorts::IsInputOpen() const {
-    return impl_->system->IsInputOpen();
+bool RtMidiPorts::IsInputOpen(InPort port) const {
+    return impl_->system->IsInputOpen(port);
 }
 bool RtMidiPorts::IsOutputOpen(OutPort port) const {
     return impl_->system->IsOutputOpen(port);
@@ -371,8 +383,8 @@ MidiOutPort& RtMidiPorts::Output(OutPort port) {
     return impl_->outViews[static_cast<std::size_t>(port)];
 }
 
-MidiInPort& RtMidiPorts::Input() {
-    return impl_->inView;
+MidiInPort& RtMidiPorts::Input(InPort port) {
+    return impl_->inViews[Impl::Index(port)];
 }
 
 void RtMidiPorts::SetInputWakeUp(std::function<void()> wake) {

@@ -2,7 +2,9 @@
 #pragma once
 // The editor's MIDI ports on a real MIDI system: the ALSA sequencer through
 // RtMidi (AlsaPorts), or JACK through a client of our own (JackPorts), both
-// behind one PortBackend. One input, used for thru, and the outputs A and B.
+// behind one PortBackend. Two inputs, IN (a keyboard: thru comes from it) and
+// SYNTH IN (a tone generator's answers), open at once, their messages tagged
+// with the input; and the outputs A and B.
 //
 // Every failing open, close or list query is reported once to the error
 // reporter with the code of the MIDI error box and leaves its port closed.
@@ -63,8 +65,9 @@ class RtMidiPorts {
 
     MidiApi Api() const;
 
-    // Asks the system for its devices and builds the input list and the
-    // output list (the same for A and B); the editor's own ports are left
+    // Asks the system for its devices and builds the input list (the same
+    // for IN and SYNTH IN) and the output list (the same for A and B); the
+    // editor's own ports are left
     // out. On a failure it reports the code and stops adding devices of that
     // kind.
     void FillDeviceLists();
@@ -78,12 +81,12 @@ class RtMidiPorts {
     // `device` is a device number (list entry - 1) of the last filled lists;
     // the device is found again by name, so ports that appeared or vanished
     // since do not shift the choice. An open port is closed first.
-    bool OpenMidiIn(int device);
-    void CloseMidiIn();
+    bool OpenMidiIn(int device, InPort port = InPort::In);
+    void CloseMidiIn(InPort port = InPort::In);
     bool OpenMidiOut(int device, OutPort port);
     // The same by the device's name as the system gives it (as the lists
     // were made from): for a port opened again after its system came back.
-    bool OpenMidiInNamed(const std::string& device);
+    bool OpenMidiInNamed(const std::string& device, InPort port = InPort::In);
     bool OpenMidiOutNamed(const std::string& device, OutPort port);
     void CloseMidiOut(OutPort port); // ends the notes still sounding, then closes
 
@@ -97,7 +100,7 @@ class RtMidiPorts {
     // a failed open closes the port. Returns the entry now selected.
     int SelectPort(PortList list, int entry);
 
-    bool IsInputOpen() const;
+    bool IsInputOpen(InPort port = InPort::In) const;
     bool IsOutputOpen(OutPort port) const;
 
     // One short message, as many bytes as its status byte calls for; nothing
@@ -115,9 +118,10 @@ class RtMidiPorts {
 
     // The core's view of the ports, for EditorCore::SetOutPort / SetInPort.
     MidiOutPort& Output(OutPort port);
-    MidiInPort& Input();
+    MidiInPort& Input(InPort port = InPort::In);
 
-    // Incoming short messages (System Exclusive is not taken in). The wake-up
+    // Incoming messages of both inputs in arrival order, each tagged with its
+    // input (`ShortInput::from`). The wake-up
     // is also called when a notice is queued (see TakeNotices).
     void SetInputWakeUp(std::function<void()> wake); // see InputQueue
     std::vector<ShortInput> TakeInput();

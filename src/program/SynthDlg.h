@@ -21,7 +21,7 @@ namespace ondrix {
 inline constexpr int kSynthGroupBoxId = 20005;
 inline constexpr std::string_view kSynthQuestion = "Which tone generator do you have?";
 inline constexpr std::string_view kDetectNeedsPorts =
-    "To detect it, choose OUT A and IN in the panel, then open Select Synth again";
+    "To detect it, choose OUT A and SYNTH IN (or IN) in the panel, then open Select Synth again";
 
 class SynthDlg : public QDialog {
   public:

@@ -232,7 +232,7 @@ void xgApp::WatchMidiSystem() {
     // refilled (which opens it) when they changed.
     std::vector<std::vector<std::string>> lists;
     ports_->FillDeviceLists();
-    for (PortList list : {PortList::In, PortList::OutA, PortList::OutB})
+    for (PortList list : {PortList::In, PortList::OutA, PortList::OutB, PortList::SynthIn})
         lists.push_back(ports_->DeviceList(list));
     if (lists != watchedLists_) {
         watchedLists_ = std::move(lists);
@@ -313,6 +313,7 @@ DeviceLists xgApp::PortLists() const {
 void xgApp::ApplyConfig(const ConfigValues& values) {
     config_ = values;
     panel_->SelectPortEntry(PortList::In, values.inEntry);
+    panel_->SelectPortEntry(PortList::SynthIn, values.synthInEntry);
     // At the first start, and whenever the stored OUT A is no device here,
     // the built-in synth plays the panel.
     int outA = values.outAEntry;
@@ -322,6 +323,7 @@ void xgApp::ApplyConfig(const ConfigValues& values) {
     panel_->SelectPortEntry(PortList::OutB, values.outBEntry);
     // Devices named but absent: shown missing, opened when they appear.
     panel_->RememberPortDevice(PortList::In, values.inName);
+    panel_->RememberPortDevice(PortList::SynthIn, values.synthInName);
     panel_->RememberPortDevice(PortList::OutA, values.outAName);
     panel_->RememberPortDevice(PortList::OutB, values.outBName);
     EditState& s = Core().State();
@@ -521,7 +523,9 @@ void xgApp::ShowPartsIfVoices() {
     if (panel_->VoiceListMode() == 1) panel_->RefreshPartDisplay();
 }
 
-void xgApp::SaveCommand(int fallbackKind) { Save(fallbackKind, std::nullopt); }
+void xgApp::SaveCommand(int fallbackKind) {
+    Save(fallbackKind, std::nullopt);
+}
 
 void xgApp::SaveInPlace() {
     const std::string path = Core().FramePath();
@@ -939,9 +943,11 @@ void xgApp::ConfigValuesNow(ConfigValues& values) const {
     values.inEntry = panel_->PortEntry(PortList::In);
     values.outAEntry = panel_->PortEntry(PortList::OutA);
     values.outBEntry = panel_->PortEntry(PortList::OutB);
+    values.synthInEntry = panel_->PortEntry(PortList::SynthIn);
     values.inName = panel_->PortDevice(PortList::In);
     values.outAName = panel_->PortDevice(PortList::OutA);
     values.outBName = panel_->PortDevice(PortList::OutB);
+    values.synthInName = panel_->PortDevice(PortList::SynthIn);
     const EditState& s = panel_->Core().State();
     values.deviceNumber = s.deviceNumber;
     values.midiThru = s.midiThru;
@@ -970,8 +976,8 @@ void xgApp::ClearMidi() {
 bool xgApp::PortsStillOpen() const {
     const EditorCore& core = panel_->Core();
     auto open = [](const auto* port) { return port != nullptr && port->IsOpen(); };
-    return open(core.InPort()) || open(core.OutPortHandle(OutPort::A)) ||
-           open(core.OutPortHandle(OutPort::B));
+    return open(core.InPortHandle()) || open(core.OutPortHandle(OutPort::A)) ||
+           open(core.OutPortHandle(OutPort::B)) || (ports_ && ports_->SynthInput().IsOpen());
 }
 
 } // namespace ondrix

@@ -118,9 +118,11 @@ TEST(ConfigFile, WritesEveryKeyInOrder) {
                           "In=0\n"
                           "OutA=0\n"
                           "OutB=0\n"
+                          "SynthIn=0\n"
                           "InName=\n"
                           "OutAName=\n"
                           "OutBName=\n"
+                          "SynthInName=\n"
                           "\n"
                           "[MODULE]\n"
                           "Device=0\n"
@@ -175,9 +177,11 @@ TEST(ConfigFile, UnknownSectionsAndKeysSurviveAWrite) {
                           "OutA=1\n"
                           "In=0\n"
                           "OutB=0\n"
+                          "SynthIn=0\n"
                           "InName=\n"
                           "OutAName=MU80\n"
                           "OutBName=\n"
+                          "SynthInName=\n"
                           "\n"
                           "[MODULE]\n"
                           "Device=3\n");
@@ -278,6 +282,44 @@ TEST(ConfigFile, AnAbsentDeviceKeepsItsNameThroughAWrite) {
     WriteConfig(written, chosen, back);
     EXPECT_EQ(written.GetString("DEVICES", "OutAName", ""), "SC-88");
     EXPECT_EQ(written.GetString("DEVICES", "OutBName", ""), "");
+}
+
+// SYNTH IN is chosen from the input devices, as IN is, and kept by name the
+// same way: found again where the system now lists it, remembered while it is
+// absent.
+TEST(ConfigFile, TheSynthInputIsKeptByNameFromTheInputDevices) {
+    const DeviceLists devices{{"NONE", "KEYS", "MU80 OUT"}, {"NONE", "MU80 IN", "KEYS"}};
+    ConfigValues v;
+    v.inEntry = 1;
+    v.synthInEntry = 2;
+    ProfileDocument doc;
+    WriteConfig(doc, v, devices);
+    EXPECT_EQ(doc.GetString("DEVICES", "SynthIn", ""), "2");
+    EXPECT_EQ(doc.GetString("DEVICES", "SynthInName", ""), "MU80 OUT");
+    EXPECT_EQ(doc.GetString("DEVICES", "InName", ""), "KEYS");
+
+    struct Case {
+        const char* what;
+        DeviceLists devices;
+        int in, synthIn;
+    };
+    const Case cases[] = {
+        {"as written", devices, 1, 2},
+        {"listed in another order", {{"NONE", "MU80 OUT", "KEYS"}, {"NONE"}}, 2, 1},
+        {"absent, though an output has its number", {{"NONE", "KEYS"}, {"NONE", "A", "B"}}, 1, 0},
+        {"no MIDI system", {}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ConfigValues read = ReadConfig(doc, c.devices);
+        EXPECT_EQ(read.inEntry, c.in);
+        EXPECT_EQ(read.synthInEntry, c.synthIn);
+        EXPECT_EQ(read.synthInName, "MU80 OUT");
+        // Written again as read: the name survives the device's absence.
+        ProfileDocument again = doc;
+        WriteConfig(again, read, c.devices);
+        EXPECT_EQ(again.GetString("DEVICES", "SynthInName", ""), "MU80 OUT");
+    }
 }
 
 TEST(ConfigFile, MidiSettingsFromAndToTheConfiguration) {

@@ -179,7 +179,7 @@ TEST(Bar, DragsItsOwnPartWithFineSwitch) {
     EXPECT_EQ(
         host.writes,
         (std::vector<Write>{{110, kRowVolume, 16}, {111, kRowVolume, 16}, {113, kRowVolume, 16}}));
-    EXPECT_EQ(host.calls.front(), test::FollowCall(kRowVolume, 16, 0));
+    EXPECT_EQ(host.calls, std::vector<std::string>{test::CommitCall(kRowVolume)}); // the release
 }
 
 TEST(Bar, RightClickResendsTheDefaultAndKeysStep) {
@@ -196,7 +196,7 @@ TEST(Bar, RightClickResendsTheDefaultAndKeysStep) {
     EXPECT_FALSE(bar.Char('='));
     EXPECT_EQ(host.writes,
               (std::vector<Write>{{64, kRowPan, 2}, {64, kRowPan, 2}, {65, kRowPan, 2}}));
-    EXPECT_EQ(host.calls.size(), 3u);
+    EXPECT_TRUE(host.calls.empty()); // presses and character steps: no release, no commit
 }
 
 } // namespace

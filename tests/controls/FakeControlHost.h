@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A panel stand-in for the control logic tests: values per (control index,
-// part) in two maps, and a log of every write and follow-up the controls ask
-// for.
+// part) in two maps, and a log of every write, commit and gesture the
+// controls ask for.
 
 #include "controls/logic/ControlHost.h"
 
@@ -13,10 +13,9 @@
 
 namespace ondrix::test {
 
-// How the stand-in logs a bar-and-knob follow-up.
-inline std::string FollowCall(int row, int part, int fromKnob) {
-    return "follow " + std::to_string(row) + " " + std::to_string(part) + " " +
-           std::to_string(fromKnob);
+// How the stand-in logs a commit.
+inline std::string CommitCall(int row) {
+    return "commit " + std::to_string(row);
 }
 
 struct Write {
@@ -32,7 +31,7 @@ class FakeControlHost final : public ControlHost {
     std::map<std::pair<int, int>, int> work;     // (index, part) -> value
     std::map<std::pair<int, int>, int> defaults; // unset: the binding's defValue
     std::vector<Write> writes;
-    std::vector<std::string> calls; // follow-ups, in order
+    std::vector<std::string> calls; // commits and gestures, in order
 
     void Set(int index, int part, int v) { work[{index, part}] = v; }
     void SetDefault(int index, int part, int v) { defaults[{index, part}] = v; }
@@ -55,10 +54,7 @@ class FakeControlHost final : public ControlHost {
     }
     const EditState& State() const override { return state; }
 
-    void BarAndKnobFollowUp(int index, int part, int fromKnob) override {
-        calls.push_back(FollowCall(index, part, fromKnob));
-    }
-    void ProgramFollowUp() override { calls.push_back("program"); }
+    void Commit(const ParamBinding& b) override { calls.push_back(CommitCall(b.index)); }
     void SelectDrumKey(int note) override { calls.push_back("key " + std::to_string(note)); }
     void SendPartShort(uint8_t status, uint8_t d1, uint8_t d2) override {
         shorts.push_back({status, d1, d2});

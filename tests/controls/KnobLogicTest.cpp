@@ -115,8 +115,8 @@ TEST_F(KnobTest, CoarseDragWithFineSwitchContinuesSmoothly) {
                                                {68, kRowVelocitySenseDepth, 3},
                                                {69, kRowVelocitySenseDepth, 3},
                                                {66, kRowVelocitySenseDepth, 3}}));
-    EXPECT_EQ(host.calls.size(), 4u);
-    EXPECT_EQ(host.calls.front(), test::FollowCall(kRowVelocitySenseDepth, 3, 1));
+    // The steps only write; the release commits the gesture once.
+    EXPECT_EQ(host.calls, std::vector<std::string>{test::CommitCall(kRowVelocitySenseDepth)});
 }
 
 TEST_F(KnobTest, DragClampsAndWritesEachDistinctValueOnce) {
@@ -163,34 +163,87 @@ TEST_F(KnobTest, KeysStepFromThePaintedValueWithinTheRange) {
     EXPECT_EQ(host.writes.back(), (Write{41, 3, 0}));
 }
 
-// A knob asks for the write and for the same parameter to be shown elsewhere;
-// what else a row's write brings along (the free elements, the panel update)
-// is planned with the write (PlanParamWrite.FollowUpsComeFromTheRow).
-TEST_F(KnobTest, FollowUpsAreTheWritesOwn) {
-    KnobLogic reserve(host, Row(kRowElementReserve + 4, 0, 32, 2, 9));
-    reserve.Char('+');
-    KnobLogic connection(host, Row(kRowVariationConnection, 0, 1, 1));
-    connection.Char('-');
-    EXPECT_EQ(host.calls,
-              (std::vector<std::string>{test::FollowCall(kRowElementReserve + 4, 0, 1),
-                                        test::FollowCall(kRowVariationConnection, 0, 1)}));
+// A knob asks for its writes and reports where a gesture ends; what either
+// brings along (the free elements, the panel update, the part refresh of the
+// program row) is planned from the row (PlanParamWrite.FollowUpsComeFromTheRow,
+// PlanParamCommit.OnlyTheProgramRowRefreshesTheParts).
+// Plays a gesture on a knob, one letter a step: L left press, M move 4 px
+// right with the left button held, U left release, R/r right press/release
+// alone, H/h right press/release during a drag, K key step up, J key jump
+// past the range, T typed value, C character step.
+void Play(KnobLogic& k, std::string_view steps) {
+    int x = 5;
+    for (char step : steps) {
+        switch (step) {
+        case 'L':
+            k.LeftDown({x, 5});
+            break;
+        case 'M':
+            x += 4;
+            k.Move({x, 5}, true);
+            break;
+        case 'U':
+            k.LeftUp();
+            break;
+        case 'R':
+            k.RightDown({x, 5}, false);
+            break;
+        case 'r':
+            k.RightUp({x, 5}, false);
+            break;
+        case 'H':
+            k.RightDown({x, 5}, true);
+            break;
+        case 'h':
+            k.RightUp({x, 5}, true);
+            break;
+        case 'K':
+            k.MoveTo(k.Value() + 1);
+            break;
+        case 'J':
+            k.MoveTo(200);
+            break;
+        case 'T':
+            k.Type("7");
+            break;
+        case 'C':
+            k.Char('+');
+            break;
+        default:
+            FAIL() << "no step " << step;
+        }
+    }
 }
 
-TEST_F(KnobTest, ProgramKnobRefreshesOnEveryRelease) {
-    KnobLogic program(host, Row(kRowProgram, 0, 127, 0, 1));
-    program.LeftDown({5, 5});
-    program.Move({5, 5}, true);
-    EXPECT_TRUE(host.calls.empty()); // never during the drag
-    program.LeftUp();                // ended on the start value
-    program.RightUp({5, 5}, false);
-    program.RightUp({5, 5}, true); // the right button during a drag only re-anchors
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"program", "program"}));
-    EXPECT_TRUE(host.writes.empty());
-
-    KnobLogic other(host, Row(kRowVolume, 0, 127, 100));
-    other.LeftDown({0, 0});
-    other.LeftUp();
-    EXPECT_EQ(host.calls.size(), 2u);
+TEST_F(KnobTest, GesturesEndInOneCommitAndStepsOnlyWrite) {
+    struct Case {
+        std::string_view steps;
+        int writes;
+        int commits;
+    };
+    const Case cases[] = {
+        {"LMM", 2, 0}, // a drag: steps only
+        {"LMU", 1, 1}, // released after a drag
+        {"LU", 0, 1},  // released on the start value
+        {"Rr", 1, 1},  // a right click: the default
+        {"LHh", 0, 0}, // the right button during a drag only re-anchors
+        {"K", 1, 1},   // a key step
+        {"J", 1, 1},   // a key jump past the range
+        {"T", 1, 1},   // a typed value
+        {"CC", 2, 0},  // character steps
+    };
+    for (int row : {int{kRowProgram}, int{kRowVolume}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "row " << row << ": " << c.steps);
+            FakeControlHost fresh;
+            fresh.Set(row, 0, 64);
+            KnobLogic knob(fresh, Row(row, 0, 127, 0, 1));
+            Play(knob, c.steps);
+            EXPECT_EQ(static_cast<int>(fresh.writes.size()), c.writes);
+            EXPECT_EQ(fresh.calls, std::vector<std::string>(static_cast<std::size_t>(c.commits),
+                                                            test::CommitCall(row)));
+        }
+    }
 }
 
 TEST_F(KnobTest, PaintChoosesFaceDotAndText) {

@@ -13,7 +13,9 @@
 #include "support/XgEmulator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ondrix::test {
@@ -189,6 +191,49 @@ TEST_F(PullJack, ASilentDeviceIsToldPlainly) {
     const auto detect = RunCli(Args({"detect", "--timeout", "100"}, PortArgs(emulator, 0)));
     EXPECT_EQ(detect.code, 3);
     EXPECT_TRUE(Contains(detect.out, "Nothing answered")) << detect.out;
+}
+
+// The answers on the second input (--synth-in), alone or beside a keyboard on
+// --in that plays all the while; without either input the command says so.
+TEST_F(PullJack, TheSynthAnswersOnTheSecondInput) {
+    const auto synth = Model("MU50");
+    TempDir dir;
+    XgEmulator emulator(synth, 2);
+    const ParamImage image = emulator.With([&](XgDevice& d) {
+        d.EditEveryUnit(5);
+        return d.Image();
+    });
+    SourceClient keyboard("Keyboard");
+    const auto out = (dir / "pulled.XGS").string();
+    const std::vector<std::string> synthIn{
+        "--synth-in", emulator.FromDevice(), "--out", emulator.ToDevice(), "--device", "2", "--api",
+        "jack"};
+    for (const bool withKeyboard : {false, true}) {
+        SCOPED_TRACE(withKeyboard ? "keyboard on --in" : "--synth-in alone");
+        std::vector<std::string> args = synthIn;
+        if (withKeyboard) args.insert(args.end(), {"--in", keyboard.DeviceName()});
+        std::atomic<bool> playing{withKeyboard};
+        std::thread player([&] {
+            for (uint8_t note = 0; playing; note = static_cast<uint8_t>((note + 1) % 128)) {
+                keyboard.Send({0x90, note, 0x40});
+                std::this_thread::sleep_for(5ms);
+            }
+        });
+        const auto r = RunCli(Args({"pull", "-o", out, "--synth", "MU50"}, args));
+        playing = false;
+        player.join();
+        EXPECT_EQ(r.code, 0) << r.err;
+        const auto written = ReadWholeFile(out);
+        ASSERT_TRUE(written);
+        EXPECT_TRUE(std::equal(written->begin(), written->end(), image.begin(), image.end()));
+
+        const auto detect = RunCli(Args({"detect", "--timeout", "300"}, args));
+        EXPECT_EQ(detect.code, 0) << detect.err;
+        EXPECT_TRUE(Contains(detect.out, "(--synth MU50)")) << detect.out;
+    }
+    const auto none = RunCli({"detect", "--out", emulator.ToDevice(), "--api", "jack"});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_TRUE(Contains(none.err, "--in or --synth-in")) << none.err;
 }
 
 TEST_F(PullJack, DetectNamesEveryModel) {

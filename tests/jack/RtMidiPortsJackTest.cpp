@@ -8,6 +8,7 @@
 
 #include <RtMidi.h>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <jack/jack.h>
 #include <string>
@@ -420,10 +421,11 @@ std::vector<std::string> OwnPorts() {
     return own;
 }
 
-TEST_F(RtMidiPortsJack, OneClientWithItsThreePortsWhileAnyPortIsOpen) {
+TEST_F(RtMidiPortsJack, OneClientWithItsFourPortsWhileAnyPortIsOpen) {
     CaptureClient synthA("Synth A");
     CaptureClient synthB("Synth B");
-    const std::vector<std::string> three{"Ondrix:In", "Ondrix:Out A", "Ondrix:Out B"};
+    const std::vector<std::string> four{"Ondrix:In", "Ondrix:Out A", "Ondrix:Out B",
+                                        "Ondrix:Synth In"};
     auto ports = NewPorts();
     EXPECT_TRUE(OwnPorts().empty()) << "made, nothing asked of the server";
     ports.FillDeviceLists();
@@ -433,19 +435,19 @@ TEST_F(RtMidiPortsJack, OneClientWithItsThreePortsWhileAnyPortIsOpen) {
     ASSERT_TRUE(a && b);
 
     ASSERT_EQ(ports.SelectPort(PortList::OutA, a), a);
-    EXPECT_EQ(OwnPorts(), three);
+    EXPECT_EQ(OwnPorts(), four);
     ASSERT_EQ(ports.SelectPort(PortList::OutB, b), b);
-    EXPECT_EQ(OwnPorts(), three) << "the second port joins the same client";
+    EXPECT_EQ(OwnPorts(), four) << "the second port joins the same client";
     ports.FillDeviceLists(); // read through the open client
-    EXPECT_EQ(OwnPorts(), three);
+    EXPECT_EQ(OwnPorts(), four);
     EXPECT_EQ(ports.SelectPort(PortList::OutA, 0), 0);
-    EXPECT_EQ(OwnPorts(), three) << "still one port open";
+    EXPECT_EQ(OwnPorts(), four) << "still one port open";
     EXPECT_EQ(ports.SelectPort(PortList::OutB, 0), 0);
     EXPECT_TRUE(OwnPorts().empty()) << "gone with the last port";
 
     // Opened again, the client comes back under its name.
     ASSERT_EQ(ports.SelectPort(PortList::OutA, a), a);
-    EXPECT_EQ(OwnPorts(), three);
+    EXPECT_EQ(OwnPorts(), four);
     EXPECT_TRUE(reported.empty());
 }
 
@@ -549,40 +551,49 @@ TEST_F(RtMidiPortsJack, ADeviceDisconnectedByHandIsMissingAndLeftDisconnected) {
 namespace ondrix::test {
 namespace {
 
-// Connections made by others (a patchbay) to the editor's input port are
-// taken as JACK mixes them: what every connected source sends comes in.
-TEST_F(RtMidiPortsJack, AnyNumberOfConnectionsToTheInputPortAreTakenIn) {
+// Connections made by others (a patchbay) to the editor's input ports are
+// taken as JACK mixes them: what every connected source sends comes in,
+// tagged with the port it came in on.
+TEST_F(RtMidiPortsJack, AnyNumberOfConnectionsToTheInputPortsAreTakenIn) {
     SourceClient keyboard("Keyboard");
     SourceClient synth("Synth");
     SourceClient third("Pad");
+    SourceClient module("Module");
     auto ports = NewPorts();
     ports.FillDeviceLists();
     ASSERT_TRUE(ports.OpenMidiIn(FindDeviceEntry(ports.InputList(), "KEYBOARD:OUT") - 1));
+    ASSERT_TRUE(
+        ports.OpenMidiIn(FindDeviceEntry(ports.InputList(), "MODULE:OUT") - 1, InPort::Synth));
     jack_status_t status{};
     jack_client_t* patchbay = jack_client_open("Patchbay", JackNoStartServer, &status);
     ASSERT_NE(patchbay, nullptr);
     EXPECT_EQ(jack_connect(patchbay, "Synth:out", "Ondrix:In"), 0);
     EXPECT_EQ(jack_connect(patchbay, "Pad:out", "Ondrix:In"), 0);
+    EXPECT_EQ(jack_connect(patchbay, "Pad:out", "Ondrix:Synth In"), 0);
     jack_client_close(patchbay);
 
     keyboard.Send({0x90, 0x3C, 0x64});
     synth.Send({0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x04, 0x64, 0xF7});
     third.Send({0xB0, 0x07, 0x50});
-    std::vector<Bytes> got;
+    module.Send({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x00, 0x0B, 0x40, 0xF7});
+    std::array<std::vector<Bytes>, 2> got;
     const auto deadline = Clock::now() + kArrival;
-    while (got.size() < 3 && Clock::now() < deadline) {
+    while (got[0].size() + got[1].size() < 5 && Clock::now() < deadline) {
         ports.WaitForInput(100ms);
         for (const auto& m : ports.TakeInput())
-            got.emplace_back(m.Bytes().begin(), m.Bytes().end());
+            got[static_cast<std::size_t>(m.from)].emplace_back(m.Bytes().begin(), m.Bytes().end());
     }
     // In the order of their status bytes, which differ (a whole-vector
     // comparison here trips g++ 12's overread warning at -O3).
-    std::sort(got.begin(), got.end(), [](const Bytes& a, const Bytes& b) {
-        return (a.empty() ? 0 : a[0]) < (b.empty() ? 0 : b[0]);
-    });
-    EXPECT_EQ(got, (std::vector<Bytes>{{0x90, 0x3C, 0x64},
-                                       {0xB0, 0x07, 0x50},
-                                       {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x04, 0x64, 0xF7}}));
+    for (auto& messages : got)
+        std::sort(messages.begin(), messages.end(), [](const Bytes& a, const Bytes& b) {
+            return (a.empty() ? 0 : a[0]) < (b.empty() ? 0 : b[0]);
+        });
+    EXPECT_EQ(got[0], (std::vector<Bytes>{{0x90, 0x3C, 0x64},
+                                          {0xB0, 0x07, 0x50},
+                                          {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x04, 0x64, 0xF7}}));
+    EXPECT_EQ(got[1], (std::vector<Bytes>{{0xB0, 0x07, 0x50},
+                                          {0xF0, 0x43, 0x10, 0x4C, 0x08, 0x00, 0x0B, 0x40, 0xF7}}));
     EXPECT_TRUE(reported.empty());
 }
 

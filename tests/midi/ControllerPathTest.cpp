@@ -2,9 +2,11 @@
 #include "midi/ControllerPath.h"
 
 #include "model/BindingRows.h"
+#include "model/BindingTable.h"
 #include "support/CoreFixture.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace ondrix {
 namespace {
@@ -18,18 +20,24 @@ std::vector<ChannelMessage> M(std::initializer_list<std::array<int, 3>> list) {
     return out;
 }
 
+// The group a row's record gives: its channel form, framed.
+ControllerGroup RowMessages(int row, int value, const ControllerContext& ctx) {
+    return ControllerMessagesFor(LookupBinding(row).controller, value, ctx);
+}
+
 // ---- The encoder -----------------------------------------------------------
 
-TEST(ControllerMessages, FormsByIndex) {
-    struct Case {
-        int index;
-        int value;
-        ControllerContext ctx;
-        std::vector<ChannelMessage> expected;
-        bool parameterNumber;
-    };
+struct FormCase {
+    int index;
+    int value;
+    ControllerContext ctx;
+    std::vector<ChannelMessage> expected;
+    bool parameterNumber;
+};
+// Every row with a channel form, with the messages MIDI gives that form.
+std::vector<FormCase> FormCases() {
     const ControllerContext ch3{3, 0, 0, 0};
-    const Case cases[] = {
+    return {
         {kRowMasterTune, 1024, ch3, M({{0xB3, 101, 0}, {0xB3, 100, 1}, {0xB3, 6, 64}}), true},
         {kRowMasterTune, 2047, ch3, M({{0xB3, 101, 0}, {0xB3, 100, 1}, {0xB3, 6, 127}}), true},
         {kRowTranspose, 70, ch3, M({{0xB3, 101, 0}, {0xB3, 100, 2}, {0xB3, 6, 70}}), true},
@@ -112,9 +120,12 @@ TEST(ControllerMessages, FormsByIndex) {
          M({{0xB3, 99, 23}, {0xB3, 98, 91}, {0xB3, 6, 21}}),
          true},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(ControllerMessages, FormsByIndex) {
+    for (const FormCase& c : FormCases()) {
         SCOPED_TRACE(testing::Message() << "index " << c.index << " value " << c.value);
-        const ControllerGroup g = ControllerMessagesFor(c.index, c.value, c.ctx);
+        const ControllerGroup g = RowMessages(c.index, c.value, c.ctx);
         EXPECT_EQ(std::vector<ChannelMessage>(g.Messages().begin(), g.Messages().end()),
                   c.expected);
         EXPECT_EQ(g.parameterNumber, c.parameterNumber);
@@ -122,37 +133,15 @@ TEST(ControllerMessages, FormsByIndex) {
 }
 
 TEST(ControllerMessages, RowsWithoutAChannelFormGiveNothing) {
-    for (int index : {kRowMasterVolume,
-                      kRowMasterAttenuator,
-                      kRowDetune,
-                      kRowNoteShift,
-                      kRowVelocitySenseDepth,
-                      kRowVelocitySenseOffset,
-                      kRowDryLevel,
-                      kRowScaleTuning,
-                      kRowKeyOnAssign,
-                      kRowAmplitudeControl,
-                      kRowFilterControl,
-                      kRowLfoPmodDepth,
-                      kRowLfoAmodDepth,
-                      kRowLfoFmodDepth,
-                      kRowAc1Number,
-                      kRowEffectType,
-                      kRowRcvSwitchFirst,
-                      kRowNoteLimits,
-                      kRowRcvChannel,
-                      kRowElementReserve,
-                      kRowPartMode,
-                      kRowPitchInitialLevel,
-                      kRowEqType,
-                      kRowDrumRcvNoteOn,
-                      kRowDrumRcvNoteOff,
-                      kRowDrumKeyAssign,
-                      kRowDrumAlternateGroup,
-                      kRowDrumEgDecay2,
-                      kRowVariationParamFirst,
-                      kRowAdVolume})
-        EXPECT_EQ(ControllerMessagesFor(index, 64, {}).count, 0) << index;
+    std::set<int> formed;
+    for (const FormCase& c : FormCases()) formed.insert(c.index);
+    std::vector<int> rows{kRowCtrlWheel, kRowCtrlTest};
+    for (int row = 0; row < kBindingTableRows; ++row) rows.push_back(row);
+    for (int row : rows) {
+        if (formed.count(row) != 0) continue;
+        EXPECT_EQ(RowMessages(row, 64, {}).count, 0) << row;
+        EXPECT_EQ(LookupBinding(row).controller.kind, ControllerKind::None) << row;
+    }
 }
 
 TEST(ControllerMessages, TestControllerBySource) {

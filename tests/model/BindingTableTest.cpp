@@ -314,12 +314,16 @@ const ExpectedRow kExpected[] = {
 };
 // clang-format on
 
-// The ten words of a row, without its value rules (checked by name below).
+// The ten words of a row, without its value rules (checked by name below)
+// its channel form (ControllerPathTest frames each row's) and its name (the
+// names of the image, ParamNamesTest).
 ParamBinding Words(ParamBinding b) {
     b.rule = RowRule::Image;
     b.text = ValueText::Plain;
     b.run = -1;
     b.follow = FollowUp::None;
+    b.controller = {};
+    b.name = {};
     return b;
 }
 

@@ -176,6 +176,37 @@ TEST(ParamNames, RowOffsetsAreWhereWritesGo) {
     EXPECT_FALSE(RowOffset(kRowCtrlSource, 0, {}));
 }
 
+// A control's name: its parameter's where it edits one, else (an editor
+// setting, a selector) its row's own; a row that edits no byte now (a drum
+// row with no key picked) and an empty slot name nothing.
+TEST(ParamNames, ControlNamesComeFromTheParameterOrTheRow) {
+    struct Case {
+        int row;
+        int part;
+        const char* name;
+    };
+    const Case cases[] = {
+        {kRowVolume, 2, "Part 3 Volume"},
+        {kRowDeviceNumber, 0, "Device Number"},
+        {kRowDeviceNumberWide, 0, "Device Number"},
+        {kRowScaleNote, 0, "Scale Tuning Note"},
+        {kRowEqBand, 0, "EQ Band"},
+        {kRowCtrlSource, 0, "Controller Source"},
+        {kRowEffectBlock, 0, "Effect Block"},
+        {kRowAc1Number, 4, "Part 5 AC1 Controller Number"},
+        {kRowMidiThru, 0, "MIDI Thru"},
+        {kRowCtrlMessages, 0, "Controller Messages"},
+        {kRowDrumKeyMode, 0, "Drum Key Edit"},
+        {kRowReverbEmptyFirst, 0, ""},
+        {kRowFirstDrumKeyParam, 9, ""},
+    };
+    EditState noKey{};
+    noKey.drumKey = kNoDrumKey;
+    noKey.drumSetup = -1;
+    for (const Case& c : cases)
+        EXPECT_EQ(RowControlName(c.row, c.part, noKey, DefaultImage()), c.name) << c.row;
+}
+
 TEST(ParamNames, InfoListsEveryField) {
     const auto all = NamedParams(DefaultImage(), kFamilyMu80, kModelMu);
     std::size_t bytes = 0;

@@ -169,6 +169,19 @@ TEST(PlanParamWrite, FollowUpsComeFromTheRow) {
     EXPECT_EQ(depth.action, WriteAction::None);
 }
 
+// A gesture's commit refreshes the parts only on the program row; its drag
+// steps plan no refresh (FollowUpsComeFromTheRow), so a drag over the voices
+// reads the part list once, at the release.
+TEST(PlanParamCommit, OnlyTheProgramRowRefreshesTheParts) {
+    for (int row = 0; row < kBindingTableRows; ++row) {
+        SCOPED_TRACE(::testing::Message() << "row " << row);
+        EXPECT_EQ(PlanParamCommit(LookupBinding(row)),
+                  row == kRowProgram ? CommitAction::RefreshParts : CommitAction::None);
+    }
+    for (int row : {int{kRowCtrlWheel}, int{kRowCtrlTest}})
+        EXPECT_EQ(PlanParamCommit(LookupBinding(row)), CommitAction::None);
+}
+
 // A changed controller destination is heard at once with the test position
 // of the selected source; other part rows play nothing.
 TEST(PlanParamWrite, ControllerDestinationsPlayTheTestPosition) {

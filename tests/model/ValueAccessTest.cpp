@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "midi/ExportSink.h"
 #include "model/BindingRows.h"
 #include "model/BindingTable.h"
 #include "model/EffectTypes.h"
 #include "model/ParamLocation.h"
 #include "support/CoreFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace ondrix {
@@ -267,6 +269,67 @@ TEST_F(ValueAccessTest, SwitchesRunTheirPanelFollowUps) {
     hooks.lines.clear();
     core.SetParam(1, kRowCtrlMessages, 0);
     EXPECT_EQ(hooks.lines, std::vector<std::string>{"update"});
+}
+
+// A write that changes a stored value tells the panel which row of which
+// part changed, whoever wrote it, so every control showing it repaints; an
+// editor setting, an ignored write and an export's write-back tell nothing.
+TEST_F(ValueAccessTest, StoredWritesTellThePanelTheRowAndPart) {
+    struct Case {
+        int row;
+        int value;
+        int part;
+        bool told;
+    };
+    const Case cases[] = {
+        {kRowVolume, 90, 3, true},        {kRowReverbReturn, 70, 0, true},
+        {kRowRcvChannel + 5, 2, 0, true}, // a part matrix row, named by its own row
+        {kRowDeviceNumber, 3, 0, false},  // editor setting
+        {kRowScaleNote, 4, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "row " << c.row);
+        hooks.lines.clear();
+        core.SetParam(c.value, c.row, c.part);
+        const std::string line = "changed " + std::to_string(c.row) + " " + std::to_string(c.part);
+        EXPECT_EQ(hooks.Has(line), c.told);
+        EXPECT_EQ(std::count_if(hooks.lines.begin(), hooks.lines.end(),
+                                [](const std::string& l) { return l.rfind("changed", 0) == 0; }),
+                  c.told ? 1 : 0);
+    }
+
+    // A PAT control depth has no byte: nothing changed.
+    hooks.lines.clear();
+    core.State().ctrlSource = SRC_PAT;
+    core.SetParam(70, kRowVariationDepth, 0);
+    EXPECT_TRUE(hooks.lines.empty());
+
+    RecordingSongSink song;
+    core.BeginSongExport(song, 24);
+    core.SetParam(90, kRowVolume, 3);
+    core.EndExport();
+    EXPECT_FALSE(song.events.empty());
+    EXPECT_TRUE(hooks.lines.empty());
+}
+
+// A commit does what the row's record plans for it: on the program row the
+// part list is read again and then the voice list rebuilt; elsewhere nothing.
+TEST_F(ValueAccessTest, CommitsRunTheRowsCommitFollowUp) {
+    core.RefreshParts();
+    const std::string before(core.Parts().rows[0].text);
+    core.WorkImage()[img::Part(0) + part::kProgram] = 5; // the drag's last step
+    hooks.lines.clear();
+    core.CommitParam(LookupBinding(kRowProgram));
+    ASSERT_GE(hooks.lines.size(), 2u);
+    EXPECT_EQ(hooks.lines[hooks.lines.size() - 2], "parts");
+    EXPECT_EQ(hooks.lines.back(), "voices");
+    EXPECT_NE(std::string(core.Parts().rows[0].text), before); // the list shows the new voice
+    hooks.lines.clear();
+    for (int row : {int{kRowVolume}, int{kRowBank}, int{kRowPartMode}}) {
+        core.CommitParam(LookupBinding(row));
+        EXPECT_TRUE(hooks.lines.empty()) << row;
+    }
+    EXPECT_EQ(Sent().Size(), 0u);
 }
 
 TEST_F(ValueAccessTest, DrumKeyEditRebindsThePartKnobs) {

@@ -59,6 +59,66 @@ TEST(InputQueue, ReassemblesSystemExclusiveSplitAcrossPackets) {
     }
 }
 
+// IN and SYNTH IN deliver at once: each input's System Exclusive is put
+// together from its own packets, whatever the other sends between them, and
+// everything keeps the tag of the input it came from.
+TEST(InputQueue, TwoInputsSendingAtOnceNeverMixTheirSystemExclusive) {
+    constexpr InPort kIn = InPort::In;
+    constexpr InPort kSynth = InPort::Synth;
+    struct Packet {
+        InPort from;
+        Bytes bytes;
+    };
+    struct Queued {
+        InPort from;
+        Bytes bytes;
+        bool operator==(const Queued&) const = default;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Packet> packets;
+        std::vector<Queued> queued;
+    };
+    const Bytes keys = B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x02, 0x0B, 77, 0xF7});
+    const Bytes synth = B({0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x04, 0x64, 0xF7});
+    const Case cases[] = {
+        {"packets interleaved",
+         {{kIn, B({0xF0, 0x43, 0x10})},
+          {kSynth, B({0xF0, 0x43, 0x10, 0x4C})},
+          {kIn, B({0x4C, 0x08, 0x02, 0x0B, 77, 0xF7})},
+          {kSynth, B({0x00, 0x00, 0x04, 0x64, 0xF7})}},
+         {{kIn, keys}, {kSynth, synth}}},
+        {"a note on the other input does not end it",
+         {{kSynth, B({0xF0, 0x43, 0x10, 0x4C})},
+          {kIn, B({0x90, 0x3C, 0x64})},
+          {kSynth, B({0x00, 0x00, 0x04, 0x64, 0xF7})}},
+         {{kIn, B({0x90, 0x3C, 0x64})}, {kSynth, synth}}},
+        {"a note on its own input does",
+         {{kSynth, B({0xF0, 0x43, 0x10})}, {kSynth, B({0x90, 0x3C, 0x64})}, {kIn, keys}},
+         {{kSynth, B({0xF0, 0x43, 0x10})}, {kSynth, B({0x90, 0x3C, 0x64})}, {kIn, keys}}},
+        {"a clock inside keeps its input",
+         {{kSynth, B({0xF0, 0x43, 0x10, 0x4C, 0xF8})}, {kSynth, B({0x00, 0x00, 0x04, 0x64, 0xF7})}},
+         {{kSynth, B({0xF8})}, {kSynth, synth}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InputQueue q;
+        for (const Packet& p : c.packets) q.Push(p.bytes, p.from);
+        std::vector<Queued> got;
+        for (const ShortInput& in : q.TakeAll())
+            got.push_back({in.from, Bytes(in.Bytes().begin(), in.Bytes().end())});
+        EXPECT_EQ(got, c.queued);
+    }
+    // Closing one input drops what it left unread, not the other's.
+    InputQueue q;
+    q.Push(keys, kIn);
+    q.Push(synth, kSynth);
+    q.Clear(kIn);
+    const auto left = q.TakeAll();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].from, kSynth);
+}
+
 TEST(InputQueue, DropsASystemExclusiveLongerThanItsLimit) {
     InputQueue q;
     Bytes huge(InputQueue::kMaxSysEx + 1, 0x11);

@@ -19,11 +19,15 @@ ROW_ARGUMENTS = {
     "SetParam": (1,),
     "GetParam": (0,),
     "LookupBinding": (0,),
+    "FindBinding": (0,),
+    "IsBindingRow": (0,),
+    "RowOffset": (0,),
+    "RowParamName": (0,),
+    "RowControlName": (0,),
     "SlotRow": (0,),
     "BindSlot": (0, 1),
     "FormatValue": (0,),
     "ParseValueEntry": (1,),
-    "ControllerMessagesFor": (0,),
     "PlanParamWrite": (1,),
 }
 ALLOWED = {"src/model/BindingTable.cpp", "src/model/BindingRows.h"}

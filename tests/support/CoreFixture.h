@@ -28,6 +28,8 @@ inline Bytes B(std::initializer_list<int> values) {
 // Logs every hook call as a short line, in order.
 class RecordingHooks final : public PanelHooks {
   public:
+    void ParamChanged(int row, int part) override { Log("changed " + N(row) + " " + N(part)); }
+    void RebuildVoiceList() override { Log("voices"); }
     void RebindControl(int slot, int row) override { Log("rebind " + N(slot) + " " + N(row)); }
     void RedrawControl(int id) override { Log("redraw " + N(id)); }
     void EnableControl(int id, bool on) override { Log("enable " + N(id) + " " + N(on)); }

@@ -70,9 +70,7 @@ class Accessibility : public PanelTest {
 
     // The name the parameter-names table gives the row a control shows.
     std::string TableName(const ParamBinding& b, int part) const {
-        const std::string name =
-            RowParamName(b.index, part, panel->Core().State(), panel->Core().WorkImage());
-        return name.empty() ? std::string(EditorRowName(b.index)) : name;
+        return RowControlName(b.index, part, panel->Core().State(), panel->Core().WorkImage());
     }
 
     // The value text of the control's tooltip: "Name — 40 (0…127)".
@@ -222,6 +220,7 @@ TEST_F(Accessibility, ListsAndDropDownsAreNamedByWhatTheyChoose) {
     listener->SetListener([](QAccessibleEvent&) {});
     EXPECT_EQ(Iface(kComboOutA)->text(QAccessible::Name), QStringLiteral("OUT A"));
     EXPECT_EQ(Iface(kComboInPort)->text(QAccessible::Name), QStringLiteral("IN"));
+    EXPECT_EQ(Iface(kComboSynthIn)->text(QAccessible::Name), QStringLiteral("SYNTH IN"));
     EXPECT_EQ(Iface(kComboEffectType)->text(QAccessible::Name), QStringLiteral("Reverb Type"));
     EXPECT_EQ(Iface(kComboEffectType)->text(QAccessible::Value), QStringLiteral("HALL 1"));
     EXPECT_EQ(Iface(kComboEqType)->text(QAccessible::Name), QStringLiteral("EQ Type"));

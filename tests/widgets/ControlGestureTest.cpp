@@ -43,7 +43,7 @@ TEST_F(WidgetTest, KnobLeftDragWithRightButtonFineSwitch) {
     EXPECT_EQ(Sent(), (std::vector<Bytes>{PartChange(2, 0x0B, 103), PartChange(2, 0x0B, 104),
                                           PartChange(2, 0x0B, 105), PartChange(2, 0x0B, 108)}));
     EXPECT_EQ(core.GetParam(kRowVolume, 2), 108);
-    EXPECT_EQ(host.calls.front(), FollowCall(kRowVolume, 2, 1));
+    EXPECT_EQ(host.calls, std::vector<std::string>{CommitCall(kRowVolume)}); // the release
 
     // A right click puts the factory default back; '+' steps while focused.
     QTest::mouseClick(&knob, Qt::RightButton, {}, {16, 30});
@@ -115,8 +115,7 @@ TEST_F(WidgetTest, BarDragEditsItsOwnPart) {
     QTest::mouseMove(&bar, {4, 30});
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, {4, 30});
     EXPECT_EQ(Sent(), (std::vector<Bytes>{PartChange(2, 0x0B, 105), PartChange(2, 0x0B, 110)}));
-    EXPECT_EQ(host.calls, (std::vector<std::string>{FollowCall(kRowVolume, 2, 0),
-                                                    FollowCall(kRowVolume, 2, 0)}));
+    EXPECT_EQ(host.calls, std::vector<std::string>{CommitCall(kRowVolume)});
 }
 
 TEST_F(WidgetTest, TimeButtonHeldFor300MillisecondsStepsThreeTimes) {

@@ -39,7 +39,7 @@ class RecordingPanelPorts final : public PanelPorts {
         outList = outDevices;
     }
     std::vector<std::string> DeviceList(PortList list) const override {
-        return list == PortList::In ? inList : outList;
+        return list == PortList::In || list == PortList::SynthIn ? inList : outList;
     }
     std::vector<PanelPortNotice> TakeNotices() override { return std::exchange(notices, {}); }
     int SelectPort(PortList list, int entry) override {
@@ -48,13 +48,17 @@ class RecordingPanelPorts final : public PanelPorts {
         if (list == PortList::OutA) ports.a.SetOpen(open);
         if (list == PortList::OutB) ports.b.SetOpen(open);
         if (list == PortList::In) input.open = open;
+        if (list == PortList::SynthIn) synthInput.open = open;
         return open ? entry : 0;
     }
     MidiOutPort& Output(OutPort port) override { return port == OutPort::A ? ports.a : ports.b; }
     MidiInPort& Input() override { return input; }
-    std::vector<std::vector<uint8_t>> TakeInput() override {
-        auto out = std::move(queued);
-        queued.clear();
+    MidiInPort& SynthInput() override { return synthInput; }
+    // IN's messages, then SYNTH IN's.
+    std::vector<PanelInput> TakeInput() override {
+        std::vector<PanelInput> out;
+        for (auto& m : std::exchange(queued, {})) out.push_back({InPort::In, std::move(m)});
+        for (auto& m : std::exchange(synthQueued, {})) out.push_back({InPort::Synth, std::move(m)});
         return out;
     }
 
@@ -64,6 +68,7 @@ class RecordingPanelPorts final : public PanelPorts {
     };
     RecordingPorts ports;
     FakeInput input;
+    FakeInput synthInput;
     int failing = -1;
     int fills = 0;
     // The devices present; changing them is seen at the next fill.
@@ -73,7 +78,8 @@ class RecordingPanelPorts final : public PanelPorts {
     std::vector<std::string> outList = outDevices;
     std::vector<PanelPortNotice> notices;
     std::vector<std::pair<PortList, int>> selections;
-    std::vector<std::vector<uint8_t>> queued;
+    std::vector<std::vector<uint8_t>> queued;      // from IN
+    std::vector<std::vector<uint8_t>> synthQueued; // from SYNTH IN
 };
 
 // Answers from a script (No once it runs out) and keeps every question.

@@ -71,9 +71,10 @@ int BindingIndex(QWidget* w) {
 }
 
 const Row kRows[] = {
-    {312, Kind::Combo, nullptr, 7, 11, 96, -1, -1},
-    {313, Kind::Combo, nullptr, 7, 28, 96, -1, -1},
-    {314, Kind::Combo, nullptr, 106, 28, 96, -1, -1},
+    {312, Kind::Combo, nullptr, 20, 11, 88, -1, -1},
+    {316, Kind::Combo, nullptr, 150, 11, 88, -1, -1},
+    {313, Kind::Combo, nullptr, 20, 28, 88, -1, -1},
+    {314, Kind::Combo, nullptr, 150, 28, 88, -1, -1},
     {0, Kind::Knob, "smvol", 6, 44, 32, 46, 0},
     {3, Kind::Knob, "smkshift", 105, 44, 32, 46, 3},
     {4, Kind::Knob, "bid", 138, 44, 32, 46, 4},

@@ -98,6 +98,34 @@ TEST_F(PanelParts, DoubleClickOpensTheVoiceListAndAClickPlaysAVoice) {
     for (int id : {351, 352, 317, 318}) EXPECT_FALSE(Enabled(id)) << id;
 }
 
+// Each step of a drag on the program knob sends the program at once; the
+// parts are read again and the voice list rebuilt when the drag ends, not at
+// every step.
+TEST_F(PanelParts, TheProgramKnobRefreshesTheVoiceListWhenReleased) {
+    Open();
+    DoubleClickRow(2);
+    ASSERT_EQ(panel->VoiceListMode(), 1);
+    ASSERT_EQ(List()->currentRow(), 0);
+    // The panel shows the program as a display; enabled here to take gestures.
+    QWidget* knob = W(kRowProgram);
+    knob->setEnabled(true);
+    Log().Clear();
+    const QPoint start = knob->rect().center();
+    QTest::mousePress(knob, Qt::LeftButton, {}, start);
+    for (int k = 1; k <= 4; ++k) QTest::mouseMove(knob, start + QPoint(k, 0));
+    EXPECT_EQ(panel->Core().GetParam(kRowProgram, 2), 4);
+    EXPECT_EQ(Sent().size(), 4u);
+    EXPECT_EQ(Sent().back(), Part(2, 0x03, 4));
+    EXPECT_EQ(List()->currentRow(), 0); // still the voice the drag began on
+    QTest::mouseRelease(knob, Qt::LeftButton, {}, start + QPoint(4, 0));
+    EXPECT_EQ(List()->currentRow(), 4);
+
+    // A key step is a gesture of its own: the list follows at once.
+    QTest::keyClick(knob, Qt::Key_Up);
+    EXPECT_EQ(panel->Core().GetParam(kRowProgram, 2), 5);
+    EXPECT_EQ(List()->currentRow(), 5);
+}
+
 TEST_F(PanelParts, BankButtonsStepTheBankAndKeepTheProgramRow) {
     Open();
     DoubleClickRow(0);

@@ -86,6 +86,49 @@ TEST_F(PortLists, ADisconnectedDeviceStillListedIsMarkedMissing) {
     EXPECT_EQ(Rows(kComboOutB), (QStringList{"NONE", "SYNTH 1", "SYNTH 2"}));
 }
 
+// SYNTH IN: a second input beside IN, chosen from the same devices and open
+// at once with it. XG data from it is taken as from IN; thru plays only what
+// comes in on IN.
+TEST_F(PortLists, SynthInIsASecondInputWhoseXgDataIsTakenButNeverPlayedThru) {
+    Open();
+    ports.inDevices = {"NONE", "KEYBOARD", "MU80 OUT"};
+    ports.FillDeviceLists();
+    panel->RefreshPortLists();
+    EXPECT_EQ(Rows(kComboSynthIn), (QStringList{"NONE", "KEYBOARD", "MU80 OUT"}));
+    ChooseComboRow(kComboInPort, 1);
+    ChooseComboRow(kComboSynthIn, 2);
+    EXPECT_EQ(ports.selections.back(), std::make_pair(PortList::SynthIn, 2));
+    EXPECT_TRUE(ports.input.open);
+    EXPECT_TRUE(ports.synthInput.open) << "both inputs open at once";
+    EXPECT_EQ(Shown(kComboSynthIn), "MU80 OUT");
+    EXPECT_EQ(panel->PortDevice(PortList::SynthIn), "MU80 OUT");
+
+    panel->Core().State().midiThru = 1;
+    Log().Clear();
+    ports.synthQueued = {Part(0, 0x0B, 90), {0x90, 0x40, 0x50}};
+    ports.queued = {Part(1, 0x0B, 33), {0x93, 0x3C, 0x64}};
+    panel->ProcessMidiInput();
+    EXPECT_EQ(panel->Core().WorkImage()[img::Part(0) + part::kVolume], 90) << "from SYNTH IN";
+    EXPECT_EQ(panel->Core().WorkImage()[img::Part(1) + part::kVolume], 33) << "from IN";
+    EXPECT_EQ(Sent(), std::vector<Bytes>{Bytes({0x90, 0x3C, 0x64})})
+        << "the keyboard's note plays the current part; the synth's own is not sent back";
+
+    // Closed by the system (its server went away): shown missing, kept by name.
+    ports.synthInput.open = false;
+    ports.inDevices = {"NONE", "KEYBOARD"};
+    panel->ProcessMidiInput();
+    EXPECT_EQ(Shown(kComboSynthIn), "MU80 OUT (MISSING)");
+    EXPECT_EQ(panel->PortDevice(PortList::SynthIn), "MU80 OUT");
+    EXPECT_EQ(Shown(kComboInPort), "KEYBOARD");
+    // Back: opened again by name.
+    ports.selections.clear();
+    ports.inDevices = {"NONE", "MU80 OUT", "KEYBOARD"};
+    Notice(PanelPortNotice::Kind::DevicesChanged);
+    EXPECT_EQ(ports.selections, (std::vector<std::pair<PortList, int>>{{PortList::SynthIn, 1}}));
+    EXPECT_EQ(Shown(kComboSynthIn), "MU80 OUT");
+    EXPECT_TRUE(ports.synthInput.open);
+}
+
 } // namespace
 } // namespace ondrix::test
 

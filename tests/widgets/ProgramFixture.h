@@ -103,7 +103,7 @@ class TestPorts final : public PanelPorts {
 
     void FillDeviceLists() override {}
     std::vector<std::string> DeviceList(PortList list) const override {
-        if (list == PortList::In) return {"NONE", "KEYS"};
+        if (list == PortList::In || list == PortList::SynthIn) return {"NONE", "KEYS"};
         return {"NONE", "SYNTH"};
     }
     int SelectPort(PortList list, int entry) override {
@@ -114,13 +114,19 @@ class TestPorts final : public PanelPorts {
         if (list == PortList::OutA) a_.SetOpen(open);
         if (list == PortList::OutB) b_.SetOpen(open);
         if (list == PortList::In) in_.open = open;
+        if (list == PortList::SynthIn) synthIn_.open = open;
         return entries_[i];
     }
     bool IsOpen(PortList list) const { return entries_[static_cast<std::size_t>(list)] != 0; }
     MidiOutPort& Output(OutPort port) override { return port == OutPort::A ? a_ : b_; }
     MidiInPort& Input() override { return in_; }
+    MidiInPort& SynthInput() override { return synthIn_; }
     void SetInputWakeUp(std::function<void()> wake) override { wake_ = std::move(wake); }
-    std::vector<std::vector<uint8_t>> TakeInput() override { return std::exchange(input, {}); }
+    std::vector<PanelInput> TakeInput() override {
+        std::vector<PanelInput> out;
+        for (auto& m : std::exchange(input, {})) out.push_back({InPort::In, std::move(m)});
+        return out;
+    }
     // A message arrives at the input, as from the MIDI system's thread.
     void Receive(std::vector<uint8_t> message) {
         input.push_back(std::move(message));
@@ -138,7 +144,8 @@ class TestPorts final : public PanelPorts {
     RecordingPort a_;
     RecordingPort b_;
     In in_;
-    std::array<int, 3> entries_{};
+    In synthIn_;
+    std::array<int, 4> entries_{};
     std::function<void()> wake_;
 };
 

@@ -52,7 +52,7 @@ class JackLikePorts final : public PanelPorts {
         return serverUp;
     }
     std::vector<std::string> DeviceList(PortList list) const override {
-        return lists_[list == PortList::In ? 0 : 1];
+        return lists_[list == PortList::In || list == PortList::SynthIn ? 0 : 1];
     }
     int SelectPort(PortList list, int entry) override {
         TellLoss();
@@ -70,8 +70,9 @@ class JackLikePorts final : public PanelPorts {
     }
     MidiOutPort& Output(OutPort port) override { return port == OutPort::A ? outA_ : outB_; }
     MidiInPort& Input() override { return in_; }
+    MidiInPort& SynthInput() override { return synthIn_; }
     void SetInputWakeUp(std::function<void()> wake) override { wake_ = std::move(wake); }
-    std::vector<std::vector<uint8_t>> TakeInput() override {
+    std::vector<PanelInput> TakeInput() override {
         TellLoss();
         return {};
     }
@@ -84,7 +85,7 @@ class JackLikePorts final : public PanelPorts {
 
     bool serverUp = true;
     bool lostToReport = false;
-    std::vector<std::string> inDevices{"KEYS"};
+    std::vector<std::string> inDevices{"KEYS", "MU80 OUT"};
     std::vector<std::string> outDevices{"SYNTH"};
     std::vector<std::string> opened;
     int listQueries = 0;
@@ -115,10 +116,11 @@ class JackLikePorts final : public PanelPorts {
     }
 
     MidiErrorReporter& errors_;
-    std::array<Open, 3> open_{};
+    std::array<Open, 4> open_{}; // PortList order
     Out outA_{open_[1]};
     Out outB_{open_[2]};
     In in_{open_[0]};
+    In synthIn_{open_[3]};
     std::array<std::vector<std::string>, 2> lists_{};
     std::vector<PanelPortNotice> notices_;
     std::function<void()> wake_;
@@ -128,7 +130,7 @@ class ServerLossProgram : public ProgramTest {
   protected:
     void StartOnJack(bool serverUp) {
         WriteConfigText("[DEVICES]\nIn=1\nInName=KEYS\nOutA=1\nOutAName=SYNTH\n"
-                        "[OPTIONS]\nSynth=MU80\n");
+                        "SynthIn=2\nSynthInName=MU80 OUT\n[OPTIONS]\nSynth=MU80\n");
         makePorts = [this, serverUp](MidiErrorReporter& errors) {
             auto p = std::make_unique<JackLikePorts>(errors);
             p->serverUp = serverUp;
@@ -149,6 +151,7 @@ TEST_F(ServerLossProgram, ALostServerIsToldOnceThePortsAreKeptAndReopenedWhenItI
     StartOnJack(true);
     ASSERT_TRUE(jack->IsOpen(PortList::OutA));
     ASSERT_TRUE(jack->IsOpen(PortList::In));
+    ASSERT_TRUE(jack->IsOpen(PortList::SynthIn));
     jack->opened.clear();
 
     jack->StopServer();
@@ -156,6 +159,7 @@ TEST_F(ServerLossProgram, ALostServerIsToldOnceThePortsAreKeptAndReopenedWhenItI
     EXPECT_TRUE(boxes.asked.empty()) << boxes.asked.front().text;
     EXPECT_EQ(Shown(kComboOutA), "SYNTH (MISSING)");
     EXPECT_EQ(Shown(kComboInPort), "KEYS (MISSING)");
+    EXPECT_EQ(Shown(kComboSynthIn), "MU80 OUT (MISSING)");
     // A list dropped down while it is gone asks again, and says nothing new.
     app->Panel().RefreshPortLists();
     EXPECT_TRUE(boxes.asked.empty());
@@ -171,13 +175,15 @@ TEST_F(ServerLossProgram, ALostServerIsToldOnceThePortsAreKeptAndReopenedWhenItI
     jack->StartServer();
     QTRY_VERIFY_WITH_TIMEOUT(jack->IsOpen(PortList::OutA), kBackWithinMs);
     EXPECT_TRUE(jack->IsOpen(PortList::In));
-    EXPECT_EQ(jack->opened, (std::vector<std::string>{"KEYS", "SYNTH"}));
+    EXPECT_TRUE(jack->IsOpen(PortList::SynthIn));
+    EXPECT_EQ(jack->opened, (std::vector<std::string>{"KEYS", "MU80 OUT", "SYNTH"}));
     EXPECT_EQ(Status(), QtText(kMidiServerBack));
     EXPECT_EQ(Shown(kComboOutA), "SYNTH");
     EXPECT_TRUE(boxes.asked.empty());
     EXPECT_TRUE(app->Frame().close());
     EXPECT_EQ(ConfigKey("DEVICES", "OutAName"), "SYNTH");
     EXPECT_EQ(ConfigKey("DEVICES", "InName"), "KEYS");
+    EXPECT_EQ(ConfigKey("DEVICES", "SynthInName"), "MU80 OUT");
 }
 
 TEST_F(ServerLossProgram, ConfigurationKeepsThePortNamesWhileTheServerIsGone) {
@@ -187,6 +193,7 @@ TEST_F(ServerLossProgram, ConfigurationKeepsThePortNamesWhileTheServerIsGone) {
     EXPECT_TRUE(app->Frame().close());
     EXPECT_EQ(ConfigKey("DEVICES", "OutAName"), "SYNTH");
     EXPECT_EQ(ConfigKey("DEVICES", "InName"), "KEYS");
+    EXPECT_EQ(ConfigKey("DEVICES", "SynthInName"), "MU80 OUT");
     EXPECT_TRUE(boxes.asked.empty());
 }
 

@@ -98,8 +98,9 @@ TEST_F(SynthPanelPortsTest, OnOutAItAnswersRequestsThroughTheInput) {
     EXPECT_EQ(wakes, 1);
     const auto in = ports_->TakeInput();
     ASSERT_EQ(in.size(), 2u);
-    EXPECT_EQ(in[0], (std::vector<uint8_t>{0x90, 60, 1}));
-    EXPECT_EQ(in[1], (std::vector<uint8_t>{0xF0, 0x43, 0x10, 0x4C, 0x08, 0x00, 0x0B, 100, 0xF7}));
+    EXPECT_EQ(in[0].bytes, (std::vector<uint8_t>{0x90, 60, 1}));
+    EXPECT_EQ(in[1].bytes,
+              (std::vector<uint8_t>{0xF0, 0x43, 0x10, 0x4C, 0x08, 0x00, 0x0B, 100, 0xF7}));
     ASSERT_EQ(ports_->SelectPort(PortList::OutA, 1), 1);
     EXPECT_FALSE(ports_->Input().IsOpen());
 }

@@ -20,23 +20,22 @@
 
 namespace ondrix::test {
 
-// How the stand-in logs a bar-and-knob follow-up.
-inline std::string FollowCall(int row, int part, int fromKnob) {
-    return "follow " + std::to_string(row) + " " + std::to_string(part) + " " +
-           std::to_string(fromKnob);
+// How the stand-in logs a commit.
+inline std::string CommitCall(int row) {
+    return "commit " + std::to_string(row);
 }
 
-// The core's value access, with the panel's follow-ups logged. A bank step
+// The core's value access, with the controls' commits and gestures logged. A bank step
 // writes the bank row, as the panel's voice selection does.
 class RecordingHost final : public CoreControlHost {
   public:
     using CoreControlHost::CoreControlHost;
     std::vector<std::string> calls;
 
-    void BarAndKnobFollowUp(int index, int part, int fromKnob) override {
-        calls.push_back(FollowCall(index, part, fromKnob));
+    void Commit(const ParamBinding& b) override {
+        calls.push_back(CommitCall(b.index));
+        CoreControlHost::Commit(b);
     }
-    void ProgramFollowUp() override { calls.push_back("program"); }
     void SelectDrumKey(int note) override { calls.push_back("key " + std::to_string(note)); }
     void BankStep(bool next) override {
         calls.push_back(next ? "bank+" : "bank-");

@@ -38,7 +38,6 @@ BarLogic::Look BarLogic::Paint(bool focused, int width, int height) {
 
 void BarLogic::Write() {
     host_.SetParam(value_, binding_, part_);
-    host_.BarAndKnobFollowUp(binding_.index, part_, 0);
 }
 
 bool BarLogic::WriteIfChanged() {
@@ -72,8 +71,17 @@ bool BarLogic::RightDown(int y, bool leftHeld) {
     return true;
 }
 
+void BarLogic::LeftUp() {
+    dragging_ = false;
+    host_.Commit(binding_);
+}
+
 void BarLogic::RightUp(int y, bool leftHeld) {
-    if (leftHeld && dragging_) Anchor(y, kCoarseScale);
+    if (leftHeld) {
+        if (dragging_) Anchor(y, kCoarseScale);
+        return;
+    }
+    host_.Commit(binding_);
 }
 
 bool BarLogic::Char(int ch) {
@@ -99,7 +107,9 @@ std::string BarLogic::Type(std::string_view typed) {
 bool BarLogic::MoveTo(int target) {
     current_ = ModelValue();
     value_ = target;
-    return WriteIfChanged();
+    const bool changed = WriteIfChanged();
+    host_.Commit(binding_);
+    return changed;
 }
 
 } // namespace ondrix

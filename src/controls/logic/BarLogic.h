@@ -47,7 +47,7 @@ class BarLogic {
     // Each returns true when the bar must be repainted.
     bool LeftDown(int y);
     bool Move(int y, bool leftHeld);
-    void LeftUp() { dragging_ = false; }
+    void LeftUp();
     bool RightDown(int y, bool leftHeld);
     void RightUp(int y, bool leftHeld);
     bool Char(int ch);

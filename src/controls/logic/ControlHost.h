@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the panel controls need from the panel: the value access of the editor
-// and the panel's follow-ups after an edit. The program's panel implements
-// it; CoreControlHost implements the value access over an EditorCore; tests
-// implement it to observe what the controls ask for.
+// What the panel controls ask of the editor: the value access, writes and
+// the end of a gesture, and the few panel gestures (drum key, bank step,
+// radio groups). The controls only ask; what a write or a commit brings
+// along (redraws elsewhere, the panel update, the part refresh) the core
+// plans from the row's record and tells the panel through PanelHooks.
+// CoreControlHost implements it over an EditorCore; tests implement it to
+// observe what the controls ask for.
 
 #include "model/EditState.h"
 #include "model/ParamBinding.h"
@@ -42,16 +45,10 @@ class ControlHost {
     // The parameter's full name ("Part 3 Volume"); empty when it has none.
     virtual std::string ParamNameOf(const ParamBinding&, int) const { return {}; }
 
-    // ---- Follow-ups --------------------------------------------------------
-    // What a write brings along (redraws, the panel update) is the write's
-    // own: the editor core plans it and tells the panel. The controls report
-    // only their gestures.
-    // After a knob (fromKnob 1, current part) or a bar (0, the bar's part)
-    // wrote a value: redraw what shows the same parameter elsewhere.
-    virtual void BarAndKnobFollowUp(int index, int part, int fromKnob) = 0;
-    // The program display knob was released: refresh the part, then rebuild
-    // the current part's voice list.
-    virtual void ProgramFollowUp() = 0;
+    // ---- Gestures ----------------------------------------------------------
+    // A gesture on `b` ended: a release, a key step or a typed value. The
+    // writes before it were its steps; what follows the commit is the row's.
+    virtual void Commit(const ParamBinding& b) = 0;
     // The keyboard touched a note with the left button (drum-key selection).
     virtual void SelectDrumKey(int note) = 0;
     // A channel message for the current part: the channel of `status` is

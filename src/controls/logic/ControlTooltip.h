@@ -15,8 +15,4 @@ namespace ondrix {
 std::string ValueTooltip(std::string_view name, const ParamBinding& b, int value,
                          const ValueDisplayContext& ctx);
 
-// The name of a row that has no place in the image (an editor setting or a
-// selector); empty for any other row.
-std::string_view EditorRowName(int row);
-
 } // namespace ondrix

@@ -76,7 +76,7 @@ bool KnobLogic::Move(Point p, bool leftHeld) {
 
 void KnobLogic::LeftUp() {
     dragging_ = false;
-    if (binding_.index == kRowProgram) host_.ProgramFollowUp();
+    host_.Commit(binding_);
 }
 
 bool KnobLogic::RightDown(Point p, bool leftHeld) {
@@ -95,7 +95,7 @@ void KnobLogic::RightUp(Point p, bool leftHeld) {
         if (dragging_) Anchor(p, kCoarseScale);
         return;
     }
-    if (binding_.index == kRowProgram) host_.ProgramFollowUp();
+    host_.Commit(binding_);
 }
 
 bool KnobLogic::Char(int ch) {
@@ -122,7 +122,7 @@ bool KnobLogic::MoveTo(int target) {
     current_ = ModelValue();
     value_ = target;
     const bool changed = Apply();
-    if (binding_.index == kRowProgram) host_.ProgramFollowUp();
+    host_.Commit(binding_);
     return changed;
 }
 
@@ -130,14 +130,7 @@ bool KnobLogic::Apply() {
     value_ = ClampToRange(value_, binding_.minValue, binding_.maxValue);
     if (value_ == current_) return false;
     host_.SetParam(value_, binding_, host_.CurrentPart());
-    AfterWrite();
     return true;
-}
-
-// What else the write changes (the free elements, the panel update) is the
-// write's own follow-up, planned with it.
-void KnobLogic::AfterWrite() {
-    host_.BarAndKnobFollowUp(binding_.index, host_.CurrentPart(), 1);
 }
 
 } // namespace ondrix

@@ -94,7 +94,6 @@ class KnobLogic {
     int ModelValue() const;
     void Anchor(Point p, float scale);
     bool Apply();
-    void AfterWrite();
 
     ControlHost& host_;
     ParamBinding binding_;
