@@ -14,15 +14,22 @@
 // cycle as a user makes them (phase 1), and for every thru copy (measured
 // from its arrival at the input port). At a random moment the floor is half
 // a period: phase 1 also measures a bare JACK client sending to the same
-// device in the same run (bare_median_ms) and prints ours beside it.
+// device in the same run (bare_median_ms) and prints ours beside it. Thru
+// has its bare client too: one that copies its input to its output inside
+// its process callback, between a keyboard and a device of its own, in the
+// same run (bare_*; send_* from the keyboard's send, for both).
 
 #include "app/EditorCore.h"
 #include "platform/RtMidiPorts.h"
 #include "support/MidiTestClients.h"
 
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <cstring>
+#include <jack/jack.h>
+#include <jack/midiport.h>
 #include <optional>
 #include <random>
 #include <string>
@@ -189,16 +196,101 @@ BENCHMARK(BM_JackEditLatency)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// A bare thru client: whatever reaches its input leaves its output in the
+// same process cycle at the same frame, and the moment it saw the input is
+// kept (the steady clock, as our input's arrival stamp).
+class BareThru {
+  public:
+    explicit BareThru(const std::string& name) {
+        jack_status_t status{};
+        client_ = jack_client_open(name.c_str(), JackNoStartServer, &status);
+        if (client_ == nullptr) return;
+        in_ = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        out_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        jack_set_process_callback(client_, &BareThru::Process, this);
+        ok_ = in_ != nullptr && out_ != nullptr && jack_activate(client_) == 0;
+    }
+    ~BareThru() {
+        if (client_ == nullptr) return;
+        jack_deactivate(client_);
+        jack_client_close(client_);
+    }
+    BareThru(const BareThru&) = delete;
+    BareThru& operator=(const BareThru&) = delete;
+
+    bool Connect(const std::string& from, const std::string& to) {
+        return ok_ && jack_connect(client_, from.c_str(), jack_port_name(in_)) == 0 &&
+               jack_connect(client_, jack_port_name(out_), to.c_str()) == 0;
+    }
+    // When the last input was seen, in steady clock ticks (0: none yet).
+    Clock::time_point Seen() const { return Clock::time_point(Clock::duration(seen_.load())); }
+    void Forget() { seen_.store(0); }
+
+  private:
+    static int Process(jack_nframes_t frames, void* arg) {
+        auto& self = *static_cast<BareThru*>(arg);
+        void* in = jack_port_get_buffer(self.in_, frames);
+        void* out = jack_port_get_buffer(self.out_, frames);
+        jack_midi_clear_buffer(out);
+        const jack_nframes_t count = jack_midi_get_event_count(in);
+        for (jack_nframes_t i = 0; i < count; ++i) {
+            jack_midi_event_t event;
+            if (jack_midi_event_get(&event, in, i) != 0) continue;
+            if (auto* bytes = jack_midi_event_reserve(out, event.time, event.size))
+                std::memcpy(bytes, event.buffer, event.size);
+        }
+        if (count > 0) self.seen_.store(Clock::now().time_since_epoch().count());
+        return 0;
+    }
+
+    jack_client_t* client_ = nullptr;
+    jack_port_t* in_ = nullptr;
+    jack_port_t* out_ = nullptr;
+    std::atomic<Clock::rep> seen_{0};
+    bool ok_ = false;
+};
+
+// The bare thru client's figures: from its input to the device (as ours
+// from our input), and from the keyboard's send to the device.
+struct BareThruFigures {
+    Spread fromInput;
+    Spread fromSend;
+};
+
+std::optional<BareThruFigures> BareThruSpread(std::mt19937& random) {
+    CaptureClient synth("Bench Bare Synth");
+    SourceClient keyboard("Bench Bare Keyboard");
+    BareThru thru("Bench Bare Thru");
+    if (!thru.Connect("Bench Bare Keyboard:out", "Bench Bare Synth:in")) return std::nullopt;
+    std::this_thread::sleep_for(50ms);
+    std::uniform_real_distribution<double> phase(0.0, PeriodMs());
+    std::vector<double> fromInput, fromSend;
+    for (int i = 0; i < kMessages; ++i) {
+        synth.Clear();
+        thru.Forget();
+        std::this_thread::sleep_for(Ms(phase(random)));
+        const auto sent = Clock::now();
+        keyboard.Send({0x90, static_cast<uint8_t>(i % 128), 0x40});
+        const auto got = synth.WaitFor(1, 1s);
+        if (got.empty()) return std::nullopt;
+        fromInput.push_back(Ms(got.front().at - thru.Seen()).count());
+        fromSend.push_back(Ms(got.front().at - sent).count());
+    }
+    return BareThruFigures{SpreadOf(std::move(fromInput)), SpreadOf(std::move(fromSend))};
+}
+
 void BM_JackThruLatency(benchmark::State& state) {
     if (!InsideHarness(state)) return;
     JackRig rig;
     if (!Ready(state, rig)) return;
-    std::vector<double> latencies;
+    std::vector<double> latencies, fromSend;
     latencies.reserve(kMessages);
+    fromSend.reserve(kMessages);
     for (auto _ : state) {
         for (int i = 0; i < kMessages; ++i) {
             rig.synth.Clear();
             rig.RandomPhase();
+            const auto sent = Clock::now();
             rig.keyboard.Send({0x90, static_cast<uint8_t>(i % 128), 0x40});
             // The owner's loop: take what arrived and run thru on it.
             const auto deadline = Clock::now() + 1s;
@@ -216,9 +308,24 @@ void BM_JackThruLatency(benchmark::State& state) {
                 return;
             }
             latencies.push_back(Ms(got.front().at - *received).count());
+            fromSend.push_back(Ms(got.front().at - sent).count());
         }
     }
     Report(state, std::move(latencies));
+    // Beside the bare thru client of the same run, from the keyboard's send
+    // (where each side stamps the input's arrival differs).
+    const Spread ours = SpreadOf(std::move(fromSend));
+    state.counters["send_median_ms"] = ours.median;
+    state.counters["send_p99_ms"] = ours.p99;
+    if (const auto bare = BareThruSpread(rig.random)) {
+        state.counters["bare_median_ms"] = bare->fromInput.median;
+        state.counters["bare_p99_ms"] = bare->fromInput.p99;
+        state.counters["bare_send_median_ms"] = bare->fromSend.median;
+        state.counters["bare_send_p99_ms"] = bare->fromSend.p99;
+        state.counters["send_p99_over_bare_ms"] = ours.p99 - bare->fromSend.p99;
+    } else {
+        state.counters["bare_median_ms"] = -1; // the bare client could not be measured
+    }
 }
 BENCHMARK(BM_JackThruLatency)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the playback timing benchmarks share: the generated song of about 60 s
-// (several thousand events, dense passages, a tempo change, some System
+// What the playback timing benchmarks share: the generated song (several
+// thousand events a minute, dense passages, a tempo change, some System
 // Exclusive), the ideal time of each message it sends, a timer that also
 // measures the CPU time of its thread, and the lateness figures.
+//
+// The song lasts about 15 s; ONDRIX_BENCH_PLAYBACK_S=60 makes it a minute
+// (any length from 5 s), for the drift and the rare late message.
 
 #include "files/MidiFileErrors.h"
 #include "files/PlaybackTimer.h"
@@ -13,7 +16,9 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <string>
@@ -28,8 +33,12 @@ inline constexpr uint32_t kQuarter = kDivision;
 inline constexpr uint32_t kBar = 4 * kQuarter;
 inline constexpr uint32_t kSlowTempo = 500000; // 120 BPM: 1041 us per tick
 inline constexpr uint32_t kFastTempo = 400000; // 150 BPM: 833 us per tick
-inline constexpr int kSlowBars = 15;           // 30 s
-inline constexpr int kFastBars = 19;           // 30.4 s
+// The bars of a minute's song: 15 slow ones (30 s), then 19 fast (30.4 s).
+inline constexpr int kSlowBarsPerMinute = 15;
+inline constexpr int kFastBarsPerMinute = 19;
+inline constexpr double kMinuteSongS = 60.4;
+inline constexpr double kDefaultSongS = 15.0;
+inline constexpr double kShortestSongS = 5.0;
 
 class PrintErrors final : public MidiFileErrorSink {
   public:
@@ -86,13 +95,24 @@ inline void AddSysEx(SongList& song, uint32_t time, uint8_t part) {
     song.AddSysExEvent(time, 0, bytes, 0);
 }
 
-inline void BuildSong(SongList& song) {
+// The song's length asked for, in seconds.
+inline double SongSeconds() {
+    const char* asked = std::getenv("ONDRIX_BENCH_PLAYBACK_S");
+    const double seconds = asked != nullptr ? std::atof(asked) : kDefaultSongS;
+    return std::max(seconds, kShortestSongS);
+}
+
+// Slow bars, then fast ones, in the proportions of the minute's song.
+inline void BuildSong(SongList& song, double seconds = SongSeconds()) {
+    const double share = seconds / kMinuteSongS;
+    const int slowBars = std::max(1, static_cast<int>(std::lround(kSlowBarsPerMinute * share)));
+    const int fastBars = std::max(1, static_cast<int>(std::lround(kFastBarsPerMinute * share)));
     song.StartList(ExportPoolLimits());
     song.header.division = static_cast<uint16_t>(kDivision);
     AddTempo(song, 0, kSlowTempo);
-    for (int bar = 0; bar < kSlowBars + kFastBars; ++bar) {
+    for (int bar = 0; bar < slowBars + fastBars; ++bar) {
         const uint32_t start = static_cast<uint32_t>(bar) * kBar;
-        if (bar == kSlowBars) AddTempo(song, start, kFastTempo);
+        if (bar == slowBars) AddTempo(song, start, kFastTempo);
         if (bar % 4 == 0) AddSysEx(song, start, static_cast<uint8_t>(bar % 16));
         AddBar(song, start, bar, bar % 4 == 3);
     }

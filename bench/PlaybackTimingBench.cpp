@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Playback timing: the generated song of about 60 s played by the playback
-// library on the real 5 ms timer into a port that timestamps every message
-// with the monotonic clock as it is handed over.
+// Playback timing: the generated song (about 15 s; ONDRIX_BENCH_PLAYBACK_S=60
+// for the minute) played by the playback library on the real 5 ms timer into
+// a port that timestamps every message with the monotonic clock as it is
+// handed over: the timer alone, the anchor of PlaybackJack.
 //
 // Reported against the ideal time of each message, 200 ms + the sum of
 // (delta x tick length) up to it: the mean, largest and smallest lateness,
 // the lateness of the last message (drift), and the CPU time of the timer
-// thread. The 5 ms step makes 0-5 ms lateness inherent. Takes a minute:
+// thread. The 5 ms step makes 0-5 ms lateness inherent:
 //     build/release/bench/ondrix_bench --benchmark_filter=PlaybackTiming
 
 #include "PlaybackBenchSupport.h"
@@ -44,7 +45,8 @@ class StampingPort {
 
     std::vector<Clock::time_point> stamps_;
     std::atomic<std::size_t> count_{0};
-    MidiOutHandle handle_{this, &StampingPort::SendShort, &StampingPort::SendLong, nullptr};
+    MidiOutHandle handle_{this, &StampingPort::SendShort, &StampingPort::SendLong, nullptr,
+                          nullptr};
 };
 
 void BM_PlaybackTiming(benchmark::State& state) {

@@ -40,6 +40,16 @@ int SendLongToPort(void* context, MidiLongMessage* message) {
     return result;
 }
 
+int SendLongAtToPort(void* context, MidiLongMessage* message, uint64_t dueMicros) {
+    auto& port = *static_cast<MidiOutPort*>(context);
+    if (!port.IsOpen()) return MIDI_RESULT_INVALID_HANDLE;
+    const int result =
+        port.SendLongAt(std::span<const uint8_t>(message->data, message->length), dueMicros);
+    // Held by the port, which copied it: the buffer is free again.
+    if (result == kMidiOk) message->flags.fetch_or(MIDI_LONG_DONE, std::memory_order_release);
+    return result;
+}
+
 } // namespace
 
 uint32_t QuarterLength(double tempo) {
@@ -78,10 +88,12 @@ void PlaybackControl::Start(const SongList& songs, const SongEvent* first, uint3
     quarterLength_ = quarterLength;
     tickLength_.store(tickLength != 0 ? tickLength : TickLength(quarterLength_, division_),
                       std::memory_order_relaxed);
-    // A port that holds messages until due gets the song's channel messages
-    // ahead of time with their moments; any other gets each at its moment.
+    // A port that holds messages until due gets the song's messages ahead
+    // of time with their moments; any other gets each at its moment.
+    const bool stamped = port->TakesDueTimes();
     portAHandle_ = MidiOutHandle{port, &SendShortToPort, &SendLongToPort,
-                                 port->TakesDueTimes() ? &SendShortAtToPort : nullptr};
+                                 stamped ? &SendShortAtToPort : nullptr,
+                                 stamped ? &SendLongAtToPort : nullptr};
     portA_.store(&portAHandle_, std::memory_order_release);
 
     const int armed = _InitSeqPlay(&portA_, &tickLength_, &division_, first);

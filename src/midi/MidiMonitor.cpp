@@ -163,4 +163,11 @@ int MonitoredOutPort::SendLong(std::span<const uint8_t> message) {
     return code;
 }
 
+int MonitoredOutPort::SendLongAt(std::span<const uint8_t> message, uint64_t dueMicros) {
+    if (!IsOpen()) return 0;
+    const int code = target_->SendLongAt(message, dueMicros);
+    log_.Add(which_, message, image_, family_);
+    return code;
+}
+
 } // namespace ondrix

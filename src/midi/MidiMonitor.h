@@ -75,6 +75,7 @@ class MonitoredOutPort final : public MidiOutPort {
     int SendLong(std::span<const uint8_t> message) override;
     bool TakesDueTimes() const override { return target_ != nullptr && target_->TakesDueTimes(); }
     int SendShortAt(uint8_t status, uint8_t data1, uint8_t data2, uint64_t dueMicros) override;
+    int SendLongAt(std::span<const uint8_t> message, uint64_t dueMicros) override;
 
   private:
     void Log(uint8_t status, uint8_t data1, uint8_t data2);

@@ -42,6 +42,11 @@ class MidiOutPort {
     virtual int SendShortAt(uint8_t status, uint8_t data1, uint8_t data2, uint64_t /*dueMicros*/) {
         return SendShort(status, data1, data2);
     }
+    // SendLong of a message wanted out at `dueMicros`, as SendShortAt; it
+    // returns once the port holds the message.
+    virtual int SendLongAt(std::span<const uint8_t> message, uint64_t /*dueMicros*/) {
+        return SendLong(message);
+    }
     // Whether bulk dumps to it wait between messages, as a device's input
     // buffer needs; a software synth that queues whatever it is sent does not.
     virtual bool Paced() const { return true; }

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <ctime>
 #include <deque>
 #include <jack/jack.h>
@@ -79,14 +80,37 @@ jack_client_t* OpenClient(const std::string& name) {
     }
 }
 
-// A moment on the monotonic clock as a moment on JACK's, `now` being
-// jack_get_time() (the two may count from different origins).
-jack_time_t OnJackClock(uint64_t monotonicMicros, jack_time_t now) {
+int64_t MonotonicMicros() {
     timespec clock{};
     clock_gettime(CLOCK_MONOTONIC, &clock);
-    const auto mono = static_cast<int64_t>(clock.tv_sec) * 1000000 + clock.tv_nsec / 1000;
-    const int64_t ahead = static_cast<int64_t>(monotonicMicros) - mono;
-    const int64_t at = static_cast<int64_t>(now) + ahead;
+    return static_cast<int64_t>(clock.tv_sec) * 1000000 + clock.tv_nsec / 1000;
+}
+
+// How far JACK's clock is ahead of the monotonic one (the two may count from
+// different origins): jack_get_time() read between two readings of the
+// monotonic clock, the closest pair of a few, so that a sender preempted
+// between the readings does not shift its message by the time it lost.
+constexpr int kClockTries = 3;
+constexpr int64_t kClockPairMicros = 2;
+
+int64_t JackClockAhead() {
+    int64_t ahead = 0;
+    int64_t closest = INT64_MAX;
+    for (int i = 0; i < kClockTries && closest > kClockPairMicros; ++i) {
+        const int64_t before = MonotonicMicros();
+        const auto jack = static_cast<int64_t>(jack_get_time());
+        const int64_t after = MonotonicMicros();
+        if (after - before < closest) {
+            closest = after - before;
+            ahead = jack - (before + after) / 2;
+        }
+    }
+    return ahead;
+}
+
+// A moment on the monotonic clock as a moment on JACK's.
+jack_time_t OnJackClock(uint64_t monotonicMicros) {
+    const int64_t at = static_cast<int64_t>(monotonicMicros) + JackClockAhead();
     return at > 0 ? static_cast<jack_time_t>(at) : 0;
 }
 
@@ -983,10 +1007,9 @@ SendAttempt JackPorts::Queue(OutPort port, std::span<const uint8_t> message,
     if (!o.open.load()) return {SendAttempt::Kind::Closed, kMidiOk};
     if (jack_ringbuffer_write_space(o.queue) < sizeof(Stamp) + message.size())
         return {SendAttempt::Kind::Full, kMidiOk};
-    const jack_time_t now = jack_get_time();
     const Stamp stamp{static_cast<uint32_t>(message.size()),
                       s.session.load(std::memory_order_acquire),
-                      dueMicros ? OnJackClock(*dueMicros, now) : now};
+                      dueMicros ? OnJackClock(*dueMicros) : jack_get_time()};
     jack_ringbuffer_write(o.queue, reinterpret_cast<const char*>(&stamp), sizeof stamp);
     jack_ringbuffer_write(o.queue, reinterpret_cast<const char*>(message.data()), message.size());
     return {};

@@ -58,6 +58,9 @@ class OutputView final : public MidiOutPort {
     int SendShortAt(uint8_t status, uint8_t data1, uint8_t data2, uint64_t dueMicros) override {
         return ports_.SendShortAt(port_, status, data1, data2, dueMicros);
     }
+    int SendLongAt(std::span<const uint8_t> message, uint64_t dueMicros) override {
+        return ports_.SendLongAt(port_, message, dueMicros);
+    }
 
   private:
     RtMidiPorts& ports_;
@@ -375,10 +378,19 @@ int RtMidiPorts::SendShortOf(OutPort port, uint8_t status, uint8_t data1, uint8_
 }
 
 int RtMidiPorts::SendLong(OutPort port, std::span<const uint8_t> message) {
+    return SendLongOf(port, message, std::nullopt);
+}
+
+int RtMidiPorts::SendLongAt(OutPort port, std::span<const uint8_t> message, uint64_t dueMicros) {
+    return SendLongOf(port, message, dueMicros);
+}
+
+int RtMidiPorts::SendLongOf(OutPort port, std::span<const uint8_t> message,
+                            std::optional<uint64_t> due) {
     if (impl_->OnOwnerThread()) impl_->Service();
     if (!IsOutputOpen(port) || message.empty()) return kMidiOk;
     if (message.size() > impl_->system->MaxMessage()) return MIDIERR_NO_MEMORY;
-    return impl_->Send(port, message, std::nullopt, [] {});
+    return impl_->Send(port, message, due, [] {});
 }
 
 MidiOutPort& RtMidiPorts::Output(OutPort port) {

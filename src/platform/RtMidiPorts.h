@@ -121,6 +121,8 @@ class RtMidiPorts {
     void SetThru(bool on, int currentChannel);
     // One complete message (System Exclusive).
     int SendLong(OutPort port, std::span<const uint8_t> message);
+    // SendLong of a message wanted out at `dueMicros`, as SendShortAt.
+    int SendLongAt(OutPort port, std::span<const uint8_t> message, uint64_t dueMicros);
 
     // The core's view of the ports, for EditorCore::SetOutPort / SetInPort.
     MidiOutPort& Output(OutPort port);
@@ -152,6 +154,7 @@ class RtMidiPorts {
   private:
     int SendShortOf(OutPort port, uint8_t status, uint8_t data1, uint8_t data2,
                     std::optional<uint64_t> due);
+    int SendLongOf(OutPort port, std::span<const uint8_t> message, std::optional<uint64_t> due);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -68,6 +68,10 @@ typedef struct MidiOutHandle {
      * at once when it is already past; the sender may so send ahead of
      * time. */
     int (*sendShortAt)(void* context, uint32_t message, uint64_t dueMicros);
+    /* Null, or sendLong for a port that holds a message until it is due, as
+     * sendShortAt does: it copies the bytes and sets MIDI_LONG_DONE once it
+     * holds them. */
+    int (*sendLongAt)(void* context, MidiLongMessage* message, uint64_t dueMicros);
 } MidiOutHandle;
 
 /* The handle variable: the open port, or null while the port is closed. */

@@ -23,8 +23,8 @@ namespace {
 constexpr uint64_t kCallMicros = 5000;   // one timer period
 constexpr uint64_t kLeadMicros = 200000; // the first event is due this long after arming
 constexpr unsigned int kResolutionMs = 1;
-// How far ahead channel messages go to a port that holds them until due: a
-// call that is this late still finds them on their way.
+// How far ahead messages go to a port that holds them until due: a call
+// that is this late still finds them on their way.
 constexpr uint64_t kAheadMicros = 2 * kCallMicros;
 // How many calls one System Exclusive event may hold up the song, waiting for
 // the port to take it or to report it sent (1 s); then it is dropped.
@@ -142,7 +142,10 @@ bool PlaySysEx(Player& p, const MidiOutHandle& port, const SongEvent& event) {
     blocks.header.data = blocks.buffer.get();
     blocks.header.length = n + 1;
     blocks.header.flags.store(0, std::memory_order_relaxed);
-    if (port.sendLong(port.context, &blocks.header) == MIDI_RESULT_OK) {
+    const int sent = port.sendLongAt != nullptr
+                         ? port.sendLongAt(port.context, &blocks.header, p.origin + p.due)
+                         : port.sendLong(port.context, &blocks.header);
+    if (sent == MIDI_RESULT_OK) {
         if ((blocks.header.flags.load(std::memory_order_acquire) & MIDI_LONG_DONE) != 0)
             return true;
         p.longSent = true;
@@ -200,13 +203,14 @@ void Advance(Player& p) {
 }
 
 // Whether the current event is to be played by this call: when it has
-// fallen due, or, on a port that holds channel messages until due, a channel
-// message or a tempo change (which only sets the gaps after it) that falls
-// due within the lead. System Exclusive always waits for its moment.
+// fallen due, or, on a port that holds messages until due, one that falls
+// due within the lead: a channel message, a tempo change (which only sets
+// the gaps after it), and System Exclusive where the port holds that too.
+// An event that waits for its moment holds back those behind it.
 bool InReach(const Player& p, const MidiOutHandle& port) {
     if (p.elapsed >= p.due) return true;
-    return port.sendShortAt != nullptr && p.current->eventKind != SONG_KIND_SYSEX &&
-           p.elapsed + kAheadMicros >= p.due;
+    if (p.elapsed + kAheadMicros < p.due || port.sendShortAt == nullptr) return false;
+    return p.current->eventKind != SONG_KIND_SYSEX || port.sendLongAt != nullptr;
 }
 
 void PlayDueEvents(Player& p, const MidiOutHandle& port) {

@@ -20,8 +20,9 @@
  * sends the channel messages due before the next two calls, each with its
  * due time: the calls' own deadlines (the earliest of the monotonic clock
  * less the time counted, over the calls so far) plus the time counted to the
- * event. The port then plays them at their moments however late a call is,
- * up to that lead.
+ * event; System Exclusive too where the port also has sendLongAt (else it
+ * waits for its moment, and so do the events behind it). The port then
+ * plays them at their moments however late a call is, up to that lead.
  *
  * Plain C; the library exports these three functions and nothing else.
  */

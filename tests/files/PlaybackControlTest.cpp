@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,61 @@ TEST_F(PlaybackControlTest, DestroyingTheControlEndsItsPlaybackWithoutSilencing)
     EXPECT_TRUE(ManualPlaybackTimer::Gone(timer.Last()));
     EXPECT_EQ(timePeriodRequests(), periodsBefore);
     EXPECT_EQ(Sent().Size(), 1u);
+}
+
+// A port that holds messages until their moment, as a JACK port does: what
+// it is handed and with which due time (0: handed plainly).
+class HoldingPort final : public MidiOutPort {
+  public:
+    struct Handed {
+        Bytes bytes;
+        uint64_t due;
+        friend bool operator==(const Handed&, const Handed&) = default;
+    };
+    bool IsOpen() const override { return true; }
+    bool TakesDueTimes() const override { return true; }
+    int SendShort(uint8_t status, uint8_t data1, uint8_t data2) override {
+        return SendShortAt(status, data1, data2, 0);
+    }
+    int SendShortAt(uint8_t status, uint8_t data1, uint8_t data2, uint64_t due) override {
+        handed.push_back({B({status, data1, data2}), due});
+        return kMidiOk;
+    }
+    int SendLong(std::span<const uint8_t> message) override { return SendLongAt(message, 0); }
+    int SendLongAt(std::span<const uint8_t> message, uint64_t due) override {
+        handed.push_back({Bytes(message.begin(), message.end()), due});
+        return kMidiOk;
+    }
+    std::vector<Handed> handed;
+};
+
+TEST_F(PlaybackControlTest, APortThatHoldsMessagesGetsTheWholeSongAheadWithItsMoments) {
+    // A System Exclusive message between two notes of the same moment: on a
+    // port that holds messages it goes ahead with its due time like the
+    // notes, so it holds none of them back.
+    const Bytes xgOn = B({0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7});
+    songs.AddChannelEvent(0, 0, 0x90, 0x3C, 0x64, 0);
+    songs.AddSysExEvent(0, 0, Bytes(xgOn.begin() + 1, xgOn.end()), 0);
+    songs.AddChannelEvent(0, 0, 0x90, 0x40, 0x64, 0);
+    songs.AddChannelEvent(480, 0, 0x80, 0x3C, 0x40, 0);
+    songs.keptSong = songs.TakeList();
+    HoldingPort holding;
+    core.SetOutPort(OutPort::A, &holding);
+    playback.PlayMidi(songs, 120.0f);
+
+    timer.Tick(timer.Last(), 38); // two calls before the first moment (call 40)
+    ASSERT_EQ(holding.handed.size(), 3u);
+    EXPECT_EQ(holding.handed[0].bytes, B({0x90, 0x3C, 0x64}));
+    EXPECT_EQ(holding.handed[1].bytes, xgOn);
+    EXPECT_EQ(holding.handed[2].bytes, B({0x90, 0x40, 0x64}));
+    EXPECT_NE(holding.handed[0].due, 0u);
+    EXPECT_EQ(holding.handed[1].due, holding.handed[0].due);
+    EXPECT_EQ(holding.handed[2].due, holding.handed[0].due);
+    timer.Tick(timer.Last(), 100); // the note-off, 480 x 1041 us later, two calls ahead
+    ASSERT_EQ(holding.handed.size(), 4u);
+    EXPECT_EQ(holding.handed[3].bytes, B({0x80, 0x3C, 0x40}));
+    EXPECT_NE(holding.handed[3].due, 0u);
+    EXPECT_TRUE(playErrors.shown.empty());
 }
 
 TEST_F(PlaybackControlTest, PlaysOnTheMultimediaTimer) {

@@ -13,6 +13,7 @@
 #include <jack/jack.h>
 #include <string>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 namespace ondrix::test {
@@ -285,6 +286,88 @@ TEST_F(RtMidiPortsJack, NotesAmongAFloodOfSystemExclusiveAreNeverDropped) {
     EXPECT_EQ(static_cast<uint64_t>(sysEx) + ports.DroppedInput(),
               static_cast<uint64_t>(kBatches * kPerBatch));
     EXPECT_EQ(reported, std::vector<int>{MIDIERR_NO_MEMORY}) << "told once";
+}
+
+uint64_t MonotonicMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000u +
+           static_cast<uint64_t>(now.tv_nsec) / 1000u;
+}
+
+// Messages handed over with their due times well before them, as the song
+// player hands its messages over: each leaves at the frame of its due time
+// one JACK period later, System Exclusive too, so the gaps between them are
+// those between their due times. Read on the frames the sending client put
+// them at (JACK's clock, the capture client's jack_frames_to_time).
+TEST_F(RtMidiPortsJack, MessagesHandedOverAheadLeaveAtTheirDueFrameOnePeriodLater) {
+    const char* periodText = std::getenv("ONDRIX_JACK_PERIOD");
+    const char* rateText = std::getenv("ONDRIX_JACK_RATE");
+    ASSERT_TRUE(periodText != nullptr && rateText != nullptr) << "the harness names its period";
+    const double frameUs = 1e6 / std::atof(rateText);
+    const double periodUs = frameUs * std::atof(periodText);
+    CaptureClient synth("Synth A");
+    auto ports = NewPorts();
+    ports.FillDeviceLists();
+    ASSERT_TRUE(
+        ports.OpenMidiOut(FindDeviceEntry(ports.OutputList(), "SYNTH A:IN") - 1, OutPort::A));
+    const Bytes volume{0xF0, 0x43, 0x10, 0x4C, 0x08, 0x00, 0x0B, 0x64, 0xF7};
+    const Bytes pan{0xF0, 0x43, 0x10, 0x4C, 0x08, 0x01, 0x0E, 0x20, 0xF7};
+    const struct {
+        uint64_t at; // microseconds after the first is due
+        Bytes bytes;
+    } rows[] = {
+        {0, {0x90, 60, 100}}, {0, volume},            // at the same moment, behind the note
+        {0, {0x90, 64, 100}}, {700, {0xB0, 1, 10}},   // within a period
+        {5021, pan},          {5042, {0x80, 60, 0}},  // one frame later
+        {12345, {0xC0, 5}},   {40000, {0x80, 64, 0}}, // many periods on
+    };
+    // A quarter of a second before the first is due: far more than the
+    // handing over takes or a busy server's clock strays from the system's.
+    const uint64_t first = MonotonicMicros() + 250000;
+    // JACK's clock against the monotonic one: read between two readings of
+    // the latter, the closest pair of many (a preemption between them would
+    // shift every comparison below).
+    int64_t jackAhead = 0;
+    uint64_t closest = UINT64_MAX;
+    for (int i = 0; i < 100; ++i) {
+        const uint64_t before = MonotonicMicros();
+        const auto jack = static_cast<int64_t>(jack_get_time());
+        const uint64_t after = MonotonicMicros();
+        if (after - before < closest) {
+            closest = after - before;
+            jackAhead = jack - static_cast<int64_t>((before + after) / 2);
+        }
+    }
+    std::vector<Bytes> expected;
+    for (const auto& r : rows) {
+        const Bytes& b = r.bytes;
+        if (b.front() == 0xF0) {
+            ASSERT_EQ(ports.SendLongAt(OutPort::A, b, first + r.at), kMidiOk);
+        } else {
+            ASSERT_EQ(
+                ports.SendShortAt(OutPort::A, b[0], b[1], b.size() > 2 ? b[2] : 0, first + r.at),
+                kMidiOk);
+        }
+        expected.push_back(b);
+    }
+    const auto got = synth.WaitFor(expected.size(), kArrival);
+    ASSERT_EQ(BytesOf(got), expected);
+    // Each is as late as the first, to the nearest frame and the period as
+    // long as the server's clock measures it in that cycle (a few per cent
+    // off on a busy machine); and that is one period, never less, nor a
+    // second period more (a server whose clock strays from the system's,
+    // busy and unprivileged, shifts them all alike).
+    const double tolerance = frameUs + periodUs / 10;
+    auto lateness = [&](std::size_t i) {
+        return static_cast<double>(got[i].jackUsecs) -
+               static_cast<double>(static_cast<int64_t>(first + rows[i].at) + jackAhead);
+    };
+    const double offset = lateness(0);
+    EXPECT_GE(offset, periodUs - tolerance);
+    EXPECT_LT(offset, 2 * periodUs);
+    for (std::size_t i = 1; i < got.size(); ++i) EXPECT_NEAR(lateness(i), offset, tolerance) << i;
+    EXPECT_TRUE(reported.empty());
 }
 
 TEST_F(RtMidiPortsJack, ClosingAnOutputEndsTheNotesItLeftSounding) {

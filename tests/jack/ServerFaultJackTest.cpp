@@ -68,14 +68,6 @@ std::string Tail(const std::string& text) {
     return text.size() > kTail ? text.substr(text.size() - kTail) : text;
 }
 
-pid_t HarnessServerPid() {
-    const char* file = std::getenv("ONDRIX_JACK_PIDFILE");
-    if (file == nullptr) return 0;
-    const auto bytes = ReadWholeFile(file);
-    if (!bytes) return 0;
-    return static_cast<pid_t>(std::atoi(std::string(bytes->begin(), bytes->end()).c_str()));
-}
-
 // The stand-ins, in this process. Its libjack now and then fails the first
 // open after a killed server had clients here; a moment later it works.
 bool OpenStandIns(std::unique_ptr<CaptureClient>& synth, std::unique_ptr<SourceClient>& keyboard) {
@@ -94,16 +86,8 @@ bool OpenStandIns(std::unique_ptr<CaptureClient>& synth, std::unique_ptr<SourceC
     return false;
 }
 
-class ServerFaultJack : public JackTest {
+class ServerFaultJack : public ServerRestoringJackTest {
   protected:
-    void SetUp() override {
-        JackTest::SetUp();
-        if (InsideJackHarness() && !JackServer("pid >/dev/null")) JackServer("start");
-    }
-    void TearDown() override {
-        if (InsideJackHarness() && !JackServer("pid >/dev/null")) JackServer("start");
-    }
-
     TempDir dir;
     std::string out = (dir / "out.txt").string();
     std::string err = (dir / "err.txt").string();

@@ -39,18 +39,8 @@ constexpr auto kArrival = 3s;
 // timing, is what this catches (the send would go on for seconds).
 constexpr auto kExitAfterLoss = 5s;
 
-class ServerLossJack : public JackTest {
+class ServerLossJack : public ServerRestoringJackTest {
   protected:
-    void SetUp() override {
-        JackTest::SetUp();
-        // A run killed by its timeout leaves no TearDown behind: its retry
-        // must still find a server.
-        if (InsideJackHarness() && !JackServer("pid >/dev/null")) JackServer("start");
-    }
-    void TearDown() override {
-        // Whatever a test did, the next one finds a server.
-        if (InsideJackHarness() && !JackServer("pid >/dev/null")) JackServer("start");
-    }
     static void Stop() { ASSERT_TRUE(JackServer("stop")); }
     static void Start() { ASSERT_TRUE(JackServer("start")); }
 
@@ -234,15 +224,6 @@ TEST_F(ServerLossJack, ClosingAfterTheServerWentAwayAtAnyMomentNeitherCrashesNor
         reported.clear();
         Start();
     }
-}
-
-// The harness server's process, from the PID file the harness keeps.
-pid_t HarnessServerPid() {
-    const char* file = std::getenv("ONDRIX_JACK_PIDFILE");
-    if (file == nullptr) return 0;
-    const auto bytes = ReadWholeFile(file);
-    if (!bytes) return 0;
-    return static_cast<pid_t>(std::atoi(std::string(bytes->begin(), bytes->end()).c_str()));
 }
 
 // A server that stops calling its clients without a word (stopped here by

@@ -18,7 +18,7 @@ struct SentMessage {
     int call = 0;              // the call it was sent in; 0 when calls are not counted
     uint32_t shortMessage = 0; // status | data1 << 8 | data2 << 16, for a short message
     std::vector<uint8_t> longMessage;
-    uint64_t due = 0; // the due time of a stamped short message, else 0
+    uint64_t due = 0; // the due time of a stamped message, else 0
 
     friend bool operator==(const SentMessage&, const SentMessage&) = default;
 };
@@ -48,6 +48,9 @@ class FakePort {
     const MidiOutHandle* Port() const { return &port_; }
     // The port as one that holds short messages until due (sendShortAt).
     const MidiOutHandle* StampedPort() const { return &stamped_; }
+    // The port as one that holds every message until due (sendShortAt and
+    // sendLongAt).
+    const MidiOutHandle* HoldingPort() const { return &holding_; }
 
     // Knobs, set before playing.
     int refuseShort = 0; // the next this many short sends answer "not ready"
@@ -83,6 +86,9 @@ class FakePort {
     static int SendLong(void* context, MidiLongMessage* message) {
         return static_cast<FakePort*>(context)->OnLong(*message);
     }
+    static int SendLongAt(void* context, MidiLongMessage* message, uint64_t due) {
+        return static_cast<FakePort*>(context)->OnLong(*message, due);
+    }
 
     int OnShort(uint32_t message, uint64_t due = 0) {
         std::lock_guard lock(mutex_);
@@ -96,7 +102,7 @@ class FakePort {
         return MIDI_RESULT_OK;
     }
 
-    int OnLong(MidiLongMessage& message) {
+    int OnLong(MidiLongMessage& message, uint64_t due = 0) {
         std::lock_guard lock(mutex_);
         ++longAttempts_;
         if (refuseLong > 0) {
@@ -104,6 +110,7 @@ class FakePort {
             return longError;
         }
         sent_.push_back(Long(Call(), {message.data, message.data + message.length}));
+        sent_.back().due = due;
         lastLong_ = &message;
         if (finishLong) message.flags.fetch_or(MIDI_LONG_DONE);
         return MIDI_RESULT_OK;
@@ -112,8 +119,11 @@ class FakePort {
     int Call() const { return call_ != nullptr ? *call_ : 0; }
 
     const int* call_;
-    MidiOutHandle port_{this, &FakePort::SendShort, &FakePort::SendLong, nullptr};
-    MidiOutHandle stamped_{this, &FakePort::SendShort, &FakePort::SendLong, &FakePort::SendShortAt};
+    MidiOutHandle port_{this, &FakePort::SendShort, &FakePort::SendLong, nullptr, nullptr};
+    MidiOutHandle stamped_{this, &FakePort::SendShort, &FakePort::SendLong, &FakePort::SendShortAt,
+                           nullptr};
+    MidiOutHandle holding_{this, &FakePort::SendShort, &FakePort::SendLong, &FakePort::SendShortAt,
+                           &FakePort::SendLongAt};
     mutable std::mutex mutex_;
     std::vector<SentMessage> sent_;
     int shortAttempts_ = 0;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <string>
 #include <time.h>
 #include <vector>
 
@@ -184,7 +185,7 @@ TEST_F(PlayEventTest, OtherShortMessageErrorsDropTheMessage) {
         static int Short(void*, uint32_t) { return MIDI_RESULT_INVALID_HANDLE; }
         static int Long(void*, MidiLongMessage*) { return MIDI_RESULT_OK; }
     };
-    const MidiOutHandle failing{nullptr, &Failing::Short, &Failing::Long, nullptr};
+    const MidiOutHandle failing{nullptr, &Failing::Short, &Failing::Long, nullptr, nullptr};
     handle_.store(&failing);
     Note(0, 0x90, 0x3C, 0x64);
     Note(0, 0x80, 0x3C, 0x40);
@@ -200,13 +201,26 @@ uint64_t MonotonicMicros() {
            static_cast<uint64_t>(now.tv_nsec) / 1000u;
 }
 
-TEST_F(PlayEventTest, APortThatHoldsMessagesGetsChannelMessagesTwoCallsAheadWithTheirDueTimes) {
-    handle_.store(fake_.StampedPort());
+// A port that holds messages until due gets them two calls ahead with their
+// due times: channel messages on any such port, System Exclusive only where
+// it holds that too (sendLongAt); elsewhere it waits for its moment and
+// holds back what follows it.
+struct AheadCase {
+    const char* name;
+    bool holdsLong;
+    int calls[6];
+};
+
+class PlayAheadTest : public PlayEventTest, public ::testing::WithParamInterface<AheadCase> {};
+
+TEST_P(PlayAheadTest, MessagesGoTwoCallsAheadWithTheirDueTimes) {
+    const AheadCase& c = GetParam();
+    handle_.store(c.holdsLong ? fake_.HoldingPort() : fake_.StampedPort());
     Note(0, 0x90, 0x3C, 0x64);            // due 200000: call 40, sent in call 38
     Note(10, 0x90, 0x40, 0x64);           // due 210410: call 43, sent in call 41
-    song_.AddSysExEvent(20, 0, kXgOn, 0); // due 220820: waits for call 45
-    Note(20, 0x80, 0x3C, 0x00);           // behind it, due and sent in call 45
-    Note(30, 0x80, 0x40, 0x00);           // due 231230, within two calls: call 45 too
+    song_.AddSysExEvent(20, 0, kXgOn, 0); // due 220820: call 45, ahead in call 43
+    Note(20, 0x80, 0x3C, 0x00);           // behind it, at the same time
+    Note(30, 0x80, 0x40, 0x00);           // due 231230: ahead in call 45
     Note(40, 0x90, 0x43, 0x64);           // due 241640: call 49, sent in call 47
     Arm();
 
@@ -217,21 +231,24 @@ TEST_F(PlayEventTest, APortThatHoldsMessagesGetsChannelMessagesTwoCallsAheadWith
     CallThrough(47);
     const auto sent = fake_.Sent();
     ASSERT_EQ(sent.size(), 6u);
-    const int calls[] = {38, 41, 45, 45, 45, 47};
     const uint32_t words[] = {0x643C90, 0x644090, 0, 0x003C80, 0x004080, 0x644390};
     for (std::size_t i = 0; i < sent.size(); ++i) {
-        EXPECT_EQ(sent[i].call, calls[i]) << i;
+        EXPECT_EQ(sent[i].call, c.calls[i]) << i;
         EXPECT_EQ(sent[i].shortMessage, words[i]) << i;
-        EXPECT_EQ(sent[i].due != 0, i != 2) << i; // System Exclusive goes plain, at its time
+        EXPECT_EQ(sent[i].due != 0, i != 2 || c.holdsLong) << i;
     }
     EXPECT_EQ(sent[2].longMessage, WithF0(kXgOn));
     // The due times are the calls' origin plus the time counted to each
     // event. The origin is the earliest (clock - time counted) of the calls
     // so far: never later than that at the send, never rising, and the same
     // for those sent in one call, which so keep the song's gap exactly.
-    const uint64_t counted[] = {200000, 210410, 0, 220820, 231230, 241640};
+    const uint64_t counted[] = {200000, 210410, 220820, 220820, 231230, 241640};
     EXPECT_LE(sent[0].due - counted[0], after38 - 190000);
-    EXPECT_EQ(sent[4].due - sent[3].due, 10u * 1041u);
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        for (std::size_t j = i + 1; j < sent.size(); ++j)
+            if (sent[i].call == sent[j].call && sent[i].due != 0 && sent[j].due != 0) {
+                EXPECT_EQ(sent[j].due - sent[i].due, counted[j] - counted[i]) << i << " " << j;
+            }
     std::size_t before = 0;
     for (std::size_t i = 1; i < sent.size(); ++i) {
         if (sent[i].due == 0) continue;
@@ -239,6 +256,13 @@ TEST_F(PlayEventTest, APortThatHoldsMessagesGetsChannelMessagesTwoCallsAheadWith
         before = i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ports, PlayAheadTest,
+    ::testing::Values(
+        AheadCase{"SystemExclusiveWaitsForItsMoment", false, {38, 41, 45, 45, 45, 47}},
+        AheadCase{"SystemExclusiveGoesAheadToo", true, {38, 41, 43, 43, 45, 47}}),
+    [](const ::testing::TestParamInfo<AheadCase>& param) { return std::string(param.param.name); });
 
 TEST_F(PlayEventTest, LongMessagesOfAnyLengthGoOutWhole) {
     const std::vector<uint8_t> body = LongSysExBody();

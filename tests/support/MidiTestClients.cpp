@@ -11,6 +11,8 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 namespace ondrix::test {
 
@@ -42,9 +44,21 @@ struct OnePortClient {
 
     void Open(const std::string& name, const char* portName, unsigned long flags,
               JackProcessCallback process, void* arg) {
+        // A server busy with other clients or just restarted now and then
+        // leaves an open unanswered (JackServerFailed): asked again, briefly.
+        constexpr int kAttempts = 5;
+        constexpr auto kRetry = std::chrono::milliseconds(100);
         jack_status_t status{};
-        client = jack_client_open(name.c_str(), JackNoStartServer, &status);
-        if (client == nullptr) throw std::runtime_error("no JACK server for " + name);
+        for (int attempt = 1;; ++attempt) {
+            client = jack_client_open(name.c_str(), JackNoStartServer, &status);
+            if (client != nullptr || attempt == kAttempts) break;
+            std::this_thread::sleep_for(kRetry);
+        }
+        // The status bits say why (JackServerFailed: no answer; JackServerError:
+        // refused), for the failure that follows.
+        if (client == nullptr)
+            throw std::runtime_error("no JACK server for " + name + " (jack_status_t " +
+                                     std::to_string(static_cast<unsigned>(status)) + ")");
         port = jack_port_register(client, portName, JACK_DEFAULT_MIDI_TYPE, flags, 0);
         jack_set_process_callback(client, process, arg);
         jack_on_info_shutdown(
