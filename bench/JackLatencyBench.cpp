@@ -7,17 +7,18 @@
 //   scripts/with-jack --period 64 build/release/bench/ondrix_bench --benchmark_filter=Jack
 //
 // Each run sends 1000 messages, one at a time, and reports the median and the
-// 99th percentile in milliseconds beside the period. A message leaves one
-// JACK period after it was sent, at the same place in its period (that keeps
-// the gaps between messages), so one period is the floor: for an edit made
-// right after the previous one arrived (phase 0), at random moments of the
-// cycle as a user makes them (phase 1), and for every thru copy (measured
-// from its arrival at the input port). At a random moment the floor is half
+// 99th percentile in milliseconds beside the period. An edit leaves one JACK
+// period after it was sent, at the same place in its period (that keeps the
+// gaps between messages), so one period is the floor: for an edit made right
+// after the previous one arrived (phase 0), and at random moments of the
+// cycle as a user makes them (phase 1). At a random moment the floor is half
 // a period: phase 1 also measures a bare JACK client sending to the same
-// device in the same run (bare_median_ms) and prints ours beside it. Thru
-// has its bare client too: one that copies its input to its output inside
-// its process callback, between a keyboard and a device of its own, in the
-// same run (bare_*; send_* from the keyboard's send, for both).
+// device in the same run (bare_median_ms) and prints ours beside it.
+// Thru is measured from the keyboard's send at a random moment: ours in the
+// process callback (median_ms, p99_ms), the same left to the owner's loop
+// as before thru moved into the callback (owner_*), and a bare client that
+// copies its input to its output inside its process callback, between a
+// keyboard and a device of its own (bare_*), all in the same run.
 
 #include "app/EditorCore.h"
 #include "platform/RtMidiPorts.h"
@@ -279,50 +280,66 @@ std::optional<BareThruFigures> BareThruSpread(std::mt19937& random) {
     return BareThruFigures{SpreadOf(std::move(fromInput)), SpreadOf(std::move(fromSend))};
 }
 
+// Our thru of one note after another, from the keyboard's send to the
+// device: passed on in the process callback, as the program runs it, or
+// left to the owner, which passes it on once it has read the input (thru
+// before it moved into the callback). The owner's loop runs in both.
+std::optional<std::vector<double>> OurThruFromSend(JackRig& rig, bool inCallback) {
+    rig.core.SetInPort(inCallback ? &rig.ports.Input() : nullptr);
+    std::this_thread::sleep_for(50ms);
+    std::vector<double> fromSend;
+    fromSend.reserve(kMessages);
+    for (int i = 0; i < kMessages; ++i) {
+        rig.synth.Clear();
+        rig.RandomPhase();
+        const auto sent = Clock::now();
+        rig.keyboard.Send({0x90, static_cast<uint8_t>(i % 128), 0x40});
+        const auto deadline = Clock::now() + 1s;
+        bool received = false;
+        while (!received && Clock::now() < deadline) {
+            rig.ports.WaitForInput(10ms);
+            for (const auto& in : rig.ports.TakeInput()) {
+                rig.core.ReceiveMidi(in.Bytes(), in.from, in.passedOn);
+                received = true;
+            }
+        }
+        const auto got = rig.synth.WaitFor(1, 1s);
+        if (!received || got.empty()) return std::nullopt;
+        fromSend.push_back(Ms(got.front().at - sent).count());
+    }
+    return fromSend;
+}
+
 void BM_JackThruLatency(benchmark::State& state) {
     if (!InsideHarness(state)) return;
     JackRig rig;
     if (!Ready(state, rig)) return;
-    std::vector<double> latencies, fromSend;
-    latencies.reserve(kMessages);
-    fromSend.reserve(kMessages);
+    rig.core.SyncThru();
+    std::optional<std::vector<double>> ours, owner;
     for (auto _ : state) {
-        for (int i = 0; i < kMessages; ++i) {
-            rig.synth.Clear();
-            rig.RandomPhase();
-            const auto sent = Clock::now();
-            rig.keyboard.Send({0x90, static_cast<uint8_t>(i % 128), 0x40});
-            // The owner's loop: take what arrived and run thru on it.
-            const auto deadline = Clock::now() + 1s;
-            std::optional<Clock::time_point> received;
-            while (!received && Clock::now() < deadline) {
-                rig.ports.WaitForInput(10ms);
-                for (const auto& in : rig.ports.TakeInput()) {
-                    rig.core.ReceiveMidi(in.Bytes());
-                    received = in.received;
-                }
-            }
-            const auto got = rig.synth.WaitFor(1, 1s);
-            if (!received || got.empty()) {
-                state.SkipWithError("a thru copy did not arrive");
-                return;
-            }
-            latencies.push_back(Ms(got.front().at - *received).count());
-            fromSend.push_back(Ms(got.front().at - sent).count());
-        }
+        ours = OurThruFromSend(rig, true);
+        owner = OurThruFromSend(rig, false);
     }
-    Report(state, std::move(latencies));
-    // Beside the bare thru client of the same run, from the keyboard's send
-    // (where each side stamps the input's arrival differs).
-    const Spread ours = SpreadOf(std::move(fromSend));
-    state.counters["send_median_ms"] = ours.median;
-    state.counters["send_p99_ms"] = ours.p99;
+    if (!ours || !owner) {
+        state.SkipWithError("a thru copy did not arrive");
+        return;
+    }
+    // From the keyboard's send, for us and the bare client of the same run
+    // alike (where each side would stamp the input's arrival differs): a
+    // random moment of the cycle, so half a period is the floor of all.
+    const Spread mine = SpreadOf(std::move(*ours));
+    state.counters["period_ms"] = PeriodMs();
+    state.counters["median_ms"] = mine.median;
+    state.counters["p99_ms"] = mine.p99;
+    state.counters["messages"] = static_cast<double>(kMessages);
+    const Spread byOwner = SpreadOf(std::move(*owner));
+    state.counters["owner_median_ms"] = byOwner.median;
+    state.counters["owner_p99_ms"] = byOwner.p99;
     if (const auto bare = BareThruSpread(rig.random)) {
-        state.counters["bare_median_ms"] = bare->fromInput.median;
-        state.counters["bare_p99_ms"] = bare->fromInput.p99;
-        state.counters["bare_send_median_ms"] = bare->fromSend.median;
-        state.counters["bare_send_p99_ms"] = bare->fromSend.p99;
-        state.counters["send_p99_over_bare_ms"] = ours.p99 - bare->fromSend.p99;
+        state.counters["bare_median_ms"] = bare->fromSend.median;
+        state.counters["bare_p99_ms"] = bare->fromSend.p99;
+        state.counters["p99_over_bare_ms"] = mine.p99 - bare->fromSend.p99;
+        state.counters["owner_p99_over_bare_ms"] = byOwner.p99 - bare->fromSend.p99;
     } else {
         state.counters["bare_median_ms"] = -1; // the bare client could not be measured
     }
