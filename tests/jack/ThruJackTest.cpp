@@ -60,15 +60,23 @@ class ThruJack : public JackTest {
     }
 
     // The owner's side, as the program's event loop: what arrived goes
-    // through the core with its mark. The count of messages taken.
-    std::size_t Pump(std::chrono::milliseconds quiet) {
+    // through the core with its mark, until `expected` messages were taken
+    // (kArrival at most), then whatever else comes within `quiet`. The
+    // count taken.
+    std::size_t Pump(std::size_t expected, std::chrono::milliseconds quiet = 50ms) {
         std::size_t taken = 0;
-        while (ports->WaitForInput(quiet)) {
+        auto take = [&] {
             for (const auto& in : ports->TakeInput()) {
                 core.ReceiveMidi(in.Bytes(), in.from, in.passedOn);
                 ++taken;
             }
+        };
+        const auto deadline = Clock::now() + kArrival;
+        while (taken < expected && Clock::now() < deadline) {
+            ports->WaitForInput(10ms);
+            take();
         }
+        while (ports->WaitForInput(quiet)) take();
         return taken;
     }
 
@@ -120,7 +128,7 @@ TEST_F(ThruJack, EachMessageLeavesInThePeriodItCameInOnTheCurrentPartsPort) {
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(got[0].frame, sent[0]) << "not in the period it came in";
         // The owner hears of it and does not pass it on again.
-        EXPECT_EQ(Pump(100ms), 1u);
+        EXPECT_EQ(Pump(1), 1u);
         EXPECT_EQ(BytesOf(to.WaitQuiet(kQuiet)), std::vector<Bytes>{c.out});
         EXPECT_TRUE(other.Messages().empty());
     }
@@ -132,7 +140,7 @@ TEST_F(ThruJack, ThruOffOrAnOutputThatIsNotOursLeavesItToTheOwner) {
     core.SetParam(0, kRowMidiThru, 0);
     std::this_thread::sleep_for(20ms);
     keyboard->Send({0x90, 0x3C, 0x64});
-    EXPECT_EQ(Pump(200ms), 1u);
+    EXPECT_EQ(Pump(1), 1u);
     EXPECT_TRUE(synthA->WaitQuiet(kQuiet).empty());
 
     // Out A closed under the core's port A (as when the built-in synth is
@@ -145,7 +153,7 @@ TEST_F(ThruJack, ThruOffOrAnOutputThatIsNotOursLeavesItToTheOwner) {
     core.SetOutPort(OutPort::A, &stand);
     std::this_thread::sleep_for(20ms);
     keyboard->Send({0x90, 0x3D, 0x64});
-    EXPECT_EQ(Pump(200ms), 1u);
+    EXPECT_EQ(Pump(1), 1u);
     ASSERT_EQ(log.Size(), 1u);
     EXPECT_EQ(log[0].bytes, B({0x90, 0x3D, 0x64}));
     EXPECT_TRUE(synthA->WaitQuiet(kQuiet).empty());
@@ -175,9 +183,9 @@ TEST_F(ThruJack, NotesAmongAFloodOfXgEditsAllLeaveInTheirPeriod) {
         keyboard->Send({0xB0, 0x01, static_cast<uint8_t>(batch)});
         keyboard->Send({0x80, key, 0});
         // The owner keeps up as the program does, a batch at a time.
-        Pump(8ms);
+        Pump(0, 8ms);
     }
-    Pump(kQuiet);
+    Pump(0, kQuiet);
     const auto got = synthA->WaitQuiet(kQuiet);
     EXPECT_EQ(BytesOf(got), played);
     const auto sent = keyboard->SentFrames();
@@ -205,7 +213,7 @@ TEST_F(ThruJack, NotesThruLeftSoundingEndWhenOutAClosesOrChanges) {
         keyboard->Send({0x80, 62, 0});
         keyboard->Send({0x90, 64, 0}); // a note-on at velocity 0 ends nothing sounding
         ASSERT_EQ(synthA->WaitFor(4, kArrival).size(), 4u);
-        Pump(100ms);
+        EXPECT_EQ(Pump(4), 4u);
         synthA->Clear();
         if (c.change)
             ASSERT_TRUE(Choose(PortList::OutA, other));

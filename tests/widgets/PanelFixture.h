@@ -58,13 +58,16 @@ class RecordingPanelPorts final : public PanelPorts {
     std::vector<PanelInput> TakeInput() override {
         std::vector<PanelInput> out;
         for (auto& m : std::exchange(queued, {})) out.push_back({InPort::In, std::move(m)});
+        for (auto& m : std::exchange(passedOn, {})) out.push_back({InPort::In, std::move(m), true});
         for (auto& m : std::exchange(synthQueued, {})) out.push_back({InPort::Synth, std::move(m)});
         return out;
     }
 
     struct FakeInput final : MidiInPort {
         bool IsOpen() const override { return open; }
+        void SetThru(bool on, int channel) override { thru.emplace_back(on, channel); }
         bool open = false;
+        std::vector<std::pair<bool, int>> thru; // what it was told to pass on itself
     };
     RecordingPorts ports;
     FakeInput input;
@@ -77,6 +80,8 @@ class RecordingPanelPorts final : public PanelPorts {
     std::vector<std::string> inList = inDevices;
     std::vector<std::string> outList = outDevices;
     std::vector<PanelPortNotice> notices;
+    // IN's messages its system passed on itself, after the others of IN.
+    std::vector<std::vector<uint8_t>> passedOn;
     std::vector<std::pair<PortList, int>> selections;
     std::vector<std::vector<uint8_t>> queued;      // from IN
     std::vector<std::vector<uint8_t>> synthQueued; // from SYNTH IN

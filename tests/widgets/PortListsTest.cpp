@@ -46,6 +46,26 @@ TEST_F(PortLists, ADeviceThatAppearsIsListedAndTheChosenOnesStay) {
     EXPECT_EQ(Shown(kComboOutA), "NEW SYNTH");
 }
 
+// The keyboard's input is told the thru it may pass on itself wherever the
+// panel changes it; what it passed on is not sent a second time.
+TEST_F(PortLists, TheKeyboardInputIsToldTheThruAndWhatItPassedOnIsNotSentAgain) {
+    Open();
+    ChooseComboRow(kComboInPort, 1);
+    panel->Core().SetParam(1, kRowMidiThru, 0);
+    panel->SelectPart(3);
+    ASSERT_FALSE(ports.input.thru.empty());
+    EXPECT_EQ(ports.input.thru.back(), std::make_pair(true, 3)) << "part 4 receives channel 4";
+    panel->Core().SetParam(0, kRowMidiThru, 0);
+    EXPECT_EQ(ports.input.thru.back(), std::make_pair(false, 3));
+    panel->Core().SetParam(1, kRowMidiThru, 0);
+
+    Log().Clear();
+    ports.passedOn = {{0x90, 0x3C, 0x64}};
+    ports.queued = {{0x90, 0x3E, 0x64}};
+    panel->ProcessMidiInput();
+    EXPECT_EQ(Sent(), std::vector<Bytes>{Bytes({0x93, 0x3E, 0x64})});
+}
+
 TEST_F(PortLists, OpeningAListAsksTheSystemForItsDevices) {
     Open();
     ports.inDevices = {"NONE", "KEYBOARD", "PAD"};
