@@ -66,8 +66,14 @@ Audio RenderMessages(const std::vector<Timed>& messages, double seconds) {
 }
 
 std::vector<uint8_t> XgChange(uint8_t high, uint8_t mid, uint8_t low, std::vector<uint8_t> data) {
-    std::vector<uint8_t> m{0xF0, 0x43, 0x10, 0x4C, high, mid, low};
-    m.insert(m.end(), data.begin(), data.end());
+    // Byte by byte: g++ 12 at -O3 misreads an insert after a braced list
+    // as an overread.
+    std::vector<uint8_t> m;
+    m.reserve(data.size() + 8);
+    for (const uint8_t b :
+         {uint8_t{0xF0}, uint8_t{0x43}, uint8_t{0x10}, uint8_t{0x4C}, high, mid, low})
+        m.push_back(b);
+    for (const uint8_t b : data) m.push_back(b);
     m.push_back(0xF7);
     return m;
 }
