@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor core on real JACK ports: edits and thru reach the devices.
 
-#include "app/EditorCore.h"
-#include "jack/JackTest.h"
-#include "platform/RtMidiPorts.h"
-#include "support/CoreFixture.h"
+#include "jack/CoreOnJack.h"
 
 #include <vector>
 
@@ -20,33 +17,8 @@ using platform::RtMidiPorts;
 constexpr auto kArrival = 3s;
 constexpr auto kQuiet = 300ms;
 
-// Synth A on output A, synth B on output B, a keyboard on the input; the
-// core sends through the real ports.
-class EditorCoreJack : public JackTest {
+class EditorCoreJack : public CoreOnJack {
   protected:
-    void SetUp() override {
-        JackTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        synthA = std::make_unique<CaptureClient>("Synth A");
-        synthB = std::make_unique<CaptureClient>("Synth B");
-        keyboard = std::make_unique<SourceClient>("Keyboard");
-        ports = std::make_unique<RtMidiPorts>(MidiApi::Jack, errors);
-        ports->FillDeviceLists();
-        ASSERT_NE(ports->SelectPort(PortList::OutA,
-                                    FindDeviceEntry(ports->OutputList(), synthA->DeviceName())),
-                  0);
-        ASSERT_NE(ports->SelectPort(PortList::OutB,
-                                    FindDeviceEntry(ports->OutputList(), synthB->DeviceName())),
-                  0);
-        ASSERT_NE(ports->SelectPort(PortList::In,
-                                    FindDeviceEntry(ports->InputList(), keyboard->DeviceName())),
-                  0);
-        core.SetOutPort(OutPort::A, &ports->Output(OutPort::A));
-        core.SetOutPort(OutPort::B, &ports->Output(OutPort::B));
-        core.SetInPort(&ports->Input());
-        core.SetErrorReporter(&errors);
-    }
-
     // The owner's side of the input: what arrived goes through the core,
     // as the program's event loop does it.
     void PumpInput(std::size_t messages) {
@@ -61,12 +33,6 @@ class EditorCoreJack : public JackTest {
         }
         ASSERT_EQ(handled, messages);
     }
-
-    RecordingErrors errors;
-    std::unique_ptr<CaptureClient> synthA, synthB;
-    std::unique_ptr<SourceClient> keyboard;
-    std::unique_ptr<RtMidiPorts> ports;
-    EditorCore core;
 };
 
 TEST_F(EditorCoreJack, MasterVolumeEditArrivesByteExact) {

@@ -4,11 +4,8 @@
 // re-channelled to the current part; none is lost among a flood of XG edits;
 // and the notes thru left sounding end when the output closes or changes.
 
-#include "app/EditorCore.h"
-#include "jack/JackTest.h"
+#include "jack/CoreOnJack.h"
 #include "midi/RecordingPort.h"
-#include "platform/RtMidiPorts.h"
-#include "support/CoreFixture.h"
 
 #include <thread>
 #include <vector>
@@ -25,33 +22,8 @@ using platform::RtMidiPorts;
 constexpr auto kArrival = 3s;
 constexpr auto kQuiet = 300ms;
 
-class ThruJack : public JackTest {
+class ThruJack : public CoreOnJack {
   protected:
-    void SetUp() override {
-        JackTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        synthA = std::make_unique<CaptureClient>("Synth A");
-        synthB = std::make_unique<CaptureClient>("Synth B");
-        keyboard = std::make_unique<SourceClient>("Keyboard");
-        ports = std::make_unique<RtMidiPorts>(MidiApi::Jack, errors);
-        ports->FillDeviceLists();
-        ASSERT_TRUE(Choose(PortList::OutA, *synthA));
-        ASSERT_TRUE(Choose(PortList::OutB, *synthB));
-        ASSERT_NE(ports->SelectPort(PortList::In,
-                                    FindDeviceEntry(ports->InputList(), keyboard->DeviceName())),
-                  0);
-        core.SetOutPort(OutPort::A, &ports->Output(OutPort::A));
-        core.SetOutPort(OutPort::B, &ports->Output(OutPort::B));
-        core.SetErrorReporter(&errors);
-        core.SetInPort(&ports->Input());
-    }
-
-    bool Choose(PortList list, CaptureClient& device) {
-        ports->FillDeviceLists();
-        return ports->SelectPort(list, FindDeviceEntry(ports->OutputList(), device.DeviceName())) !=
-               0;
-    }
-
     void PlayCurrentChannel(int channel) {
         core.State().currentChannel = channel;
         core.SyncThru();
@@ -79,12 +51,6 @@ class ThruJack : public JackTest {
         while (ports->WaitForInput(quiet)) take();
         return taken;
     }
-
-    RecordingErrors errors;
-    std::unique_ptr<CaptureClient> synthA, synthB;
-    std::unique_ptr<SourceClient> keyboard;
-    std::unique_ptr<RtMidiPorts> ports;
-    EditorCore core;
 };
 
 TEST_F(ThruJack, EachMessageLeavesInThePeriodItCameInOnTheCurrentPartsPort) {
@@ -187,6 +153,7 @@ TEST_F(ThruJack, NotesAmongAFloodOfXgEditsAllLeaveInTheirPeriod) {
     }
     Pump(0, kQuiet);
     const auto got = synthA->WaitQuiet(kQuiet);
+    EXPECT_EQ(got.size(), played.size()) << "thru messages lost";
     EXPECT_EQ(BytesOf(got), played);
     const auto sent = keyboard->SentFrames();
     ASSERT_EQ(sent.size(), played.size());
