@@ -151,6 +151,10 @@ TEST_F(ThruJack, NotesAmongAFloodOfXgEditsAllLeaveInTheirPeriod) {
         // The owner keeps up as the program does, a batch at a time.
         Pump(0, 8ms);
     }
+    // Until all of it is through: a busy machine can stall the server longer
+    // than any quiet spell, so silence does not mean the keyboard is done.
+    const auto deadline = Clock::now() + 4 * kArrival;
+    while (synthA->Messages().size() < played.size() && Clock::now() < deadline) Pump(0, 10ms);
     Pump(0, kQuiet);
     const auto got = synthA->WaitQuiet(kQuiet);
     EXPECT_EQ(got.size(), played.size()) << "thru messages lost";
