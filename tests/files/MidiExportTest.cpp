@@ -419,9 +419,9 @@ TEST_F(ExportTest, ADrumPartOnADrumSetupSendsItsChangedKeys) {
 }
 
 TEST_F(ExportTest, APartWhoseReceiveChannelIsOffGoesOnTheSystemTrack) {
-    core.SetParam(32, 79 + 4, 4); // part 5: off
-    core.SetParam(90, kRowVolume, 4);    // its volume: no channel to send it on
-    core.SetParam(58, kRowNoteShift, 4); // its note shift: an XG parameter change
+    core.SetParam(32, kRowRcvChannel + 4, 4); // part 5: off
+    core.SetParam(90, kRowVolume, 4);         // its volume: no channel to send it on
+    core.SetParam(58, kRowNoteShift, 4);      // its note shift: an XG parameter change
     core.RefreshParts();
     Export();
     // The track of channel 5 is left empty and not written: the system track

@@ -147,7 +147,7 @@ class EditedImage {
         // Part 7: receive channel off, so its controller-form rows have no channel.
         Set(70, kRowVolume, 6);
         Set(70, kRowNoteShift, 6);
-        Set(32, 79 + 6, 6);
+        Set(32, kRowRcvChannel + 6, 6);
         // Part 8: key on assign, velocity sense.
         Set(2, kRowKeyOnAssign, 7);
         Set(80, kRowVelocitySenseDepth, 7);
@@ -158,7 +158,7 @@ class EditedImage {
         // Part 10, the drum part of the default image.
         Set(80, kRowPan, 9);
         // Part 11 on part 12's channel, with its volume.
-        Set(11, 79 + 10, 10);
+        Set(11, kRowRcvChannel + 10, 10);
         Set(50, kRowVolume, 10);
         // Parts 13-16.
         Set(1, kRowPortamentoSwitch, 12);

@@ -469,13 +469,13 @@ TEST_F(ValueAccessTest, KeyboardSendsTwoLimitsUnlessDrumKeyEditOrControllers) {
 TEST_F(ValueAccessTest, PartMatrixReceiveChannel) {
     core.State().currentPart = 0;
     core.State().currentChannel = 0;
-    core.SetParam(20, 79 + 6, 0); // another part: currentChannel stays
+    core.SetParam(20, kRowRcvChannel + 6, 0); // another part: currentChannel stays
     EXPECT_EQ(core.WorkImage()[img::Part(6) + part::kRcvChannel], 20);
     EXPECT_EQ(core.State().currentChannel, 0);
     EXPECT_EQ(SentBytes(0), B({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x06, 0x04, 20, 0xF7}));
     // The row addresses its own part whatever part is passed.
-    EXPECT_EQ(core.GetParam(79 + 6, 0), 20);
-    EXPECT_EQ(core.GetParam(79 + 6, 31), 20);
+    EXPECT_EQ(core.GetParam(kRowRcvChannel + 6, 0), 20);
+    EXPECT_EQ(core.GetParam(kRowRcvChannel + 6, 31), 20);
 
     core.SetParam(33, kRowRcvChannel, 5); // the current part's row: currentChannel follows
     EXPECT_EQ(core.State().currentChannel, 33);
@@ -672,7 +672,7 @@ TEST_F(DefaultReadTest, OtherRowsReadTheFactoryImage) {
     EXPECT_EQ(Default(2), 1024);
     EXPECT_EQ(Default(30), 128);
     EXPECT_EQ(Default(0), 127);
-    EXPECT_EQ(Default(79 + 9), 9);
+    EXPECT_EQ(Default(kRowRcvChannel + 9), 9);
     EXPECT_EQ(Default(147, 9), 0); // part 10: MSB 127, LSB 0
     EXPECT_EQ(Default(162, 9), 127);
 }

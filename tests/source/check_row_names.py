@@ -32,6 +32,7 @@ ROW_ARGUMENTS = {
 }
 ALLOWED = {"src/model/BindingTable.cpp", "src/model/BindingRows.h"}
 SOURCE_SUFFIXES = {".h", ".cpp"}
+BARE_ROW = re.compile(r"^(\d+)(?:\s*\+\s*\d+)?$")
 CALL = re.compile(r"\b(" + "|".join(ROW_ARGUMENTS) + r")\(([^()]*)\)")
 
 
@@ -62,9 +63,11 @@ def main() -> int:
             for m in CALL.finditer(text):
                 arguments = [a.strip() for a in m.group(2).split(",")]
                 for position in ROW_ARGUMENTS[m.group(1)]:
-                    if position >= len(arguments) or not arguments[position].isdigit():
+                    if position >= len(arguments):
                         continue
-                    if int(arguments[position]) in rows:
+                    # A number, or a run's first row plus a part ("79 + 6").
+                    bare = BARE_ROW.match(arguments[position])
+                    if bare and int(bare.group(1)) in rows:
                         line = text.count("\n", 0, m.start()) + 1
                         faults.append(f"{relative}:{line}: {m.group(0)}")
     for fault in faults:
